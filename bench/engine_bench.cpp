@@ -1,0 +1,77 @@
+// Throughput of the name builders, whole pages and page-text conversion.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "frmludrin.h"
+#include "myrandom.h"
+#include "namegen.h"
+#include "pagetext.h"
+#include "randompage.h"
+
+namespace {
+
+using ludrin::Gender;
+
+void BM_Names(benchmark::State& state, Gender gender) {
+    std::uint32_t seed = 12345;
+    std::size_t length = 0;
+    for (auto _ : state) {
+        const ludrin::NameText name = ludrin::MakeName(gender, &seed);
+        length += name.size();
+        benchmark::DoNotOptimize(name);
+    }
+    benchmark::DoNotOptimize(length);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_Names, male, Gender::Male);
+BENCHMARK_CAPTURE(BM_Names, female, Gender::Female);
+BENCHMARK_CAPTURE(BM_Names, none, Gender::None);
+
+// The global-state builders the window calls.
+void BM_MaleNameGlobal(benchmark::State& state) {
+    ludrin::SetRandomSeed(&ludrin::RandomSeed, 7);
+    for (auto _ : state) benchmark::DoNotOptimize(ludrin::NameGen.MaleName());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MaleNameGlobal);
+
+void BM_Page(benchmark::State& state) {
+    ludrin::NameText names[ludrin::kPageRows * ludrin::kPageColumns];
+    std::int32_t page = 0;
+    for (auto _ : state) {
+        ludrin::BuildPage(page++, Gender::Male, names);
+        benchmark::DoNotOptimize(names);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Page);
+
+void BM_PageText(benchmark::State& state) {
+    const std::u16string texts[] = {u"12", u"-2147483648", u"  $7FFFFFFF", u"abc", u"0x1F"};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ludrin::TryStrToInt(texts[i++ % 5]));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PageText);
+
+void BM_PageToText(benchmark::State& state) {
+    std::int32_t page = -1000000;
+    for (auto _ : state) benchmark::DoNotOptimize(ludrin::IntToStr(page++));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PageToText);
+
+void BM_RandomPage(benchmark::State& state) {
+    std::int32_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ludrin::RandomPageFromMillisecond(k));
+        k = (k + 7919) % ludrin::kMillisecondsPerDay;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RandomPage);
+
+}  // namespace

@@ -1,0 +1,75 @@
+// The syllable tables and the name generator that joins their entries into
+// katakana names, drawing from the random sequence.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ludrin {
+
+// The five tables: NUL-terminated UTF-16 entries, each list closed by a null
+// pointer. An entry's index is its identity; duplicates are deliberate.
+extern const char16_t* const FemaleEndings[];
+extern const char16_t* const MaleEndings[];
+extern const char16_t* const FemaleSyllables[];
+extern const char16_t* const MaleSyllables[];
+extern const char16_t* const NeutralSyllables[];
+
+// One name by value, without touching the heap: the longest name is three
+// two-character syllables and a four-character ending.
+class NameText {
+public:
+    static constexpr std::size_t kCapacity = 10;
+
+    constexpr NameText() = default;
+
+    std::u16string_view view() const { return {buf_, len_}; }
+    operator std::u16string_view() const { return view(); }
+    std::u16string str() const { return std::u16string(view()); }
+    std::size_t size() const { return len_; }
+    const char16_t* data() const { return buf_; }
+    bool operator==(std::u16string_view other) const { return view() == other; }
+
+    // Appends a NUL-terminated table entry.
+    void Append(const char16_t* entry) {
+        while (*entry != u'\0') buf_[len_++] = *entry++;
+    }
+
+private:
+    char16_t buf_[kCapacity] = {};
+    std::uint8_t len_ = 0;
+};
+
+class TNameGen {
+public:
+    // Counts every table once, up to its closing null pointer.
+    TNameGen();
+
+    std::int32_t FemaleEndingCount;
+    std::int32_t MaleEndingCount;
+    std::int32_t FemaleSyllableCount;
+    std::int32_t MaleSyllableCount;
+    std::int32_t NeutralSyllableCount;
+
+    // Each builder draws 3 to 5 times from RandomSeed.
+    NameText FemaleName() const;    // 1-3 female syllables + a female ending
+    NameText MaleName() const;      // 1-3 male syllables + a male ending
+    NameText NeutralName() const;   // 2-4 neutral syllables
+
+    // The same builders on a caller's own state.
+    NameText FemaleName(std::uint32_t* state) const;
+    NameText MaleName(std::uint32_t* state) const;
+    NameText NeutralName(std::uint32_t* state) const;
+};
+
+// The one generator of the process, ready before main() runs.
+extern const TNameGen NameGen;
+
+enum class Gender { Male, Female, None };
+
+// Builds one name of the given gender on `state`.
+NameText MakeName(Gender gender, std::uint32_t* state);
+
+}  // namespace ludrin

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "exception.h"
+#include "pagetext.h"
+
+namespace ludrin {
+namespace {
+
+struct ConvertCase {
+    std::u16string text;
+    std::optional<std::int32_t> page;
+};
+
+class PageTextGrammar : public ::testing::TestWithParam<ConvertCase> {};
+
+TEST_P(PageTextGrammar, ConvertsOrFails) {
+    const ConvertCase& c = GetParam();
+    EXPECT_EQ(TryStrToInt(c.text), c.page);
+    if (c.page) {
+        EXPECT_EQ(StrToInt(c.text), *c.page);
+    } else {
+        EXPECT_THROW(StrToInt(c.text), EConvertError);
+    }
+}
+
+const std::optional<std::int32_t> kFail;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PageTextGrammar,
+    ::testing::Values(
+        ConvertCase{u"0", 0}, ConvertCase{u"-0", 0}, ConvertCase{u"00", 0},
+        ConvertCase{u"123", 123}, ConvertCase{u"  42", 42}, ConvertCase{u"42 ", kFail},
+        ConvertCase{u"\t42", kFail}, ConvertCase{u"\u300042", kFail}, ConvertCase{u"+7", 7},
+        ConvertCase{u"-7", -7}, ConvertCase{u" -7", -7}, ConvertCase{u"- 7", kFail},
+        ConvertCase{u"--7", kFail}, ConvertCase{u"+-7", kFail}, ConvertCase{u"-", kFail},
+        ConvertCase{u"+", kFail}, ConvertCase{u"007", 7},
+        ConvertCase{u"2147483647", 2147483647}, ConvertCase{u"-2147483648", INT32_MIN},
+        ConvertCase{u"2147483648", kFail}, ConvertCase{u"-2147483649", kFail},
+        ConvertCase{u"4294967296", kFail}, ConvertCase{u"$1F", 31}, ConvertCase{u"$1f", 31},
+        ConvertCase{u"x1F", 31}, ConvertCase{u"X1F", 31}, ConvertCase{u"0x1F", 31},
+        ConvertCase{u"0X1f", 31}, ConvertCase{u"-$10", -16}, ConvertCase{u"-0x10", -16},
+        ConvertCase{u"-x10", -16}, ConvertCase{u"+$10", 16},
+        ConvertCase{u"$7FFFFFFF", 2147483647}, ConvertCase{u"$80000000", INT32_MIN},
+        ConvertCase{u"$FFFFFFFF", -1}, ConvertCase{u"$00000000FFFFFFFF", -1},
+        ConvertCase{u"-$FFFFFFFF", 1}, ConvertCase{u"$100000000", kFail},
+        ConvertCase{u"$", kFail}, ConvertCase{u"0x", kFail}, ConvertCase{u"$-1", kFail},
+        ConvertCase{u"0xx1", kFail}, ConvertCase{u"$G", kFail}, ConvertCase{u"1.5", kFail},
+        ConvertCase{u"1e3", kFail}, ConvertCase{u"1,000", kFail}, ConvertCase{u"12abc", kFail},
+        ConvertCase{u"0$1", kFail}, ConvertCase{u"\uFF11\uFF12", kFail},
+        // beyond the reference table: empty, spaces only, many leading zeros
+        ConvertCase{u"", kFail}, ConvertCase{u"   ", kFail},
+        ConvertCase{u"0000000000002147483647", 2147483647},
+        ConvertCase{u"21474836470", kFail}, ConvertCase{u"$0FFFFFFFF", -1},
+        ConvertCase{u"$1FFFFFFFF", kFail}, ConvertCase{u"- $1", kFail},
+        ConvertCase{std::u16string(u"1\0" u"2", 3), kFail}, ConvertCase{u"\xD800" u"1", kFail},
+        ConvertCase{u"1\xDC00", kFail}));
+
+TEST(PageText, HugeTextsConvertOrFailQuickly) {
+    // A megabyte paste: linear work, no crash, no overflow.
+    const std::u16string zeros = std::u16string(1 << 20, u'0') + u"17";
+    EXPECT_EQ(TryStrToInt(zeros), 17);
+    EXPECT_EQ(TryStrToInt(std::u16string(1 << 20, u' ') + u"-5"), -5);
+    EXPECT_EQ(TryStrToInt(u"$" + std::u16string(1 << 20, u'0') + u"Ff"), 255);
+    EXPECT_FALSE(TryStrToInt(std::u16string(1 << 20, u'9')));
+    EXPECT_FALSE(TryStrToInt(std::u16string(1 << 20, u'\0')));
+    try {
+        StrToInt(std::u16string(1 << 20, u'z'));
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_LT(e.Message().size(), 100u);  // the message names a short prefix only
+    }
+}
+
+TEST(PageText, WritingIsPlainDecimalAndReadsBack) {
+    const std::pair<std::int32_t, std::u16string> cases[] = {
+        {0, u"0"}, {7, u"7"}, {-1, u"-1"}, {2147483647, u"2147483647"}, {INT32_MIN, u"-2147483648"}};
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(IntToStr(value), text);
+        EXPECT_EQ(TryStrToInt(IntToStr(value)), value);
+    }
+}
+
+TEST(PageText, NeighboursWrapAt32Bits) {
+    EXPECT_EQ(NextPage(2147483647), INT32_MIN);
+    EXPECT_EQ(PrevPage(INT32_MIN), 2147483647);
+    EXPECT_EQ(NextPage(-1), 0);
+    EXPECT_EQ(PrevPage(0), -1);
+    EXPECT_EQ(NextPage(16), 17);
+}
+
+TEST(ErrorBox, FullStopRule) {
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {u"", u""},
+        {u"Failed", u"Failed."},
+        {u"Failed.", u"Failed."},
+        {u"Failed!", u"Failed!"},      // '!' sorts below '.'
+        {u"Failed -", u"Failed -"},    // '-' sorts below '.'
+        {u"Failed/", u"Failed/."},     // '/' sorts above '.'
+        {u"失敗しました。", u"失敗しました。."},  // "。" is above '.' too
+        {u"1", u"1."},
+    };
+    for (const auto& [message, shown] : cases) EXPECT_EQ(ErrorBoxText(message), shown);
+}
+
+TEST(ErrorBox, MessageOfAnyError) {
+    EXPECT_EQ(MessageOf(std::make_exception_ptr(Exception(u"boom"))), u"boom");
+    EXPECT_EQ(MessageOf(std::make_exception_ptr(EConvertError(u"bad"))), u"bad");
+    EXPECT_EQ(MessageOf(std::make_exception_ptr(std::runtime_error("other"))), u"");
+    EXPECT_EQ(MessageOf(std::make_exception_ptr(42)), u"");
+}
+
+}  // namespace
+}  // namespace ludrin

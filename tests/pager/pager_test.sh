@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# End-to-end checks of the command-line pager: output shape, worked pages,
+# error handling and a closed pipe.
+set -u
+pager=$1
+fails=0
+pass=0
+tab=$'\t'
+
+check() {  # name, expected, actual
+    if [[ "$2" == "$3" ]]; then
+        pass=$((pass + 1))
+    else
+        fails=$((fails + 1))
+        printf 'FAIL %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
+    fi
+}
+
+# First line of the worked pages, per gender and page.
+while IFS='|' read -r name args expected; do
+    check "$name" "$expected" "$("$pager" $args | head -n 1)"
+done <<EOF_CASES
+male page 0|0|アオ${tab}サユモソン${tab}メシニー${tab}ザカーン
+default page|--gender male|アオ${tab}サユモソン${tab}メシニー${tab}ザカーン
+female page 0|--gender female 0|アイ${tab}ケレルシス${tab}リケノン${tab}セイサ
+none page 0|--gender=none 0|アカ${tab}ゲミモジェ${tab}メゴフ${tab}シコ
+male page 1|1|キャブン${tab}ユマル${tab}ジェメキー${tab}ゼザカーン
+EOF_CASES
+
+# A page is 8 lines of 4 tab-separated names; pages 0 and 1 share rows 2-8.
+out0=$("$pager" 0)
+check "page lines" 8 "$(printf '%s\n' "$out0" | wc -l)"
+check "names per line" "3" "$(printf '%s\n' "$out0" | awk -F'\t' '{print NF-1}' | sort -u)"
+check "pages 0 and 1 meet at row two" "$(printf '%s\n' "$out0" | tail -n 7)" "$("$pager" 1 | tail -n 7)"
+
+# Any accepted form of a page number prints the same page.
+check "hex -1" "$("$pager" -- -1)" "$("$pager" '$FFFFFFFF')"
+check "leading spaces" "$("$pager" 42)" "$("$pager" '  42')"
+
+# --count: consecutive pages separated by one empty line, wrapping at 32 bits.
+both=$("$pager" --count 2 2147483647)
+check "count lines" 17 "$(printf '%s\n' "$both" | wc -l)"
+check "count separator" "" "$(printf '%s\n' "$both" | sed -n 9p)"
+check "count wraps" "$("$pager" -- -2147483648)" "$(printf '%s\n' "$both" | tail -n 8)"
+
+# A time of day gives its page, reported on standard error.
+err=$("$pager" --at 12:34:56.789 2>&1 >/dev/null)
+check "at reports page" "page 1149515519" "$err"
+check "at prints that page" "$("$pager" 1149515519)" "$("$pager" --at 12:34:56.789 2>/dev/null)"
+check "midnight" "page 1" "$("$pager" --at 00:00:00.000 2>&1 >/dev/null)"
+check "random reports page" "1" "$("$pager" --random 2>&1 >/dev/null | grep -cE '^page -?[0-9]+$')"
+
+# Bad input: one line on standard error naming the value, status 2, no output.
+while IFS='|' read -r args named; do
+    stdout=$("$pager" $args 2>/tmp/pager_err.$$)
+    status=$?
+    check "status for '$args'" 2 "$status"
+    check "no output for '$args'" "" "$stdout"
+    check "one error line for '$args'" 1 "$(wc -l </tmp/pager_err.$$)"
+    grep -qF -- "$named" /tmp/pager_err.$$ || check "error names '$named'" "$named" "$(cat /tmp/pager_err.$$)"
+done <<'EOF_BAD'
+--gender robot|robot
+--bogus|--bogus
+abc|abc
+2147483648|2147483648
+--count 0|0
+--count 4294967297|4294967297
+--count x|x
+--at 24:00:00.000|24:00:00.000
+--at 1:2:3|1:2:3
+1 2|2
+--gender|--gender
+EOF_BAD
+rm -f /tmp/pager_err.$$
+
+# Help and version go to standard output and succeed.
+"$pager" --help | grep -q -- '--count' && pass=$((pass + 1)) || check "help" "usage" "missing"
+check "version" "ludrin2-names 2.0.0.0" "$("$pager" --version)"
+
+# A reader that goes away ends the pager quietly and at once.
+err=$( { "$pager" --count 4294967296 | head -n 1 >/dev/null; } 2>&1 )
+check "closed pipe is quiet" "" "$err"
+
+echo "$pass passed, $fails failed"
+[[ $fails -eq 0 ]]

@@ -8,6 +8,7 @@
 #include "exception.h"
 #include "frmludrin.h"
 #include "myrandom.h"
+#include "test_text.h"
 
 namespace ludrin {
 namespace {
@@ -56,6 +57,10 @@ struct CommandCase {
     std::u16string after;
     std::int32_t shown;
 };
+
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    *os << '"' << testing_text::Utf8(c.before) << "\" " << HandlerName(c.handler);
+}
 
 class CommandTable : public Commands, public ::testing::WithParamInterface<CommandCase> {};
 

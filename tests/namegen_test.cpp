@@ -5,26 +5,12 @@
 
 #include "myrandom.h"
 #include "namegen.h"
+#include "test_text.h"
 
 namespace ludrin {
 namespace {
 
-std::string Utf8(std::u16string_view s) {
-    std::string out;
-    for (char16_t u : s) {
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
-}
+using testing_text::Utf8;
 
 std::vector<std::string> Names(Gender gender, std::int32_t seed, int count) {
     SetRandomSeed(&RandomSeed, seed);
@@ -98,6 +84,10 @@ struct PageCase {
     std::int32_t seed;
     std::vector<std::string> first;
 };
+
+void PrintTo(const PageCase& c, std::ostream* os) {
+    *os << "gender " << static_cast<int>(c.gender) << " seed " << c.seed;
+}
 
 class WorkedExamples : public ::testing::TestWithParam<PageCase> {};
 

@@ -5,6 +5,7 @@
 
 #include "exception.h"
 #include "pagetext.h"
+#include "test_text.h"
 
 namespace ludrin {
 namespace {
@@ -13,6 +14,10 @@ struct ConvertCase {
     std::u16string text;
     std::optional<std::int32_t> page;
 };
+
+void PrintTo(const ConvertCase& c, std::ostream* os) {
+    *os << '"' << testing_text::Utf8(c.text.substr(0, 24)) << '"';
+}
 
 class PageTextGrammar : public ::testing::TestWithParam<ConvertCase> {};
 

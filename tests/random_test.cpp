@@ -13,6 +13,8 @@ struct SequenceCase {
     std::vector<std::uint32_t> states;  // after each call
 };
 
+void PrintTo(const SequenceCase& c, std::ostream* os) { *os << "seed " << c.seed; }
+
 class SequenceTest : public ::testing::TestWithParam<SequenceCase> {};
 
 TEST_P(SequenceTest, StatesAndFractionsFollowTheRecurrence) {

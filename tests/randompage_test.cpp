@@ -14,6 +14,11 @@ struct TimeCase {
     std::int32_t page;
 };
 
+void PrintTo(const TimeCase& c, std::ostream* os) {
+    *os << c.time.hour << ':' << c.time.minute << ':' << c.time.second << '.'
+        << c.time.millisecond;
+}
+
 class RandomPageReference : public ::testing::TestWithParam<TimeCase> {};
 
 TEST_P(RandomPageReference, TimeGivesPage) {

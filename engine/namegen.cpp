@@ -1,12 +1,14 @@
 #include "namegen.h"
 
+#include <array>
+
 #include "myrandom.h"
 
 namespace ludrin {
 
 // Stored as UTF-16 rather than Shift_JIS so they read the same on every
 // system. NeutralSyllables 113 and 118 are hiragana へ on purpose.
-const char16_t* const FemaleEndings[] = {
+constexpr const char16_t* FemaleEndings[] = {
     /*   0 */ u"アム", u"アノ", u"アン", u"アシュ", u"アニー", u"アハ", u"アム", u"アミュ", u"イ", u"イェ",
     /*  10 */ u"イサ", u"イス", u"イシュ", u"イナ", u"イユ", u"イヨ", u"イラ", u"イリス", u"ウサ", u"エス",
     /*  20 */ u"エマ", u"エム", u"エリ", u"エル", u"カーン", u"シエ", u"シカ", u"シル", u"シア", u"シュ",
@@ -18,7 +20,7 @@ const char16_t* const FemaleEndings[] = {
     nullptr,
 };
 
-const char16_t* const MaleEndings[] = {
+constexpr const char16_t* MaleEndings[] = {
     /*   0 */ u"アー", u"アーク", u"ウス", u"エル", u"オン", u"オス", u"オ", u"カ", u"カーン", u"ガー",
     /*  10 */ u"キー", u"クル", u"ゴン", u"サー", u"シオン", u"ジロウ", u"シル", u"スキー", u"スケ", u"ス",
     /*  20 */ u"スン", u"セン", u"ソン", u"ターク", u"タロウ", u"タイガー", u"チル", u"チェ", u"ット", u"ッツ",
@@ -28,7 +30,7 @@ const char16_t* const MaleEndings[] = {
     nullptr,
 };
 
-const char16_t* const FemaleSyllables[] = {
+constexpr const char16_t* FemaleSyllables[] = {
     /*   0 */ u"ア", u"イ", u"ウ", u"エ", u"オ", u"ウァ", u"ウィ", u"ウェ", u"ヴィ", u"カ",
     /*  10 */ u"キ", u"ク", u"ケ", u"コ", u"サ", u"シ", u"ス", u"セ", u"ソ", u"シャ",
     /*  20 */ u"シィ", u"シュ", u"シェ", u"ショ", u"ジャ", u"ジュ", u"ジェ", u"ジョ", u"タ", u"チ",
@@ -39,7 +41,7 @@ const char16_t* const FemaleSyllables[] = {
     nullptr,
 };
 
-const char16_t* const MaleSyllables[] = {
+constexpr const char16_t* MaleSyllables[] = {
     /*   0 */ u"ア", u"イ", u"ウ", u"エ", u"オ", u"カ", u"キ", u"ク", u"ケ", u"コ",
     /*  10 */ u"クァ", u"クィ", u"クゥ", u"クェ", u"クォ", u"キャ", u"キィ", u"キュ", u"キェ", u"キョ",
     /*  20 */ u"ガ", u"ギ", u"グ", u"ゲ", u"ゴ", u"サ", u"シ", u"ス", u"セ", u"ソ",
@@ -58,7 +60,7 @@ const char16_t* const MaleSyllables[] = {
     nullptr,
 };
 
-const char16_t* const NeutralSyllables[] = {
+constexpr const char16_t* NeutralSyllables[] = {
     /*   0 */ u"ア", u"イ", u"ウ", u"エ", u"オ", u"ア", u"イ", u"ウ", u"エ", u"オ",
     /*  10 */ u"ヴァ", u"ヴィ", u"ヴェ", u"ヴォ", u"カ", u"キ", u"ク", u"ケ", u"コ", u"カ",
     /*  20 */ u"キ", u"ク", u"ケ", u"コ", u"キャ", u"キュ", u"キェ", u"キョ", u"ガ", u"ギ",
@@ -82,15 +84,40 @@ const char16_t* const NeutralSyllables[] = {
 
 namespace {
 
-std::int32_t CountEntries(const char16_t* const* table) {
+constexpr std::int32_t CountEntries(const char16_t* const* table) {
     std::int32_t count = 0;
     while (table[count] != nullptr) ++count;
     return count;
 }
 
-NameText Build(std::uint32_t* state, const char16_t* const* syllables, std::int32_t syllableCount,
-               std::int32_t minSyllables, const char16_t* const* endings,
-               std::int32_t endingCount) {
+// The builders copy entries from these copies of the tables, packed at
+// compile time, so appending a syllable is one fixed-size move.
+template <std::size_t N>
+constexpr std::array<PackedEntry, N> Pack(const char16_t* const* table) {
+    std::array<PackedEntry, N> packed{};
+    for (std::size_t i = 0; i < N; ++i) {
+        std::uint8_t length = 0;
+        while (table[i][length] != u'\0') {
+            packed[i].units[length] = table[i][length];
+            ++length;
+        }
+        packed[i].length = length;
+    }
+    return packed;
+}
+
+#define LUDRIN_PACK(table) Pack<static_cast<std::size_t>(CountEntries(table))>(table)
+constexpr auto kFemaleEndings = LUDRIN_PACK(FemaleEndings);
+constexpr auto kMaleEndings = LUDRIN_PACK(MaleEndings);
+constexpr auto kFemaleSyllables = LUDRIN_PACK(FemaleSyllables);
+constexpr auto kMaleSyllables = LUDRIN_PACK(MaleSyllables);
+constexpr auto kNeutralSyllables = LUDRIN_PACK(NeutralSyllables);
+#undef LUDRIN_PACK
+
+// The draws, in order: the syllable count, each syllable, then the ending.
+inline NameText Build(std::uint32_t* state, const PackedEntry* syllables,
+                      std::int32_t syllableCount, std::int32_t minSyllables,
+                      const PackedEntry* endings, std::int32_t endingCount) {
     NameText name;
     const std::int32_t n = ScaleDraw(NextRandomState(state), 3) + minSyllables;
     for (std::int32_t i = 0; i < n; ++i) {
@@ -110,15 +137,17 @@ TNameGen::TNameGen()
       NeutralSyllableCount(CountEntries(NeutralSyllables)) {}
 
 NameText TNameGen::FemaleName(std::uint32_t* state) const {
-    return Build(state, FemaleSyllables, FemaleSyllableCount, 1, FemaleEndings, FemaleEndingCount);
+    return Build(state, kFemaleSyllables.data(), FemaleSyllableCount, 1, kFemaleEndings.data(),
+                 FemaleEndingCount);
 }
 
 NameText TNameGen::MaleName(std::uint32_t* state) const {
-    return Build(state, MaleSyllables, MaleSyllableCount, 1, MaleEndings, MaleEndingCount);
+    return Build(state, kMaleSyllables.data(), MaleSyllableCount, 1, kMaleEndings.data(),
+                 MaleEndingCount);
 }
 
 NameText TNameGen::NeutralName(std::uint32_t* state) const {
-    return Build(state, NeutralSyllables, NeutralSyllableCount, 2, nullptr, 0);
+    return Build(state, kNeutralSyllables.data(), NeutralSyllableCount, 2, nullptr, 0);
 }
 
 NameText TNameGen::FemaleName() const { return FemaleName(&RandomSeed); }

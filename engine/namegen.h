@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,13 @@ extern const char16_t* const MaleEndings[];
 extern const char16_t* const FemaleSyllables[];
 extern const char16_t* const MaleSyllables[];
 extern const char16_t* const NeutralSyllables[];
+
+// A table entry laid out for copying in one move: up to four UTF-16 units,
+// zero-padded.
+struct PackedEntry {
+    char16_t units[4];
+    std::uint8_t length;
+};
 
 // One name by value, without touching the heap: the longest name is three
 // two-character syllables and a four-character ending.
@@ -37,8 +45,15 @@ public:
         while (*entry != u'\0') buf_[len_++] = *entry++;
     }
 
+    // Appends a packed entry: all four units are copied, only `length` count.
+    // The buffer has room for a full copy at the longest name's last start.
+    void Append(const PackedEntry& entry) {
+        std::memcpy(buf_ + len_, entry.units, sizeof entry.units);
+        len_ = static_cast<std::uint8_t>(len_ + entry.length);
+    }
+
 private:
-    char16_t buf_[kCapacity] = {};
+    char16_t buf_[kCapacity + 2] = {};
     std::uint8_t len_ = 0;
 };
 

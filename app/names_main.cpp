@@ -150,12 +150,15 @@ std::optional<ludrin::TimeOfDay> ParseTime(std::string_view text) {
     return t;
 }
 
-std::string Quoted(std::string_view value) { return "'" + std::string(value) + "'"; }
+std::string Quoted(std::string_view value) {
+    return "'" + std::string(value) + "'";
+}
 
 // Writes everything or ends the program: quietly when the reader has gone.
 void Write(const std::string& text) {
     if (text.empty()) return;
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+        std::fflush(stdout) != 0) {
         if (errno == EPIPE || errno == EINVAL) std::exit(0);  // EINVAL: a closed pipe on Windows
         std::perror("ludrin2-names: write error");
         std::exit(1);
@@ -190,7 +193,8 @@ Options ParseArgs(int argc, char** argv) {
             }
             auto needValue = [&]() -> std::string_view {
                 if (value) return *value;
-                if (i + 1 >= argc) throw UsageError{"option " + std::string(name) + " needs a value"};
+                if (i + 1 >= argc)
+                    throw UsageError{"option " + std::string(name) + " needs a value"};
                 return argv[++i];
             };
             auto noValue = [&] {

@@ -28,7 +28,7 @@ struct PackedEntry {
 // One name by value, without touching the heap: the longest name is three
 // two-character syllables and a four-character ending.
 class NameText {
-public:
+  public:
     static constexpr std::size_t kCapacity = 10;
 
     constexpr NameText() = default;
@@ -52,13 +52,13 @@ public:
         len_ = static_cast<std::uint8_t>(len_ + entry.length);
     }
 
-private:
+  private:
     char16_t buf_[kCapacity + 2] = {};
     std::uint8_t len_ = 0;
 };
 
 class TNameGen {
-public:
+  public:
     // Counts every table once, up to its closing null pointer.
     TNameGen();
 
@@ -69,9 +69,9 @@ public:
     std::int32_t NeutralSyllableCount;
 
     // Each builder draws 3 to 5 times from RandomSeed.
-    NameText FemaleName() const;    // 1-3 female syllables + a female ending
-    NameText MaleName() const;      // 1-3 male syllables + a male ending
-    NameText NeutralName() const;   // 2-4 neutral syllables
+    NameText FemaleName() const;   // 1-3 female syllables + a female ending
+    NameText MaleName() const;     // 1-3 male syllables + a male ending
+    NameText NeutralName() const;  // 2-4 neutral syllables
 
     // The same builders on a caller's own state.
     NameText FemaleName(std::uint32_t* state) const;

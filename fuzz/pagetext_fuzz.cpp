@@ -63,8 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::u16string text;
     for (std::size_t i = 0; i + 1 < size; i += 2) {
         const char16_t unit = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
-        text.push_back(data[i + 1] < 0x80 ? kAlphabet[data[i] % (std::size(kAlphabet) - 1)]
-                                          : unit);
+        text.push_back(data[i + 1] < 0x80 ? kAlphabet[data[i] % (std::size(kAlphabet) - 1)] : unit);
     }
     const auto page = ludrin::TryStrToInt(text);
     if (page != Reference(text)) std::abort();

@@ -15,7 +15,7 @@ namespace {
 
 // A window reduced to what the commands touch.
 class FakeForm : public FormPort {
-public:
+  public:
     std::u16string page = u"0";
     RadioButton checked = RadioButton::RadMale;
     bool anyChecked = true;
@@ -46,7 +46,7 @@ std::array<std::u16string, kPageRows * kPageColumns> Expected(std::int32_t page,
 }
 
 class Commands : public ::testing::Test {
-protected:
+  protected:
     FakeForm form;
     TFrmLudrin frm{form};
 };
@@ -81,8 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{u"", Handler::BtnSetPageClick, u"0", 0},
                       CommandCase{u"$FFFFFFFF", Handler::BtnSetPageClick, u"$FFFFFFFF", -1},
                       CommandCase{u"2147483647", Handler::BtnUpClick, u"-2147483648", INT32_MIN},
-                      CommandCase{u"-2147483648", Handler::BtnDownClick, u"2147483647",
-                                  2147483647},
+                      CommandCase{u"-2147483648", Handler::BtnDownClick, u"2147483647", 2147483647},
                       CommandCase{u"abc", Handler::BtnUpClick, u"1", 1},
                       CommandCase{u"abc", Handler::BtnDownClick, u"-1", -1},
                       CommandCase{u"$10", Handler::BtnUpClick, u"17", 17},

@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PageCase{Gender::Male, 0, {"アオ", "サユモソン", "メシニー", "ザカーン"}},
                       PageCase{Gender::Female, 0, {"アイ", "ケレルシス", "リケノン", "セイサ"}},
                       PageCase{Gender::None, 0, {"アカ", "ゲミモジェ", "メゴフ", "シコ"}},
-                      PageCase{Gender::Male, 1, {"キャブン", "ユマル", "ジェメキー", "ゼザカーン"}}));
+                      PageCase{
+                          Gender::Male, 1, {"キャブン", "ユマル", "ジェメキー", "ゼザカーン"}}));
 
 TEST(NameBuilders, TraceOfTheFirstMaleName) {
     SetRandomSeed(&RandomSeed, 0);
@@ -116,7 +117,8 @@ TEST(NameBuilders, SeedsZeroAndOneMeetAtRowTwo) {
         const auto zero = Names(g, 0, 32);
         const auto one = Names(g, 1, 32);
         EXPECT_NE(zero[0], one[0]);
-        EXPECT_EQ(std::vector(zero.begin() + 4, zero.end()), std::vector(one.begin() + 4, one.end()))
+        EXPECT_EQ(std::vector(zero.begin() + 4, zero.end()),
+                  std::vector(one.begin() + 4, one.end()))
             << static_cast<int>(g);
     }
 }

@@ -41,26 +41,32 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{u"\t42", kFail}, ConvertCase{u"\u300042", kFail}, ConvertCase{u"+7", 7},
         ConvertCase{u"-7", -7}, ConvertCase{u" -7", -7}, ConvertCase{u"- 7", kFail},
         ConvertCase{u"--7", kFail}, ConvertCase{u"+-7", kFail}, ConvertCase{u"-", kFail},
-        ConvertCase{u"+", kFail}, ConvertCase{u"007", 7},
-        ConvertCase{u"2147483647", 2147483647}, ConvertCase{u"-2147483648", INT32_MIN},
-        ConvertCase{u"2147483648", kFail}, ConvertCase{u"-2147483649", kFail},
-        ConvertCase{u"4294967296", kFail}, ConvertCase{u"$1F", 31}, ConvertCase{u"$1f", 31},
-        ConvertCase{u"x1F", 31}, ConvertCase{u"X1F", 31}, ConvertCase{u"0x1F", 31},
-        ConvertCase{u"0X1f", 31}, ConvertCase{u"-$10", -16}, ConvertCase{u"-0x10", -16},
-        ConvertCase{u"-x10", -16}, ConvertCase{u"+$10", 16},
-        ConvertCase{u"$7FFFFFFF", 2147483647}, ConvertCase{u"$80000000", INT32_MIN},
-        ConvertCase{u"$FFFFFFFF", -1}, ConvertCase{u"$00000000FFFFFFFF", -1},
-        ConvertCase{u"-$FFFFFFFF", 1}, ConvertCase{u"$100000000", kFail},
-        ConvertCase{u"$", kFail}, ConvertCase{u"0x", kFail}, ConvertCase{u"$-1", kFail},
-        ConvertCase{u"0xx1", kFail}, ConvertCase{u"$G", kFail}, ConvertCase{u"1.5", kFail},
-        ConvertCase{u"1e3", kFail}, ConvertCase{u"1,000", kFail}, ConvertCase{u"12abc", kFail},
-        ConvertCase{u"0$1", kFail}, ConvertCase{u"\uFF11\uFF12", kFail},
+        ConvertCase{u"+", kFail}, ConvertCase{u"007", 7}, ConvertCase{u"2147483647", 2147483647},
+        ConvertCase{u"-2147483648", INT32_MIN}, ConvertCase{u"2147483648", kFail},
+        ConvertCase{u"-2147483649", kFail}, ConvertCase{u"4294967296", kFail},
+        ConvertCase{u"$1F", 31}, ConvertCase{u"$1f", 31}, ConvertCase{u"x1F", 31},
+        ConvertCase{u"X1F", 31}, ConvertCase{u"0x1F", 31}, ConvertCase{u"0X1f", 31},
+        ConvertCase{u"-$10", -16}, ConvertCase{u"-0x10", -16}, ConvertCase{u"-x10", -16},
+        ConvertCase{u"+$10", 16}, ConvertCase{u"$7FFFFFFF", 2147483647},
+        ConvertCase{u"$80000000", INT32_MIN}, ConvertCase{u"$FFFFFFFF", -1},
+        ConvertCase{u"$00000000FFFFFFFF", -1}, ConvertCase{u"-$FFFFFFFF", 1},
+        ConvertCase{u"$100000000", kFail}, ConvertCase{u"$", kFail}, ConvertCase{u"0x", kFail},
+        ConvertCase{u"$-1", kFail}, ConvertCase{u"0xx1", kFail}, ConvertCase{u"$G", kFail},
+        ConvertCase{u"1.5", kFail}, ConvertCase{u"1e3", kFail}, ConvertCase{u"1,000", kFail},
+        ConvertCase{u"12abc", kFail}, ConvertCase{u"0$1", kFail},
+        ConvertCase{u"\uFF11\uFF12", kFail},
         // beyond the reference table: empty, spaces only, many leading zeros
         ConvertCase{u"", kFail}, ConvertCase{u"   ", kFail},
-        ConvertCase{u"0000000000002147483647", 2147483647},
-        ConvertCase{u"21474836470", kFail}, ConvertCase{u"$0FFFFFFFF", -1},
-        ConvertCase{u"$1FFFFFFFF", kFail}, ConvertCase{u"- $1", kFail},
-        ConvertCase{std::u16string(u"1\0" u"2", 3), kFail}, ConvertCase{u"\xD800" u"1", kFail},
+        ConvertCase{u"0000000000002147483647", 2147483647}, ConvertCase{u"21474836470", kFail},
+        ConvertCase{u"$0FFFFFFFF", -1}, ConvertCase{u"$1FFFFFFFF", kFail},
+        ConvertCase{u"- $1", kFail},
+        ConvertCase{std::u16string(u"1\0"
+                                   u"2",
+                                   3),
+                    kFail},
+        ConvertCase{u"\xD800"
+                    u"1",
+                    kFail},
         ConvertCase{u"1\xDC00", kFail}));
 
 TEST(PageText, HugeTextsConvertOrFailQuickly) {
@@ -80,8 +86,11 @@ TEST(PageText, HugeTextsConvertOrFailQuickly) {
 }
 
 TEST(PageText, WritingIsPlainDecimalAndReadsBack) {
-    const std::pair<std::int32_t, std::u16string> cases[] = {
-        {0, u"0"}, {7, u"7"}, {-1, u"-1"}, {2147483647, u"2147483647"}, {INT32_MIN, u"-2147483648"}};
+    const std::pair<std::int32_t, std::u16string> cases[] = {{0, u"0"},
+                                                             {7, u"7"},
+                                                             {-1, u"-1"},
+                                                             {2147483647, u"2147483647"},
+                                                             {INT32_MIN, u"-2147483648"}};
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(IntToStr(value), text);
         EXPECT_EQ(TryStrToInt(IntToStr(value)), value);
@@ -101,9 +110,9 @@ TEST(ErrorBox, FullStopRule) {
         {u"", u""},
         {u"Failed", u"Failed."},
         {u"Failed.", u"Failed."},
-        {u"Failed!", u"Failed!"},      // '!' sorts below '.'
-        {u"Failed -", u"Failed -"},    // '-' sorts below '.'
-        {u"Failed/", u"Failed/."},     // '/' sorts above '.'
+        {u"Failed!", u"Failed!"},                 // '!' sorts below '.'
+        {u"Failed -", u"Failed -"},               // '-' sorts below '.'
+        {u"Failed/", u"Failed/."},                // '/' sorts above '.'
         {u"失敗しました。", u"失敗しました。."},  // "。" is above '.' too
         {u"1", u"1."},
     };

@@ -13,7 +13,9 @@ struct SequenceCase {
     std::vector<std::uint32_t> states;  // after each call
 };
 
-void PrintTo(const SequenceCase& c, std::ostream* os) { *os << "seed " << c.seed; }
+void PrintTo(const SequenceCase& c, std::ostream* os) {
+    *os << "seed " << c.seed;
+}
 
 class SequenceTest : public ::testing::TestWithParam<SequenceCase> {};
 
@@ -30,13 +32,13 @@ TEST_P(SequenceTest, StatesAndFractionsFollowTheRecurrence) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ReferenceValues, SequenceTest,
-    ::testing::Values(SequenceCase{0, {1, 69070, 475628535, 3277404108u}},
-                      SequenceCase{1, {69070, 475628535, 3277404108u, 772999773}},
-                      SequenceCase{-1, {4294898228u}},
-                      // lands exactly on state 0, r == 0.0
-                      SequenceCase{1511872763, {0, 1}}));
+INSTANTIATE_TEST_SUITE_P(ReferenceValues, SequenceTest,
+                         ::testing::Values(SequenceCase{0, {1, 69070, 475628535, 3277404108u}},
+                                           SequenceCase{1,
+                                                        {69070, 475628535, 3277404108u, 772999773}},
+                                           SequenceCase{-1, {4294898228u}},
+                                           // lands exactly on state 0, r == 0.0
+                                           SequenceCase{1511872763, {0, 1}}));
 
 TEST(RandomSequence, ReferenceFractions) {
     std::uint32_t state = 0;

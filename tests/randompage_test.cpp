@@ -15,8 +15,7 @@ struct TimeCase {
 };
 
 void PrintTo(const TimeCase& c, std::ostream* os) {
-    *os << c.time.hour << ':' << c.time.minute << ':' << c.time.second << '.'
-        << c.time.millisecond;
+    *os << c.time.hour << ':' << c.time.minute << ':' << c.time.second << '.' << c.time.millisecond;
 }
 
 class RandomPageReference : public ::testing::TestWithParam<TimeCase> {};
@@ -31,8 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeCase{{0, 0, 0, 999}, 470788939}, TimeCase{{0, 0, 1, 0}, 475559465},
                       TimeCase{{0, 0, 1, 1}, 480329992}, TimeCase{{0, 1, 0, 0}, -1531203171},
                       TimeCase{{1, 0, 0, 0}, -1677877104}, TimeCase{{9, 30, 0, 0}, -907446952},
-                      TimeCase{{12, 0, 0, 0}, 1340311233},
-                      TimeCase{{12, 34, 56, 789}, 1149515519},
+                      TimeCase{{12, 0, 0, 0}, 1340311233}, TimeCase{{12, 34, 56, 789}, 1149515519},
                       TimeCase{{18, 45, 30, 250}, -2042136347},
                       TimeCase{{23, 59, 59, 999}, -1619115358}));
 

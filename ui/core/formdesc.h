@@ -24,7 +24,7 @@ enum class Handler {
 struct ControlDesc {
     std::string_view name;
     ControlKind kind;
-    std::string_view parent;  // empty: a child of the form itself
+    std::string_view parent;       // empty: a child of the form itself
     int left, top, width, height;  // in the parent's client area, 96 dpi pixels
     std::u16string_view text;      // caption, title or initial text
     std::u16string_view hint;      // tooltip; empty for none

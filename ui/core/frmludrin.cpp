@@ -101,8 +101,8 @@ void TFrmLudrin::Invoke(Handler handler) {
     }
 }
 
-bool TFrmLudrin::InvokeGuarded(Handler handler,
-                               const std::function<void(const std::u16string&)>& showError) noexcept {
+bool TFrmLudrin::InvokeGuarded(
+    Handler handler, const std::function<void(const std::u16string&)>& showError) noexcept {
     try {
         Invoke(handler);
         return true;

@@ -18,21 +18,21 @@ enum class RadioButton { RadMale, RadFemale, RadRandom };
 
 // What the commands ask of the window and its runtime.
 class FormPort {
-public:
+  public:
     virtual ~FormPort() = default;
 
-    virtual std::u16string PageText() const = 0;              // EdtPage, exactly as typed
-    virtual void SetPageText(std::u16string_view text) = 0;    // fires nothing
+    virtual std::u16string PageText() const = 0;             // EdtPage, exactly as typed
+    virtual void SetPageText(std::u16string_view text) = 0;  // fires nothing
     virtual bool Checked(RadioButton radio) const = 0;
     virtual void SetCell(int column, int row, std::u16string_view text) = 0;  // SgrNames
-    virtual TimeOfDay Time() const = 0;                         // local time of day
+    virtual TimeOfDay Time() const = 0;                                       // local time of day
 };
 
 inline constexpr int kPageColumns = 4;
 inline constexpr int kPageRows = 8;
 
 class TFrmLudrin {
-public:
+  public:
     explicit TFrmLudrin(FormPort& port) : port_(port) {}
 
     // Fills the grid with the page in the page box, in the chosen gender.
@@ -56,7 +56,7 @@ public:
     bool InvokeGuarded(Handler handler,
                        const std::function<void(const std::u16string&)>& showError) noexcept;
 
-private:
+  private:
     // The page in the box, or 0 when the text does not convert.
     std::int32_t PageOrZero() const;
     Gender ChosenGender() const;

@@ -9,17 +9,17 @@ namespace ludrin {
 
 // An error that carries a message for the user, in UTF-16.
 class Exception : public std::runtime_error {
-public:
+  public:
     explicit Exception(std::u16string message);
     const std::u16string& Message() const { return message_; }
 
-private:
+  private:
     std::u16string message_;
 };
 
 // A page text that does not convert to a page number.
 class EConvertError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 

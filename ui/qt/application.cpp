@@ -1,0 +1,54 @@
+#include "application.h"
+
+#include <QMessageBox>
+#include <exception>
+
+#include "exception.h"
+#include "formdesc.h"
+#include "qttext.h"
+
+namespace ludrin::qt {
+
+int TipStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                        QStyleHintReturn* returnData) const {
+    switch (hint) {
+        case SH_ToolTip_WakeUpDelay:
+            return kToolTipWakeUpMs;
+        case SH_ToolTip_FallAsleepDelay:
+            return kToolTipShowMs;
+        default:
+            return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+}
+
+void SetUpApplication() {
+    // The title is the window's caption; Qt leaves a window title alone
+    // when it already ends with the display name.
+    QGuiApplication::setApplicationDisplayName(ToQString(kFrmLudrinForm.caption));
+    QApplication::setStyle(new TipStyle);  // the application takes ownership
+}
+
+void ShowErrorBox(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void ShowCurrentException(QWidget* parent) noexcept {
+    try {
+        ShowErrorBox(parent, ToQString(ErrorBoxText(MessageOf(std::current_exception()))));
+    } catch (...) {
+        // An error box that fails itself leaves nothing more to show.
+    }
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ShowCurrentException(nullptr);
+        return false;
+    }
+}
+
+}  // namespace ludrin::qt

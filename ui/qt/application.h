@@ -1,0 +1,49 @@
+// The application-wide parts of the Qt window: title, tooltip timing, the
+// error box and the last-resort catch around event delivery.
+#pragma once
+
+#include <QApplication>
+#include <QProxyStyle>
+#include <QString>
+
+class QWidget;
+
+namespace ludrin::qt {
+
+// A hint appears after the pointer rests this long on its control...
+inline constexpr int kToolTipWakeUpMs = 500;
+// ...and disappears after this long.
+inline constexpr int kToolTipShowMs = 2500;
+
+// The platform style with the tooltip timing of the window. Qt shows the next
+// tooltip at once while the fall-asleep timer runs, so keeping it running for
+// as long as a tooltip is up makes moving to another hinted control switch
+// immediately.
+class TipStyle : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
+                  const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
+};
+
+// Gives the application its title (the caption of every error box) and the
+// tooltip style. Call once, before the window is created.
+void SetUpApplication();
+
+// The error box: the application title as caption, the error icon and one
+// OK button. Blocks until the user closes it.
+void ShowErrorBox(QWidget* parent, const QString& text);
+
+// Shows the error box for the exception being handled, by the same rule as
+// the page commands: an Exception's message, anything else an empty one.
+void ShowCurrentException(QWidget* parent) noexcept;
+
+// Qt cannot unwind an exception through its event dispatch; the window
+// catches in its handlers, and this is the last resort for anything else.
+class Application : public QApplication {
+  public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace ludrin::qt

@@ -1,0 +1,104 @@
+// The main window on plain Win32: its controls are built from the form
+// description and its commands are the shared page commands.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formdesc.h"
+#include "frmludrin.h"
+#include "randompage.h"
+#include "resource_ids.h"
+
+namespace ludrin::win32 {
+
+// Shows an error to the user, owned by `owner`.
+using ErrorBox = std::function<void(HWND owner, const std::wstring& text)>;
+// Reads the local time of day for the random page.
+using Clock = std::function<TimeOfDay()>;
+
+// The application's title: the caption of the window and of every error box.
+std::wstring AppTitle();
+
+// The modal error box: the application title, an error icon and one OK button.
+void ShowErrorBox(HWND owner, const std::wstring& text);
+
+std::wstring ToWide(std::u16string_view text);
+std::u16string FromWide(std::wstring_view text);
+
+class FormWindow final : private FormPort {
+  public:
+    // Builds the form hidden, with every control of the description and no
+    // handler run. Throws ludrin::Exception when a window cannot be made.
+    explicit FormWindow(HINSTANCE instance, const FormDesc& form = kFrmLudrinForm);
+    ~FormWindow() override;
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
+
+    HWND Handle() const { return hwnd_; }
+    // The window of a control of the description, or nullptr.
+    HWND Control(std::string_view name) const;
+    HWND Tooltip() const { return tooltip_; }
+
+    void Show(int showCommand);
+
+    // Replace the time source and the error box (tests do; the defaults are
+    // the wall clock and ShowErrorBox).
+    void SetClock(Clock clock) { clock_ = std::move(clock); }
+    void SetErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
+
+    // Dialog keyboard handling (Tab, arrows in the gender group, Space and
+    // Enter on buttons) for a message taken from the queue. True when the
+    // message has been handled and must not be dispatched again.
+    bool PreTranslate(MSG& msg);
+
+  private:
+    struct Built {
+        const ControlDesc* desc;
+        HWND hwnd;
+        int id;
+    };
+
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void CreateControls(HINSTANCE instance);
+    void CreateTooltips(HINSTANCE instance);
+    const Built* ById(int id) const;
+    const Built* ByHwnd(HWND hwnd) const;
+    void Clicked(const Built& control);
+    void Run(Handler handler);
+    void ShowError(const std::u16string& text);
+    void MarkCheckedRadio(HWND radio);
+    void RestoreFocus();
+
+    // FormPort
+    std::u16string PageText() const override;
+    void SetPageText(std::u16string_view text) override;
+    bool Checked(RadioButton radio) const override;
+    void SetCell(int column, int row, std::u16string_view text) override;
+    TimeOfDay Time() const override;
+
+    const FormDesc& form_;
+    TFrmLudrin commands_{*this};
+    HWND hwnd_ = nullptr;
+    HWND tooltip_ = nullptr;
+    HFONT font_ = nullptr;
+    std::vector<Built> controls_;
+    HWND edit_ = nullptr;
+    HWND grid_ = nullptr;
+    HWND radios_[3] = {};          // RadMale, RadFemale, RadRandom
+    HWND checkedRadio_ = nullptr;  // the radio whose handler ran last, or the initial one
+    HWND lastFocus_ = nullptr;
+    Clock clock_;
+    ErrorBox errorBox_;
+};
+
+// Runs the message loop until WM_QUIT and returns its exit code.
+int RunMessageLoop(FormWindow& form);
+
+}  // namespace ludrin::win32

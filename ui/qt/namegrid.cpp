@@ -48,15 +48,19 @@ class CellDelegate : public QStyledItemDelegate {
 }  // namespace
 
 NameGrid::NameGrid(int columns, int rows, int cellWidth, int cellHeight, QWidget* parent)
-    : QTableWidget(rows, columns, parent) {
-    // A Qt section includes its grid line, as the cell sizes given here do.
+    : QTableWidget(parent) {
+    // The headers go before the cells come: a visible header measures its
+    // sections in a bold font, which costs a font load for nothing.
     for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
         header->hide();
         header->setMinimumSectionSize(1);
         header->setSectionResizeMode(QHeaderView::Fixed);
     }
+    // A Qt section includes its grid line, as the cell sizes given here do.
     horizontalHeader()->setDefaultSectionSize(cellWidth);
     verticalHeader()->setDefaultSectionSize(cellHeight);
+    setColumnCount(columns);
+    setRowCount(rows);
 
     setEditTriggers(NoEditTriggers);
     setSelectionMode(ContiguousSelection);

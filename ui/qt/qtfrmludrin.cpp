@@ -1,10 +1,12 @@
 #include "qtfrmludrin.h"
 
+#include <qdrawutil.h>
 #include <QFont>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
@@ -22,17 +24,28 @@ QString Name(std::string_view name) {
     return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
-// The form's font, and where it is missing, sans families with Japanese
-// glyphs so no name shows as empty boxes.
-QFont FormFont(const FormDesc& form) {
-    QFont font;
-    font.setFamilies({ToQString(form.fontFamily), QStringLiteral("Noto Sans CJK JP"),
-                      QStringLiteral("Noto Sans JP"), QStringLiteral("IPAPGothic"),
-                      QStringLiteral("VL PGothic"), QStringLiteral("Droid Sans Fallback")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(form.fontPixelHeight);
-    return font;
-}
+// A group box drawn as the form lays it out: an etched frame whose top line
+// runs through the middle of the title, the title in the form's own font.
+// Qt's styles put the frame below a title line and may embolden the title,
+// which pushes the frame into the buttons placed at the group's top.
+class GroupFrame : public QGroupBox {
+  public:
+    using QGroupBox::QGroupBox;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QFontMetrics metrics = fontMetrics();
+        const QRect frame = rect().adjusted(0, metrics.height() / 2, 0, 0);
+        qDrawShadeRect(&painter, frame, palette(), true, 1);
+        const QString text = title();
+        if (text.isEmpty()) return;
+        QRect label(8, 0, metrics.horizontalAdvance(text) + 4, metrics.height());
+        painter.fillRect(label, palette().window());
+        style()->drawItemText(&painter, label, Qt::AlignCenter | Qt::TextHideMnemonic, palette(),
+                              isEnabled(), text, QPalette::WindowText);
+    }
+};
 
 // Labels that name another control for screen readers.
 struct LabelFor {
@@ -42,6 +55,16 @@ struct LabelFor {
 constexpr LabelFor kLabels[] = {{"LblPage", "EdtPage"}};
 
 }  // namespace
+
+QFont FormFont(const FormDesc& form) {
+    QFont font;
+    font.setFamilies({ToQString(form.fontFamily), QStringLiteral("Noto Sans CJK JP"),
+                      QStringLiteral("Noto Sans JP"), QStringLiteral("IPAPGothic"),
+                      QStringLiteral("VL PGothic"), QStringLiteral("Droid Sans Fallback")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(form.fontPixelHeight);
+    return font;
+}
 
 QtFrmLudrin::QtFrmLudrin(QWidget* parent) : QWidget(parent) {
     const FormDesc& form = kFrmLudrinForm;
@@ -81,7 +104,7 @@ void QtFrmLudrin::BuildControls(const FormDesc& form) {
                 break;
             }
             case ControlKind::GroupBox:
-                widget = new QGroupBox(text, parent);
+                widget = new GroupFrame(text, parent);
                 widget->setFocusPolicy(Qt::NoFocus);
                 break;
             case ControlKind::Radio: {

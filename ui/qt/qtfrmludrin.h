@@ -2,6 +2,7 @@
 // shared page commands behind them.
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -20,6 +21,10 @@ class QRadioButton;
 namespace ludrin::qt {
 
 class NameGrid;
+
+// The form's font, and where it is missing, sans families with Japanese
+// glyphs so no name shows as empty boxes.
+QFont FormFont(const FormDesc& form);
 
 class QtFrmLudrin : public QWidget, public FormPort {
     Q_OBJECT

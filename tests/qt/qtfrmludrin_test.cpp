@@ -179,7 +179,6 @@ class TestQtFrmLudrin : public QObject {
                 break;
             case ControlKind::Edit:
                 QCOMPARE(qobject_cast<QLineEdit*>(widget)->text(), text);
-                QCOMPARE(qobject_cast<QLineEdit*>(widget)->maxLength(), 32767);  // Qt's most
                 break;
             case ControlKind::Button:
                 QCOMPARE(qobject_cast<QPushButton*>(widget)->text(), text);
@@ -329,6 +328,18 @@ class TestQtFrmLudrin : public QObject {
         QCOMPARE(Cells(), Expected(page, Gender::Male));
     }
 
+    void pageBoxTakesAnyLengthAndCharacters() {
+        // Pasted, as a long text would arrive; a page text of digits after
+        // tens of thousands of leading spaces is still a page.
+        const QString text = QString(40000, QLatin1Char(' ')) + QStringLiteral("42");
+        QApplication::clipboard()->setText(text);
+        PageBox()->selectAll();
+        QTest::keyClick(PageBox(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(PageBox()->text(), text);
+        QTest::mouseClick(Control(QStringLiteral("BtnSetPage")), Qt::LeftButton);
+        QCOMPARE(Cells(), Expected(42, Gender::Male));
+    }
+
     void enterAndEscapeInThePageBoxDoNothing() {
         TypePage(QStringLiteral("12"));
         QTest::keyClick(PageBox(), Qt::Key_Return);
@@ -415,6 +426,9 @@ class TestQtFrmLudrin : public QObject {
     // --- Tooltips ------------------------------------------------------------
 
     void tooltipTiming() {
+        // Let any earlier tooltip's fall-asleep time run out.
+        QTest::qWait(ludrin::qt::kToolTipShowMs + 100);
+
         const QStyle* style = QApplication::style();
         QCOMPARE(style->styleHint(QStyle::SH_ToolTip_WakeUpDelay), ludrin::qt::kToolTipWakeUpMs);
         QVERIFY(style->styleHint(QStyle::SH_ToolTip_FallAsleepDelay) >= ludrin::qt::kToolTipShowMs);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "application.h"
@@ -95,6 +96,9 @@ void QtFrmLudrin::BuildControls(const FormDesc& form) {
                 break;
             case ControlKind::Edit:
                 widget = edtPage_ = new QLineEdit(text, parent);
+                // The text is only judged when a command reads it: no limit
+                // beyond Qt's own 32767 characters by default.
+                edtPage_->setMaxLength(std::numeric_limits<int>::max());
                 break;
             case ControlKind::Button: {
                 auto* button = new QPushButton(text, parent);

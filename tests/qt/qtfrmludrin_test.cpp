@@ -328,7 +328,7 @@ class TestQtFrmLudrin : public QObject {
         QCOMPARE(Cells(), Expected(page, Gender::Male));
     }
 
-    void pageBoxTakesAnyLengthAndCharacters() {
+    void pageBoxHasNoLengthLimit() {
         // Pasted, as a long text would arrive; a page text of digits after
         // tens of thousands of leading spaces is still a page.
         const QString text = QString(40000, QLatin1Char(' ')) + QStringLiteral("42");

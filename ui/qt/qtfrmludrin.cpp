@@ -27,8 +27,8 @@ QString Name(std::string_view name) {
 
 // A group box drawn as the form lays it out: an etched frame whose top line
 // runs through the middle of the title, the title in the form's own font.
-// Qt's styles put the frame below a title line and may embolden the title,
-// which pushes the frame into the buttons placed at the group's top.
+// Qt's Fusion style starts the frame below a whole title line, which runs it
+// into the buttons placed at the group's top.
 class GroupFrame : public QGroupBox {
   public:
     using QGroupBox::QGroupBox;
@@ -96,8 +96,8 @@ void QtFrmLudrin::BuildControls(const FormDesc& form) {
                 break;
             case ControlKind::Edit:
                 widget = edtPage_ = new QLineEdit(text, parent);
-                // The text is only judged when a command reads it: no limit
-                // beyond Qt's own 32767 characters by default.
+                // The text is only judged when a command reads it, so the box
+                // takes any length; Qt stops at 32767 characters unless told.
                 edtPage_->setMaxLength(std::numeric_limits<int>::max());
                 break;
             case ControlKind::Button: {
@@ -231,8 +231,8 @@ void QtFrmLudrin::MoveInGroup(QRadioButton* from, int step) {
     const auto at =
         static_cast<int>(std::find(radios.begin(), radios.end(), from) - radios.begin());
     QRadioButton* to = radios[static_cast<std::size_t>((at + step + count) % count)];
-    to->setChecked(true);  // runs the handler when it was not checked yet
     to->setFocus(Qt::OtherFocusReason);
+    to->setChecked(true);  // runs the handler when it was not checked yet
 }
 
 bool QtFrmLudrin::eventFilter(QObject* watched, QEvent* event) {

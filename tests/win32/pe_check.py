@@ -59,6 +59,8 @@ def check_resources(pe):
 
     groups = [v for k, v in res.items() if k[0] == RT_GROUP_ICON]
     check("one icon group", len(groups) == 1, len(groups))
+    # The window class loads it by this number (LUDRIN_IDI_APP).
+    check("icon group number 1", [k[1] for k in res if k[0] == RT_GROUP_ICON] == [1])
     if groups:
         g = groups[0]
         count = int.from_bytes(g[4:6], "little")

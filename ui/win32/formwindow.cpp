@@ -96,6 +96,27 @@ POINT FormPosition(const FormDesc& form, const ControlDesc& c) {
     return p;
 }
 
+// A label grows to show its whole text in the font this system gives it (as
+// the designer's auto-sized labels do); it never shrinks below its
+// described size and its top-left corner stays put.
+void FitLabel(HWND label, const std::wstring& text) {
+    HDC dc = GetDC(label);
+    if (!dc) return;
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    RECT need{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &need,
+              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    RECT have;
+    GetClientRect(label, &have);
+    if (need.right > have.right || need.bottom > have.bottom) {
+        SetWindowPos(label, nullptr, 0, 0, std::max(need.right, have.right),
+                     std::max(need.bottom, have.bottom),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 }  // namespace
 
 std::wstring ToWide(std::u16string_view text) {
@@ -140,7 +161,7 @@ FormWindow::FormWindow(HINSTANCE instance, const FormDesc& form)
                         DEFAULT_PITCH | FF_DONTCARE, ToWide(form.fontFamily).c_str());
 
     // The description gives the client area; the frame comes on top.
-    const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    const DWORD style = WS_OVERLAPPEDWINDOW;
     RECT frame{0, 0, form.clientWidth, form.clientHeight};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
     hwnd_ = CreateWindowExW(0, className.c_str(), ToWide(form.caption).c_str(), style,
@@ -208,6 +229,9 @@ void FormWindow::CreateControls(HINSTANCE instance) {
                 for (std::size_t i = 0; i < std::size(kRadioNames); ++i) {
                     if (c->name == kRadioNames[i]) radios_[i] = hwnd;
                 }
+                break;
+            case ControlKind::Label:
+                FitLabel(hwnd, text);
                 break;
             default:
                 break;
@@ -377,6 +401,21 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETFOCUS:
             RestoreFocus();
             return 0;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN: {
+            // Labels, the group box and the radio buttons on the form's face.
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        }
+        case WM_PRINTCLIENT: {
+            // Themed controls paint their see-through parts from here.
+            RECT client;
+            GetClientRect(hwnd_, &client);
+            FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
+            return 0;
+        }
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;

@@ -65,8 +65,8 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     if (argc > 3) {
-        const wchar_t* radio = std::wcscmp(argv[3], L"female") == 0 ? L"\u5973\u6027"
-                                                                    : L"\u7121\u6027\u5225";
+        const wchar_t* radio =
+            std::wcscmp(argv[3], L"female") == 0 ? L"\u5973\u6027" : L"\u7121\u6027\u5225";
         SendMessageW(Child(s.form, L"Button", radio), BM_CLICK, 0, 0);
     }
     HWND edit = Child(s.form, L"Edit", nullptr);

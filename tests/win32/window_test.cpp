@@ -590,6 +590,73 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 0, 3, 7, 0, 0}}),
     [](const ::testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });
 
+// A drawing of the grid: cell text 2 pixels in from the corner and clipped to
+// its cell, 1-pixel lines, the current cell in selection colours.
+class GridPicture {
+  public:
+    explicit GridPicture(HWND grid) {
+        GetClientRect(grid, &size_);
+        HDC screen = GetDC(grid);
+        dc_ = CreateCompatibleDC(screen);
+        bitmap_ = CreateCompatibleBitmap(screen, size_.right, size_.bottom);
+        ReleaseDC(grid, screen);
+        old_ = SelectObject(dc_, bitmap_);
+        SendMessageW(grid, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_), PRF_CLIENT);
+    }
+    ~GridPicture() {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+    // Whether every pixel of [left, right) x [top, bottom) has this colour.
+    bool All(int left, int top, int right, int bottom, COLORREF colour) const {
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                if (At(x, y) != colour) return false;
+            }
+        }
+        return true;
+    }
+
+  private:
+    RECT size_;
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+};
+
+TEST_F(Window, GridDrawsTextInsetAndClippedWithLinesAndTheCurrentCellSelected) {
+    HWND grid = Ctl("SgrNames");
+    // Far wider than its cell: the last column of the second row, so what
+    // is not clipped would spill past the last line.
+    SendMessageW(grid, SGM_SETCELL, MAKEWPARAM(3, 1),
+                 reinterpret_cast<LPARAM>(L"\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37"
+                                          L"\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37"));
+    SetFocus(Ctl("EdtPage"));  // no focus rectangle in the grid
+    GridPicture picture(grid);
+    const int w = kFrmLudrinForm.grid.columnWidth, h = kFrmLudrinForm.grid.rowHeight;
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    const COLORREF line = GetSysColor(COLOR_BTNFACE);
+
+    // The current cell, empty, in the selection colour; then its lines.
+    EXPECT_TRUE(picture.All(0, 0, w - 1, h - 1, GetSysColor(COLOR_HIGHLIGHT)));
+    EXPECT_TRUE(picture.All(w - 1, 0, w, 4 * h, line));
+    EXPECT_TRUE(picture.All(0, h - 1, 4 * w, h, line));
+
+    // The long text: nothing in the 2-pixel margin, something inside, and
+    // nothing beyond the cell's right edge.
+    const int left = 3 * w, top = h;
+    RECT client;
+    GetClientRect(grid, &client);
+    ASSERT_GT(client.right, 4 * w);
+    EXPECT_TRUE(picture.All(left, top, left + 2, top + h - 1, window));
+    EXPECT_TRUE(picture.All(left, top, left + w - 1, top + 2, window));
+    EXPECT_FALSE(picture.All(left + 2, top + 2, left + w - 1, top + h - 1, window));
+    EXPECT_TRUE(picture.All(left + w - 1, top, left + w, top + h, line));
+    EXPECT_TRUE(picture.All(4 * w, 0, client.right, client.bottom, window));
+}
+
 // An error inside a handler is shown in the error box, and the window keeps
 // working.
 TEST_F(Window, AnErrorInAHandlerIsShownAndTheNextClickWorks) {

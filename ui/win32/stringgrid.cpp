@@ -87,12 +87,9 @@ bool CopyToClipboard(HWND hwnd, const std::wstring& text) {
     return taken;
 }
 
-void Paint(HWND hwnd, GridState& s) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    RECT client;
-    GetClientRect(hwnd, &client);
-    FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+// Draws the part `area` of the client area.
+void PaintTo(HWND hwnd, GridState& s, HDC dc, const RECT& area) {
+    FillRect(dc, &area, GetSysColorBrush(COLOR_WINDOW));
 
     const bool focused = GetFocus() == hwnd;
     HGDIOBJ oldFont = SelectObject(dc, s.font ? s.font : GetStockObject(DEFAULT_GUI_FONT));
@@ -102,7 +99,7 @@ void Paint(HWND hwnd, GridState& s) {
         for (int column = 0; column < s.layout.columns; ++column) {
             const RECT cell = s.CellRect(column, row);
             RECT visible;
-            if (IntersectRect(&visible, &cell, &ps.rcPaint)) {
+            if (IntersectRect(&visible, &cell, &area)) {
                 const bool selected = s.Selected(column, row);
                 SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
                 SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
@@ -120,6 +117,12 @@ void Paint(HWND hwnd, GridState& s) {
         }
     }
     SelectObject(dc, oldFont);
+}
+
+void Paint(HWND hwnd, GridState& s) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    PaintTo(hwnd, s, dc, ps.rcPaint);
     EndPaint(hwnd, &ps);
 }
 
@@ -187,6 +190,12 @@ LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridState&
         case WM_PAINT:
             Paint(hwnd, s);
             return 0;
+        case WM_PRINTCLIENT: {
+            RECT client;
+            GetClientRect(hwnd, &client);
+            PaintTo(hwnd, s, reinterpret_cast<HDC>(wParam), client);
+            return 0;
+        }
         case WM_ERASEBKGND:
             return 1;  // WM_PAINT covers every pixel
         case WM_SETFONT:

@@ -9,10 +9,14 @@
 #   scripts/test-windows.sh --screenshot FILE    also save a screenshot of the
 #                                                window showing page 0
 #
-# Some hosts cannot run 32-bit programs at all (a kernel without 32-bit
-# support), and 32-bit Wine with them. There the programs run as a 64-bit
-# build of the same sources under 64-bit Wine and the summary says so; set
-# LUDRIN_WINE_STRICT=1 to count that as a failure instead.
+# Some hosts cannot run 32-bit programs natively (a hypervisor or kernel
+# without 32-bit support), and 32-bit Wine with them. There, as root, the
+# script registers qemu-i386 (qemu-user-static) with the kernel's binfmt_misc
+# so 32-bit Wine runs under emulation. Emulated Wine takes about a minute to
+# start each program, so the full suites then run on a 64-bit build of the
+# same sources, and each 32-bit test program runs once, under emulation. The
+# summary says which ran. With neither native nor emulated 32-bit Wine only the
+# 64-bit run is made; LUDRIN_WINE_STRICT=1 counts that as a failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -85,15 +89,43 @@ else
     record "PE check: 32-bit, GUI/console, system DLLs, icon, version record, manifest" FAIL
 fi
 
+# Lets this host run 32-bit Linux programs, and so 32-bit Wine, through
+# qemu-i386. Needs root; the registration lasts until the machine restarts.
+enable_i386_emulation() {
+    local misc=/proc/sys/fs/binfmt_misc
+    [[ $(id -u) -eq 0 && -x /usr/bin/qemu-i386-static ]] || return 1
+    if [[ ! -e $misc/register ]]; then
+        mount -t binfmt_misc binfmt_misc "$misc" 2>/dev/null || return 1
+    fi
+    if [[ ! -e $misc/qemu-i386 ]]; then
+        # ELF, 32-bit, little-endian, executable or shared object, i386.
+        printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' \
+            >"$misc/register" 2>/dev/null || return 1
+    fi
+    wine --version >/dev/null 2>&1
+}
+
 # --- Which Wine can run here.
 run_dir=build/mingw
 wine_cmd=(wine)
 run_note=
+emulated32=0
 if ! wine --version >/dev/null 2>&1; then
-    if [[ ${LUDRIN_WINE_STRICT:-0} == 1 ]]; then
+    step "32-bit Wine through qemu-i386"
+    if enable_i386_emulation; then
+        emulated32=1
+        record "32-bit Wine through qemu-i386 emulation" PASS
+    else
+        echo "not available (needs root, qemu-user-static and binfmt_misc)"
+    fi
+    if [[ ${LUDRIN_WINE_STRICT:-0} == 1 && $emulated32 == 0 ]]; then
         record "32-bit Wine" FAIL "this host cannot run 32-bit programs"
     elif [[ -x /usr/lib/wine/wine64 ]] && command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
-        run_note="this host cannot run 32-bit programs (32-bit Wine fails to start); the tests ran on a 64-bit build of the same sources"
+        if ((emulated32)); then
+            run_note="this host cannot run 32-bit programs natively; the full suites ran on a 64-bit build of the same sources, and each 32-bit test program once under qemu-i386"
+        else
+            run_note="this host cannot run 32-bit programs (32-bit Wine fails to start); the tests ran on a 64-bit build of the same sources"
+        fi
         step "64-bit stand-in build (build/mingw-x64)"
         if cmake --preset mingw -B build/mingw-x64 -DLUDRIN_MINGW_TRIPLET=x86_64-w64-mingw32 \
             -DLUDRIN_NATIVE_PAGER="$native_pager" >/dev/null &&
@@ -176,17 +208,55 @@ if [[ -n $run_dir ]]; then
         fi
     done
     "$wineserver_cmd" -k >/dev/null 2>&1
+
+    if ((emulated32)); then
+        step "32-bit test programs under emulated Wine (build/mingw)"
+        unset WINELOADER
+        "$wineserver_cmd" -p
+        bin32=$root/build/mingw
+        emulated() {  # title, timeout, command...
+            local title=$1 limit=$2
+            shift 2
+            echo "--- $title"
+            if DISPLAY= timeout "$limit" "$@"; then
+                record "$title (i686, emulated)" PASS
+            else
+                record "$title (i686, emulated)" FAIL
+            fi
+        }
+        emulated "engine suite" 1200 wine "$bin32/tests/engine_tests.exe" --gtest_brief=1
+        emulated "page text, random page and commands suite" 1800 \
+            wine "$bin32/tests/runtime_tests.exe" --gtest_brief=1
+        # One process a gender, across the 32-bit wrap.
+        emulated "ludrin2-names.exe byte-identical to the native pager" 1200 bash -c '
+            for gender in male female none; do
+                cmp <("$1" --gender $gender --count 100 2147483600) \
+                    <(wine "$2" --gender $gender --count 100 2147483600) || exit 1
+            done' _ "$native_pager" "$bin32/app/ludrin2-names.exe"
+        echo "--- window"
+        if LUDRIN2_EXE="Z:$bin32/app/ludrin2.exe" timeout 1800 xvfb-run -a -s "-screen 0 1024x768x24" \
+            wine "$bin32/tests/win32/window_tests.exe" --gtest_brief=1; then
+            record "window driven through its messages (i686, emulated)" PASS
+        else
+            record "window driven through its messages (i686, emulated)" FAIL
+        fi
+        "$wineserver_cmd" -k >/dev/null 2>&1
+    fi
     [[ -n $run_note ]] && record "32-bit run" NOTE "$run_note"
 
     if [[ -n $screenshot ]]; then
         step "screenshot"
         mkdir -p "$(dirname "$screenshot")"
-        bin=$root/$run_dir
-        if timeout 120 xvfb-run -a -s "-screen 0 640x480x24" bash -c '
-            "$1" explorer /desktop=shot,640x480 "$2" "Z:$3" 0 &
-            sleep 8
-            import -window root "$4"' _ "${wine_cmd[@]}" "$bin/tests/win32/show_page.exe" \
-            "$bin/app/ludrin2.exe" "$screenshot" && [[ -s $screenshot ]]; then
+        # The real target where it runs at all, emulated or not.
+        bin=$root/$run_dir shot_wine=("${wine_cmd[@]}") settle=8
+        if ((emulated32)); then
+            bin=$root/build/mingw shot_wine=(wine) settle=240
+        fi
+        if timeout $((settle + 120)) xvfb-run -a -s "-screen 0 640x480x24" bash -c '
+            "$1" explorer /desktop=shot,640x480 "$2" "Z:$3" 12 &
+            sleep "$5"
+            import -window root "$4"' _ "${shot_wine[@]}" "$bin/tests/win32/show_page.exe" \
+            "$bin/app/ludrin2.exe" "$screenshot" "$settle" && [[ -s $screenshot ]]; then
             record "screenshot $screenshot" PASS
         else
             record "screenshot $screenshot" FAIL

@@ -238,12 +238,12 @@ class TestQtFrmLudrin : public QObject {
         QTableWidget* grid = Grid();
         const auto& g = kFrmLudrinForm.grid;
         for (int column = 0; column < g.columns; ++column) {
-            QCOMPARE(grid->columnViewportPosition(column), column * g.columnWidth);
-            QCOMPARE(grid->columnWidth(column), g.columnWidth);
+            QCOMPARE(grid->columnViewportPosition(column), column * g.ColumnPitch());
+            QCOMPARE(grid->columnWidth(column), g.ColumnPitch());
         }
         for (int row = 0; row < g.rows; ++row) {
-            QCOMPARE(grid->rowViewportPosition(row), row * g.rowHeight);
-            QCOMPARE(grid->rowHeight(row), g.rowHeight);
+            QCOMPARE(grid->rowViewportPosition(row), row * g.RowPitch());
+            QCOMPARE(grid->rowHeight(row), g.RowPitch());
         }
         const QRect last = grid->visualItemRect(grid->item(g.rows - 1, g.columns - 1));
         QVERIFY(grid->viewport()->rect().contains(last));

@@ -513,8 +513,8 @@ TEST_P(GridSelect, SelectsAndCopies) {
     HWND grid = Ctl("SgrNames");
     const GridDesc& g = kFrmLudrinForm.grid;
     auto centre = [&](int column, int row) {
-        return MAKELPARAM(column * g.columnWidth + g.columnWidth / 2,
-                          row * g.rowHeight + g.rowHeight / 2);
+        return MAKELPARAM(column * g.ColumnPitch() + g.ColumnPitch() / 2,
+                          row * g.RowPitch() + g.RowPitch() / 2);
     };
     for (const GridStep& s : c.steps) {
         switch (s.kind) {
@@ -635,7 +635,7 @@ TEST_F(Window, GridDrawsTextInsetAndClippedWithLinesAndTheCurrentCellSelected) {
                                           L"\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37"));
     SetFocus(Ctl("EdtPage"));  // no focus rectangle in the grid
     GridPicture picture(grid);
-    const int w = kFrmLudrinForm.grid.columnWidth, h = kFrmLudrinForm.grid.rowHeight;
+    const int w = kFrmLudrinForm.grid.ColumnPitch(), h = kFrmLudrinForm.grid.RowPitch();
     const COLORREF window = GetSysColor(COLOR_WINDOW);
     const COLORREF line = GetSysColor(COLOR_BTNFACE);
 

@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace ludrin {
 
@@ -35,7 +36,12 @@ struct ControlDesc {
 
 struct GridDesc {
     int columns, rows;
-    int columnWidth, rowHeight;  // a cell with its 1-pixel line to the right and below
+    int columnWidth, rowHeight;  // inside a cell, without its grid line
+    int lineWidth;               // the line to the right of and below each cell
+
+    // From one cell's left or top edge to the next one's.
+    int ColumnPitch() const { return columnWidth + lineWidth; }
+    int RowPitch() const { return rowHeight + lineWidth; }
 };
 
 struct FormDesc {
@@ -56,6 +62,10 @@ struct FormDesc {
 };
 
 extern const FormDesc kFrmLudrinForm;
+
+// The children of `parent` (empty: the form) that are tab stops, in their
+// tab order.
+std::vector<const ControlDesc*> TabStops(const FormDesc& form, std::string_view parent);
 
 std::string_view HandlerName(Handler handler);
 

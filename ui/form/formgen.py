@@ -14,6 +14,9 @@ KINDS = {
 }
 TEXT_PROPERTY = {"QGroupBox": "title"}
 FONT_PIXELS_PER_POINT = 96 / 72
+# Section sizes in the form are the cells' insides; each cell has a 1-pixel
+# line to its right and below, as the form's grid draws them.
+GRID_LINE_WIDTH = 1
 
 
 def prop(widget, name, tag="property"):
@@ -118,7 +121,7 @@ def main(ui_path, out_path):
         '    "%s", %s, %d, %d, %s, %d,' % (form_name, u16(prop(form, "windowTitle").text), width,
                                          height, u16(font.find("family").text),
                                          int(point_size * FONT_PIXELS_PER_POINT + 0.5)),
-        "    {%d, %d, %d, %d}," % grid,
+        "    {%d, %d, %d, %d, %d}," % (*grid, GRID_LINE_WIDTH),
         "    kControls,",
         "};",
         "",

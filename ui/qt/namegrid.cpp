@@ -56,7 +56,8 @@ NameGrid::NameGrid(int columns, int rows, int cellWidth, int cellHeight, QWidget
         header->setMinimumSectionSize(1);
         header->setSectionResizeMode(QHeaderView::Fixed);
     }
-    // A Qt section includes its grid line, as the cell sizes given here do.
+    // A Qt section includes its grid line, so the sizes given are the pitch:
+    // a cell and the line after it.
     horizontalHeader()->setDefaultSectionSize(cellWidth);
     verticalHeader()->setDefaultSectionSize(cellHeight);
     setColumnCount(columns);

@@ -10,7 +10,8 @@ namespace ludrin::qt {
 class NameGrid : public QTableWidget {
     Q_OBJECT
   public:
-    // Cells of `cellWidth` x `cellHeight` pixels, each with its grid line.
+    // Cells `cellWidth` x `cellHeight` pixels apart, each size counting the
+    // cell's grid line.
     NameGrid(int columns, int rows, int cellWidth, int cellHeight, QWidget* parent = nullptr);
 
     void SetCell(int column, int row, const QString& text);

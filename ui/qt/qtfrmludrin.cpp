@@ -121,8 +121,8 @@ void QtFrmLudrin::BuildControls(const FormDesc& form) {
             }
             case ControlKind::Grid:
                 widget = sgrNames_ =
-                    new NameGrid(form.grid.columns, form.grid.rows, form.grid.columnWidth,
-                                 form.grid.rowHeight, parent);
+                    new NameGrid(form.grid.columns, form.grid.rows, form.grid.ColumnPitch(),
+                                 form.grid.RowPitch(), parent);
                 break;
         }
         widget->setObjectName(Name(c.name));
@@ -158,22 +158,11 @@ void QtFrmLudrin::BuildControls(const FormDesc& form) {
 }
 
 void QtFrmLudrin::SetTabOrder(const FormDesc& form) {
-    auto byTabOrder = [&form](std::string_view parent) {
-        std::vector<const ControlDesc*> children;
-        for (const ControlDesc& c : form.controls) {
-            if (c.parent == parent && c.tabOrder >= 0) children.push_back(&c);
-        }
-        std::stable_sort(
-            children.begin(), children.end(),
-            [](const ControlDesc* a, const ControlDesc* b) { return a->tabOrder < b->tabOrder; });
-        return children;
-    };
-
     // One chain for the whole window: a group's buttons take its place.
     std::vector<QWidget*> chain;
-    for (const ControlDesc* c : byTabOrder("")) {
+    for (const ControlDesc* c : TabStops(form, "")) {
         if (c->kind == ControlKind::GroupBox) {
-            for (const ControlDesc* child : byTabOrder(c->name)) {
+            for (const ControlDesc* child : TabStops(form, c->name)) {
                 chain.push_back(controls_.at(child->name));
             }
         } else {

@@ -64,19 +64,9 @@ DWORD ExStyleOf(ControlKind kind) {
 // rest (labels).
 std::vector<const ControlDesc*> CreationOrder(const FormDesc& form) {
     std::vector<const ControlDesc*> order;
-    auto childrenOf = [&](std::string_view parent) {
-        std::vector<const ControlDesc*> children;
-        for (const ControlDesc& c : form.controls) {
-            if (c.parent == parent && c.tabOrder >= 0) children.push_back(&c);
-        }
-        std::stable_sort(
-            children.begin(), children.end(),
-            [](const ControlDesc* a, const ControlDesc* b) { return a->tabOrder < b->tabOrder; });
-        return children;
-    };
-    for (const ControlDesc* c : childrenOf("")) {
+    for (const ControlDesc* c : TabStops(form, "")) {
         order.push_back(c);
-        for (const ControlDesc* child : childrenOf(c->name)) order.push_back(child);
+        for (const ControlDesc* child : TabStops(form, c->name)) order.push_back(child);
     }
     for (const ControlDesc& c : form.controls) {
         if (std::find(order.begin(), order.end(), &c) == order.end()) order.push_back(&c);
@@ -188,8 +178,8 @@ FormWindow::~FormWindow() {
 }
 
 void FormWindow::CreateControls(HINSTANCE instance) {
-    const StringGridLayout layout{form_.grid.columns, form_.grid.rows, form_.grid.columnWidth,
-                                  form_.grid.rowHeight};
+    const StringGridLayout layout{form_.grid.columns, form_.grid.rows, form_.grid.ColumnPitch(),
+                                  form_.grid.RowPitch()};
     bool groupStarted = false;
     for (const ControlDesc* c : CreationOrder(form_)) {
         const int id = kFirstControlId + static_cast<int>(c - form_.controls.data());

@@ -97,10 +97,26 @@ enable_i386_emulation() {
     if [[ ! -e $misc/register ]]; then
         mount -t binfmt_misc binfmt_misc "$misc" 2>/dev/null || return 1
     fi
-    if [[ ! -e $misc/qemu-i386 ]]; then
+    if [[ -e $misc/qemu-i386 ]]; then
+        echo 1 >"$misc/qemu-i386" 2>/dev/null || return 1
+    else
         # ELF, 32-bit, little-endian, executable or shared object, i386.
         printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' \
             >"$misc/register" 2>/dev/null || return 1
+    fi
+    wine --version >/dev/null 2>&1
+}
+
+# True when 32-bit Wine runs natively; an emulation registered by an earlier
+# run is looked past, or every test would run emulated, a minute a program.
+native_32bit_wine() {
+    local entry=/proc/sys/fs/binfmt_misc/qemu-i386 ok
+    if [[ -e $entry ]] && head -n 1 "$entry" | grep -qx enabled; then
+        echo 0 >"$entry" 2>/dev/null || return 1
+        wine --version >/dev/null 2>&1
+        ok=$?
+        echo 1 >"$entry"
+        return $ok
     fi
     wine --version >/dev/null 2>&1
 }
@@ -110,7 +126,7 @@ run_dir=build/mingw
 wine_cmd=(wine)
 run_note=
 emulated32=0
-if ! wine --version >/dev/null 2>&1; then
+if ! native_32bit_wine; then
     step "32-bit Wine through qemu-i386"
     if enable_i386_emulation; then
         emulated32=1
@@ -195,7 +211,7 @@ if [[ -n $run_dir ]]; then
         echo "--- $test"
         if [[ $test == window_tests ]]; then
             # The only one with windows: a private X server.
-            timeout 1800 xvfb-run -a -s "-screen 0 1024x768x24" \
+            timeout 1800 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
                 ctest --test-dir "$run_dir" -R "^${test}\$" --output-on-failure --no-tests=error
         else
             DISPLAY= timeout 1800 ctest --test-dir "$run_dir" -R "^${test}(\\.|\$)" -j "$jobs" \
@@ -234,7 +250,7 @@ if [[ -n $run_dir ]]; then
                     <(wine "$2" --gender $gender --count 100 2147483600) || exit 1
             done' _ "$native_pager" "$bin32/app/ludrin2-names.exe"
         echo "--- window"
-        if LUDRIN2_EXE="Z:$bin32/app/ludrin2.exe" timeout 1800 xvfb-run -a -s "-screen 0 1024x768x24" \
+        if LUDRIN2_EXE="Z:$bin32/app/ludrin2.exe" timeout 1800 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
             wine "$bin32/tests/win32/window_tests.exe" --gtest_brief=1; then
             record "window driven through its messages (i686, emulated)" PASS
         else
@@ -252,7 +268,7 @@ if [[ -n $run_dir ]]; then
         if ((emulated32)); then
             bin=$root/build/mingw shot_wine=(wine) settle=240
         fi
-        if timeout $((settle + 120)) xvfb-run -a -s "-screen 0 640x480x24" bash -c '
+        if timeout $((settle + 120)) xvfb-run -a -s "-screen 0 640x480x24 -noreset" bash -c '
             "$1" explorer /desktop=shot,640x480 "$2" "Z:$3" 12 &
             sleep "$5"
             import -window root "$4"' _ "${shot_wine[@]}" "$bin/tests/win32/show_page.exe" \

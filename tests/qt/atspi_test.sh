@@ -4,7 +4,11 @@
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "$LUDRIN_ATSPI_INNER" ]; then
-    exec env LUDRIN_ATSPI_INNER=1 xvfb-run -a dbus-run-session -- "$0" "$@"
+    # -noreset: the accessibility bus launcher connects to the X server and
+    # leaves; without it the server resets then and the window may find it
+    # gone.
+    exec env LUDRIN_ATSPI_INNER=1 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
+        dbus-run-session -- "$0" "$@"
 fi
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
 bus=$!

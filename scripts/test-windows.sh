@@ -266,7 +266,8 @@ if [[ -n $run_dir ]]; then
         # The real target where it runs at all, emulated or not.
         bin=$root/$run_dir shot_wine=("${wine_cmd[@]}") settle=8
         if ((emulated32)); then
-            bin=$root/build/mingw shot_wine=(wine) settle=240
+            # Three emulated programs start one after another: about six minutes.
+            bin=$root/build/mingw shot_wine=(wine) settle=480
         fi
         if timeout $((settle + 120)) xvfb-run -a -s "-screen 0 640x480x24 -noreset" bash -c '
             "$1" explorer /desktop=shot,640x480 "$2" "Z:$3" 12 &

@@ -12,12 +12,12 @@ void BuildPage(std::int32_t page, Gender gender, NameText (&names)[kPageRows * k
     for (NameText& name : names) name = MakeName(gender, &state);
 }
 
-std::int32_t TFrmLudrin::PageOrZero() const {
-    // Any failure to read or convert the page text counts as page 0.
+std::optional<std::int32_t> TFrmLudrin::ReadPage() const {
+    // Any failure to read or convert the page text counts as no page.
     try {
         return StrToInt(port_.PageText());
     } catch (...) {
-        return 0;
+        return std::nullopt;
     }
 }
 
@@ -28,16 +28,10 @@ Gender TFrmLudrin::ChosenGender() const {
 }
 
 void TFrmLudrin::ShowPage() {
-    std::int32_t page = 0;
-    bool converted = false;
-    try {
-        page = StrToInt(port_.PageText());
-        converted = true;
-    } catch (...) {
-    }
-    if (!converted) port_.SetPageText(u"0");
+    const std::optional<std::int32_t> page = ReadPage();
+    if (!page) port_.SetPageText(u"0");
 
-    SetRandomSeed(&RandomSeed, page);
+    SetRandomSeed(&RandomSeed, page.value_or(0));
     for (int row = 0; row < kPageRows; ++row) {
         for (int column = 0; column < kPageColumns; ++column) {
             // The gender is read again for every cell, as the buttons say now.
@@ -59,12 +53,12 @@ void TFrmLudrin::ShowPage() {
 }
 
 void TFrmLudrin::BtnUpClick() {
-    port_.SetPageText(IntToStr(NextPage(PageOrZero())));
+    port_.SetPageText(IntToStr(NextPage(ReadPage().value_or(0))));
     ShowPage();
 }
 
 void TFrmLudrin::BtnDownClick() {
-    port_.SetPageText(IntToStr(PrevPage(PageOrZero())));
+    port_.SetPageText(IntToStr(PrevPage(ReadPage().value_or(0))));
     ShowPage();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,8 +58,8 @@ class TFrmLudrin {
                        const std::function<void(const std::u16string&)>& showError) noexcept;
 
   private:
-    // The page in the box, or 0 when the text does not convert.
-    std::int32_t PageOrZero() const;
+    // The page in the box, or nothing when the text cannot be read or converted.
+    std::optional<std::int32_t> ReadPage() const;
     Gender ChosenGender() const;
 
     FormPort& port_;

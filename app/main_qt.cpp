@@ -1,12 +1,9 @@
+// SPDX-License-Identifier: MIT
 // ludrin2: the window for browsing pages of katakana names.
 #include <QIcon>
 
-#include "application.h"
-#include "qtfrmludrin.h"
-
-#ifndef LUDRIN_APP_ID
-#define LUDRIN_APP_ID "ludrin2"
-#endif
+#include "ui/qt/application.h"
+#include "ui/qt/main_window.h"
 
 int main(int argc, char* argv[]) {
     ludrin::qt::Application app(argc, argv);
@@ -15,10 +12,11 @@ int main(int argc, char* argv[]) {
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/ludrin2-32.png")));
         ludrin::qt::SetUpApplication();
 
-        ludrin::qt::QtFrmLudrin frmLudrin;
-        frmLudrin.show();
-        QApplication::exec();
+        ludrin::qt::MainWindow window;
+        window.show();
+        return QApplication::exec();
     } catch (...) {
+        // The error has been shown; closing after it is not a failure.
         ludrin::qt::ShowCurrentException(nullptr);
     }
     return 0;

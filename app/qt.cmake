@@ -3,7 +3,7 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets)
 
 qt_add_executable(ludrin2 main_qt.cpp ludrin2.qrc)
 set_target_properties(ludrin2 PROPERTIES AUTORCC ON)
-target_link_libraries(ludrin2 PRIVATE ludrin_ui_qt)
+target_link_libraries(ludrin2 PRIVATE ludrin::ui_qt)
 target_compile_definitions(ludrin2 PRIVATE LUDRIN_APP_ID="${LUDRIN_APP_ID}")
 
 # The desktop entry and the metainfo carry the version and the id.

@@ -1,5 +1,5 @@
 # ludrin2.exe, the window for Windows, with its icon, version record and
-# manifest. The pager ludrin2-names.exe is the shared target above.
+# manifest. The pager ludrin2-names.exe is built in pager/.
 enable_language(RC)
 
 set(LUDRIN_RC_ICON ${CMAKE_CURRENT_SOURCE_DIR}/icons/ludrin2.ico)
@@ -10,5 +10,5 @@ set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/ludrin2.rc PROPERTIES OB
                             "${LUDRIN_RC_ICON};${LUDRIN_RC_MANIFEST}")
 
 add_executable(ludrin2 WIN32 windows/main_win32.cpp ${CMAKE_CURRENT_BINARY_DIR}/ludrin2.rc)
-target_link_libraries(ludrin2 PRIVATE ludrin_win32)
+target_link_libraries(ludrin2 PRIVATE ludrin::ui_win32)
 install(TARGETS ludrin2 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

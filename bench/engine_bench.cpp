@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: MIT
 // Throughput of the name builders, whole pages and page-text conversion.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
-#include "frmludrin.h"
-#include "myrandom.h"
-#include "namegen.h"
-#include "pagetext.h"
-#include "randompage.h"
+#include "engine/page.h"
+#include "engine/random_sequence.h"
+#include "engine/name_generator.h"
+#include "engine/page_text.h"
+#include "engine/random_page.h"
 
 namespace {
 
@@ -28,19 +29,18 @@ BENCHMARK_CAPTURE(BM_Names, male, Gender::Male);
 BENCHMARK_CAPTURE(BM_Names, female, Gender::Female);
 BENCHMARK_CAPTURE(BM_Names, none, Gender::None);
 
-// The global-state builders the window calls.
+// The builders on the shared sequence state.
 void BM_MaleNameGlobal(benchmark::State& state) {
     ludrin::SetRandomSeed(&ludrin::RandomSeed, 7);
-    for (auto _ : state) benchmark::DoNotOptimize(ludrin::NameGen.MaleName());
+    for (auto _ : state) benchmark::DoNotOptimize(ludrin::kNameGenerator.MaleName());
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_MaleNameGlobal);
 
 void BM_Page(benchmark::State& state) {
-    ludrin::NameText names[ludrin::kPageRows * ludrin::kPageColumns];
     std::int32_t page = 0;
     for (auto _ : state) {
-        ludrin::BuildPage(page++, Gender::Male, names);
+        ludrin::PageNames names = ludrin::BuildPage(page++, Gender::Male);
         benchmark::DoNotOptimize(names);
     }
     state.SetItemsProcessed(state.iterations());
@@ -51,7 +51,7 @@ void BM_PageText(benchmark::State& state) {
     const std::u16string texts[] = {u"12", u"-2147483648", u"  $7FFFFFFF", u"abc", u"0x1F"};
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ludrin::TryStrToInt(texts[i++ % 5]));
+        benchmark::DoNotOptimize(ludrin::TryParsePage(texts[i++ % 5]));
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -59,7 +59,7 @@ BENCHMARK(BM_PageText);
 
 void BM_PageToText(benchmark::State& state) {
     std::int32_t page = -1000000;
-    for (auto _ : state) benchmark::DoNotOptimize(ludrin::IntToStr(page++));
+    for (auto _ : state) benchmark::DoNotOptimize(ludrin::FormatPage(page++));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PageToText);

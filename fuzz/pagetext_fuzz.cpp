@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any text typed or pasted into the page box: the conversion must not crash,
 // must agree with a plainly written reader, and what it accepts must survive
 // being written back as decimal.
@@ -8,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "pagetext.h"
+#include "engine/page_text.h"
 
 namespace {
 
@@ -65,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const char16_t unit = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
         text.push_back(data[i + 1] < 0x80 ? kAlphabet[data[i] % (std::size(kAlphabet) - 1)] : unit);
     }
-    const auto page = ludrin::TryStrToInt(text);
+    const auto page = ludrin::TryParsePage(text);
     if (page != Reference(text)) std::abort();
-    if (page && ludrin::TryStrToInt(ludrin::IntToStr(*page)) != page) std::abort();
+    if (page && ludrin::TryParsePage(ludrin::FormatPage(*page)) != page) std::abort();
     return 0;
 }

@@ -67,7 +67,7 @@ export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 
 # --- The native pager, the reference for the byte comparison.
 step "native pager (default preset)"
-native_pager=$root/build/default/app/ludrin2-names
+native_pager=$root/build/default/pager/ludrin2-names
 { cmake --preset default >/dev/null && cmake --build --preset default --target ludrin2-names; } ||
     die "cannot build the native pager"
 
@@ -83,7 +83,7 @@ fi
 
 step "PE check (i686)"
 if /usr/bin/python3 tests/win32/pe_check.py --machine i386 build/mingw/app/ludrin2.exe \
-    build/mingw/app/ludrin2-names.exe; then
+    build/mingw/pager/ludrin2-names.exe; then
     record "PE check: 32-bit, GUI/console, system DLLs, icon, version record, manifest" PASS
 else
     record "PE check: 32-bit, GUI/console, system DLLs, icon, version record, manifest" FAIL
@@ -248,7 +248,7 @@ if [[ -n $run_dir ]]; then
             for gender in male female none; do
                 cmp <("$1" --gender $gender --count 100 2147483600) \
                     <(wine "$2" --gender $gender --count 100 2147483600) || exit 1
-            done' _ "$native_pager" "$bin32/app/ludrin2-names.exe"
+            done' _ "$native_pager" "$bin32/pager/ludrin2-names.exe"
         echo "--- window"
         if LUDRIN2_EXE="Z:$bin32/app/ludrin2.exe" timeout 1800 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
             wine "$bin32/tests/win32/window_tests.exe" --gtest_brief=1; then

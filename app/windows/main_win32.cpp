@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ludrin2.exe: the window on Windows. Builds the form, runs the message loop
 // until it is closed, and shows any error that escapes as a last resort.
 #include <windows.h>
@@ -6,20 +7,21 @@
 
 #include <exception>
 
-#include "exception.h"
-#include "formwindow.h"
+#include "ui/core/window_rules.h"
+#include "ui/win32/main_window.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     using namespace ludrin::win32;
     try {
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
-        FormWindow form(instance);
-        form.Show(showCommand);
-        RunMessageLoop(form);
+        MainWindow window(instance);
+        window.Show(showCommand);
+        return RunMessageLoop(window);
     } catch (...) {
         // Any error is shown with its message, anything that is not one of
-        // the program's own errors with an empty box.
+        // the program's own errors with an empty box; closing after it is
+        // not a failure.
         try {
             ShowErrorBox(nullptr,
                          ToWide(ludrin::ErrorBoxText(ludrin::MessageOf(std::current_exception()))));

@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
-#include "application.h"
-#include "formdesc.h"
-#include "qtfrmludrin.h"
-#include "qttext.h"
+#include "ui/qt/application.h"
+#include "ui/core/form_description.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/qt_text.h"
 
 namespace {
 
@@ -67,9 +67,9 @@ class FirstPaint : public QObject {
 };
 
 std::unique_ptr<QWidget> MakeWindow(const std::string& kind) {
-    if (kind == "form") return std::make_unique<ludrin::qt::QtFrmLudrin>();
+    if (kind == "form") return std::make_unique<ludrin::qt::MainWindow>();
     // The same top-level window with no controls.
-    const ludrin::FormDesc& form = ludrin::kFrmLudrinForm;
+    const ludrin::FormDesc& form = ludrin::kMainForm;
     auto window = std::make_unique<QWidget>();
     window->setWindowTitle(ludrin::qt::ToQString(form.caption));
     window->resize(form.clientWidth, form.clientHeight);
@@ -90,7 +90,7 @@ int Launch(const std::string& kind) {
 }
 
 int Commands(long count) {
-    ludrin::qt::QtFrmLudrin window;
+    ludrin::qt::MainWindow window;
     window.SetTimeSource([] { return ludrin::TimeOfDay{12, 34, 56, 789}; });
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return 1;

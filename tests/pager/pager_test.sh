@@ -3,6 +3,7 @@
 # error handling and a closed pipe.
 set -u
 pager=$1
+version=$2  # the project version the build was made with
 fails=0
 pass=0
 tab=$'\t'
@@ -75,7 +76,7 @@ rm -f /tmp/pager_err.$$
 
 # Help and version go to standard output and succeed.
 "$pager" --help | grep -q -- '--count' && pass=$((pass + 1)) || check "help" "usage" "missing"
-check "version" "ludrin2-names 2.0.0.0" "$("$pager" --version)"
+check "version" "ludrin2-names $version" "$("$pager" --version)"
 
 # A reader that goes away ends the pager quietly and at once.
 err=$( { "$pager" --count 4294967296 | head -n 1 >/dev/null; } 2>&1 )

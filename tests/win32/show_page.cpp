@@ -19,7 +19,7 @@ BOOL CALLBACK FindForm(HWND hwnd, LPARAM p) {
     GetWindowThreadProcessId(hwnd, &pid);
     wchar_t cls[64] = {};
     GetClassNameW(hwnd, cls, 64);
-    if (pid == s->pid && std::wcscmp(cls, L"TFrmLudrin") == 0 && IsWindowVisible(hwnd)) {
+    if (pid == s->pid && std::wcscmp(cls, L"PageCommands") == 0 && IsWindowVisible(hwnd)) {
         s->form = hwnd;
         return FALSE;
     }

@@ -1,11 +1,12 @@
-#include "application.h"
+// SPDX-License-Identifier: MIT
+#include "ui/qt/application.h"
 
 #include <QMessageBox>
 #include <exception>
 
-#include "exception.h"
-#include "formdesc.h"
-#include "qttext.h"
+#include "ui/core/form_description.h"
+#include "ui/core/window_rules.h"
+#include "ui/qt/qt_text.h"
 
 namespace ludrin::qt {
 
@@ -24,7 +25,7 @@ int TipStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidge
 void SetUpApplication() {
     // The title is the window's caption; Qt leaves a window title alone
     // when it already ends with the display name.
-    QGuiApplication::setApplicationDisplayName(ToQString(kFrmLudrinForm.caption));
+    QGuiApplication::setApplicationDisplayName(ToQString(WindowTitle(kMainForm)));
     QApplication::setStyle(new TipStyle);  // the application takes ownership
 }
 

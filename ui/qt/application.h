@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application-wide parts of the Qt window: title, tooltip timing, the
 // error box and the last-resort catch around event delivery.
 #pragma once
@@ -9,11 +10,6 @@
 class QWidget;
 
 namespace ludrin::qt {
-
-// A hint appears after the pointer rests this long on its control...
-inline constexpr int kToolTipWakeUpMs = 500;
-// ...and disappears after this long.
-inline constexpr int kToolTipShowMs = 2500;
 
 // The platform style with the tooltip timing of the window. Qt shows the next
 // tooltip at once while the fall-asleep timer runs, so keeping it running for
@@ -35,7 +31,7 @@ void SetUpApplication();
 void ShowErrorBox(QWidget* parent, const QString& text);
 
 // Shows the error box for the exception being handled, by the same rule as
-// the page commands: an Exception's message, anything else an empty one.
+// the page commands: an Error's message, anything else an empty one.
 void ShowCurrentException(QWidget* parent) noexcept;
 
 // Qt cannot unwind an exception through its event dispatch; the window

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Resource identifiers shared by the window code and the executable's .rc
    (plain preprocessor lines so the resource compiler reads them too). */
 #pragma once

@@ -1,7 +1,0 @@
-#include "myrandom.h"
-
-namespace ludrin {
-
-std::uint32_t RandomSeed = 0;
-
-}  // namespace ludrin

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+// The name builders: each joins entries of the syllable tables into one
+// katakana name, drawing from the random sequence.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace ludrin {
+
+// A table entry laid out for copying in one move: up to four UTF-16 units,
+// zero-padded.
+struct PackedEntry {
+    char16_t units[4];
+    std::uint8_t length;
+};
+
+enum class Gender { Male, Female, None };
+
+// One name by value, without touching the heap: the longest name is three
+// two-character syllables and a four-character ending.
+class NameText {
+  public:
+    static constexpr std::size_t kCapacity = 10;
+
+    constexpr NameText() = default;
+
+    std::u16string_view view() const { return {buf_, len_}; }
+    operator std::u16string_view() const { return view(); }
+    std::u16string str() const { return std::u16string(view()); }
+    std::size_t size() const { return len_; }
+    const char16_t* data() const { return buf_; }
+    bool operator==(std::u16string_view other) const { return view() == other; }
+
+    // Appends a NUL-terminated table entry.
+    void Append(const char16_t* entry) {
+        while (*entry != u'\0') buf_[len_++] = *entry++;
+    }
+
+    // Appends a packed entry: all four units are copied, only `length` count.
+    // The buffer has room for a full copy at the longest name's last start.
+    void Append(const PackedEntry& entry) {
+        std::memcpy(buf_ + len_, entry.units, sizeof entry.units);
+        len_ = static_cast<std::uint8_t>(len_ + entry.length);
+    }
+
+  private:
+    char16_t buf_[kCapacity + 2] = {};
+    std::uint8_t len_ = 0;
+};
+
+class NameGenerator {
+  public:
+    // Counts every table once, up to its closing null pointer.
+    NameGenerator();
+
+    std::int32_t FemaleEndingCount;
+    std::int32_t MaleEndingCount;
+    std::int32_t FemaleSyllableCount;
+    std::int32_t MaleSyllableCount;
+    std::int32_t NeutralSyllableCount;
+
+    // Each builder draws 3 to 5 times from RandomSeed.
+    NameText FemaleName() const;   // 1-3 female syllables + a female ending
+    NameText MaleName() const;     // 1-3 male syllables + a male ending
+    NameText NeutralName() const;  // 2-4 neutral syllables
+
+    // The same builders on a caller's own state.
+    NameText FemaleName(std::uint32_t* state) const;
+    NameText MaleName(std::uint32_t* state) const;
+    NameText NeutralName(std::uint32_t* state) const;
+};
+
+// The one generator of the process, ready before main() runs.
+extern const NameGenerator kNameGenerator;
+
+// Builds one name of the given gender on `state`.
+NameText MakeName(Gender gender, std::uint32_t* state);
+
+}  // namespace ludrin

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: MIT
+// What both windows do the same way, checked once here.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/error.h"
+#include "ui/core/form_description.h"
+#include "ui/core/window_rules.h"
+
+namespace ludrin {
+namespace {
+
+TEST(ErrorBox, FullStopRule) {
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {u"", u""},
+        {u"Failed", u"Failed."},
+        {u"Failed.", u"Failed."},
+        {u"Failed!", u"Failed!"},                 // '!' sorts below '.'
+        {u"Failed -", u"Failed -"},               // '-' sorts below '.'
+        {u"Failed/", u"Failed/."},                // '/' sorts above '.'
+        {u"失敗しました。", u"失敗しました。."},  // "。" is above '.' too
+        {u"1", u"1."},
+    };
+    for (const auto& [message, shown] : cases) EXPECT_EQ(ErrorBoxText(message), shown);
+}
+
+TEST(ErrorBox, MessageOfAnyError) {
+    EXPECT_EQ(MessageOf(std::make_exception_ptr(Error(u"boom"))), u"boom");
+    EXPECT_EQ(MessageOf(std::make_exception_ptr(PageTextError(u"bad"))), u"bad");
+    EXPECT_EQ(MessageOf(std::make_exception_ptr(std::runtime_error("other"))), u"");
+    EXPECT_EQ(MessageOf(std::make_exception_ptr(42)), u"");
+}
+
+TEST(WindowRules, SelectionTextIsTabsAndLineBreaks) {
+    const auto cell = [](int column, int row) {
+        return std::u16string(1, static_cast<char16_t>(u'a' + row * 4 + column));
+    };
+    const struct {
+        CellRange range;
+        std::u16string_view lineBreak;
+        std::u16string text;
+    } cases[] = {
+        {{0, 0, 0, 0}, u"\n", u"a"},
+        {{1, 0, 3, 0}, u"\n", u"b\tc\td"},
+        {{2, 1, 3, 2}, u"\n", u"g\th\nk\tl"},
+        {{0, 0, 1, 1}, u"\r\n", u"a\tb\r\ne\tf"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SelectionText(c.range, cell, c.lineBreak), c.text);
+}
+
+TEST(WindowRules, OnlyTheCheckedRadioIsATabStop) {
+    for (const ControlDesc& c : kMainForm.controls) {
+        if (c.kind == ControlKind::Radio) {
+            EXPECT_TRUE(IsTabStop(c, true)) << c.name;
+            EXPECT_FALSE(IsTabStop(c, false)) << c.name;
+        } else {
+            EXPECT_EQ(IsTabStop(c, false), c.tabOrder >= 0) << c.name;
+        }
+    }
+}
+
+TEST(WindowRules, TitleIsTheFormCaption) {
+    EXPECT_EQ(WindowTitle(kMainForm), u"ルドリン２");
+}
+
+}  // namespace
+}  // namespace ludrin

@@ -1,0 +1,660 @@
+// The Qt main window driven as a user drives it: clicks, keys, the pointer.
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <array>
+#include <climits>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "ui/core/window_rules.h"
+#include "ui/qt/application.h"
+#include "engine/error.h"
+#include "ui/core/form_description.h"
+#include "ui/core/page_commands.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/qt_text.h"
+#include "tests/support/expected_pages.h"
+
+using ludrin::ControlDesc;
+using ludrin::ControlKind;
+using ludrin::Gender;
+using ludrin::kMainForm;
+using ludrin::qt::MainWindow;
+using ludrin::qt::ToQString;
+
+namespace {
+
+constexpr ludrin::TimeOfDay kNoon{12, 34, 56, 789};  // page 1149515519
+
+using Page = std::array<QString, ludrin::kPageRows * ludrin::kPageColumns>;
+
+Page Expected(int page, Gender gender) {
+    const auto names = ludrin::testing_pages::ExpectedPage(page, gender);
+    Page out;
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = ToQString(names[i]);
+    return out;
+}
+
+QString Name(std::string_view name) {
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+// One step of a pointer-and-keyboard gesture on the grid.
+struct Gesture {
+    enum Kind { Click, Key } kind;
+    int column = 0, row = 0;        // Click
+    Qt::Key key = Qt::Key_unknown;  // Key
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+using Gestures = std::vector<Gesture>;
+
+Gesture ClickCell(int column, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return {Gesture::Click, column, row, Qt::Key_unknown, modifiers};
+}
+Gesture PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return {Gesture::Key, 0, 0, key, modifiers};
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Gestures)
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<MainWindow> form_;
+    std::unique_ptr<QSignalSpy> handlers_;
+
+    template <typename T = QWidget>
+    T* Control(const QString& name) const {
+        T* widget = form_->findChild<T*>(name);
+        if (widget == nullptr) qFatal("no control %s", qPrintable(name));
+        return widget;
+    }
+    QLineEdit* PageBox() const { return Control<QLineEdit>(QStringLiteral("EdtPage")); }
+    QTableWidget* Grid() const { return Control<QTableWidget>(QStringLiteral("SgrNames")); }
+
+    Page Cells() const {
+        Page out;
+        for (int row = 0; row < ludrin::kPageRows; ++row) {
+            for (int column = 0; column < ludrin::kPageColumns; ++column) {
+                out[std::size_t(row * ludrin::kPageColumns + column)] =
+                    Grid()->item(row, column)->text();
+            }
+        }
+        return out;
+    }
+
+    void TypePage(const QString& text) const {
+        QLineEdit* box = PageBox();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+        QCOMPARE(box->text(), text);
+    }
+
+    void ClickCellOf(const Gesture& g) const {
+        QTableWidget* grid = Grid();
+        const QRect cell = grid->visualItemRect(grid->item(g.row, g.column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, g.modifiers, cell.center());
+    }
+
+    void Perform(const Gestures& gestures) const {
+        for (const Gesture& g : gestures) {
+            if (g.kind == Gesture::Click) {
+                ClickCellOf(g);
+            } else {
+                QTest::keyClick(Grid(), g.key, g.modifiers);
+            }
+        }
+    }
+
+    // Rests the pointer on a control, as a user does to read its hint.
+    void Hover(QWidget* widget) const { QTest::mouseMove(widget, widget->rect().center()); }
+
+  private slots:
+    void initTestCase() {
+        ludrin::qt::SetUpApplication();
+        qRegisterMetaType<ludrin::Command>();
+    }
+
+    void init() {
+        form_ = std::make_unique<MainWindow>();
+        form_->SetTimeSource([] { return kNoon; });
+        handlers_ = std::make_unique<QSignalSpy>(form_.get(), &MainWindow::commandRan);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
+
+    void cleanup() {
+        QToolTip::hideText();
+        handlers_.reset();
+        form_.reset();
+    }
+
+    // --- The form against its description -----------------------------------
+
+    void controlsFollowTheDescription_data() {
+        QTest::addColumn<QString>("name");
+        for (const ControlDesc& c : kMainForm.controls) {
+            QTest::newRow(c.name.data()) << Name(c.name);
+        }
+    }
+
+    void controlsFollowTheDescription() {
+        QFETCH(QString, name);
+        const ControlDesc& c = *kMainForm.Find(name.toStdString());
+        QWidget* widget = Control(name);
+
+        const QString parent = c.parent.empty() ? Name(kMainForm.name) : Name(c.parent);
+        QCOMPARE(widget->parentWidget()->objectName(), parent);
+        QCOMPARE(widget->geometry(), QRect(c.left, c.top, c.width, c.height));
+        QCOMPARE(widget->toolTip(), ToQString(c.hint));
+        if (!c.hint.empty()) QCOMPARE(widget->toolTipDuration(), ludrin::kToolTipShowMs);
+        QCOMPARE(widget->font(), form_->font());  // no control has a font of its own
+
+        const QString text = ToQString(c.text);
+        switch (c.kind) {
+            case ControlKind::Label:
+                QCOMPARE(qobject_cast<QLabel*>(widget)->text(), text);
+                QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
+                break;
+            case ControlKind::Edit:
+                QCOMPARE(qobject_cast<QLineEdit*>(widget)->text(), text);
+                break;
+            case ControlKind::Button:
+                QCOMPARE(qobject_cast<QPushButton*>(widget)->text(), text);
+                QVERIFY(!qobject_cast<QPushButton*>(widget)->isDefault());
+                break;
+            case ControlKind::GroupBox:
+                QCOMPARE(qobject_cast<QGroupBox*>(widget)->title(), text);
+                break;
+            case ControlKind::Radio:
+                QCOMPARE(qobject_cast<QRadioButton*>(widget)->text(), text);
+                QCOMPARE(qobject_cast<QRadioButton*>(widget)->isChecked(), c.checked);
+                break;
+            case ControlKind::Grid: {
+                auto* grid = qobject_cast<QTableWidget*>(widget);
+                QVERIFY(grid != nullptr);
+                QCOMPARE(grid->columnCount(), kMainForm.grid.columns);
+                QCOMPARE(grid->rowCount(), kMainForm.grid.rows);
+                QVERIFY(!grid->horizontalHeader()->isVisible());
+                QVERIFY(!grid->verticalHeader()->isVisible());
+                QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+                QCOMPARE(grid->selectionMode(), QAbstractItemView::ContiguousSelection);
+                break;
+            }
+        }
+    }
+
+    void windowFollowsTheDescription() {
+        QCOMPARE(form_->objectName(), Name(kMainForm.name));
+        QCOMPARE(form_->windowTitle(), ToQString(kMainForm.caption));
+        QCOMPARE(form_->size(), QSize(kMainForm.clientWidth, kMainForm.clientHeight));
+        QCOMPARE(form_->font().pixelSize(), kMainForm.fontPixelHeight);
+        QCOMPARE(form_->font().families().front(), ToQString(kMainForm.fontFamily));
+
+        // Some family of the form's font must draw Japanese, or the names
+        // show as empty boxes.
+        const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
+        bool drawsJapanese = false;
+        for (const QString& family : form_->font().families()) {
+            drawsJapanese = drawsJapanese || japanese.contains(family);
+        }
+        QVERIFY2(drawsJapanese, "no Japanese font among the form's families");
+
+        // Sizeable, and resizing moves nothing.
+        QVERIFY(form_->minimumSize() != form_->maximumSize());
+        std::vector<QRect> before;
+        for (const ControlDesc& c : kMainForm.controls) {
+            before.push_back(Control(Name(c.name))->geometry());
+        }
+        form_->resize(700, 500);
+        QTRY_COMPARE(form_->size(), QSize(700, 500));
+        for (std::size_t i = 0; i < kMainForm.controls.size(); ++i) {
+            QCOMPARE(Control(Name(kMainForm.controls[i].name))->geometry(), before[i]);
+        }
+    }
+
+    void gridShowsAllCellsWithoutScrollBars() {
+        QTableWidget* grid = Grid();
+        const auto& g = kMainForm.grid;
+        for (int column = 0; column < g.columns; ++column) {
+            QCOMPARE(grid->columnViewportPosition(column), column * g.ColumnPitch());
+            QCOMPARE(grid->columnWidth(column), g.ColumnPitch());
+        }
+        for (int row = 0; row < g.rows; ++row) {
+            QCOMPARE(grid->rowViewportPosition(row), row * g.RowPitch());
+            QCOMPARE(grid->rowHeight(row), g.RowPitch());
+        }
+        const QRect last = grid->visualItemRect(grid->item(g.rows - 1, g.columns - 1));
+        QVERIFY(grid->viewport()->rect().contains(last));
+        QVERIFY(!grid->horizontalScrollBar()->isVisible());
+        QVERIFY(!grid->verticalScrollBar()->isVisible());
+    }
+
+    void startsEmptyOnPageZeroWithFocusInThePageBox() {
+        QCOMPARE(Cells(), Page{});
+        QCOMPARE(PageBox()->text(), QStringLiteral("0"));
+        QCOMPARE(PageBox()->selectedText(), QStringLiteral("0"));
+        QCOMPARE(QApplication::focusWidget(), PageBox());
+        QVERIFY(Control<QRadioButton>(QStringLiteral("RadMale"))->isChecked());
+        QVERIFY(!Control<QRadioButton>(QStringLiteral("RadFemale"))->isChecked());
+        QVERIFY(!Control<QRadioButton>(QStringLiteral("RadRandom"))->isChecked());
+        QCOMPARE(Grid()->currentRow(), 0);
+        QCOMPARE(Grid()->currentColumn(), 0);
+        QCOMPARE(Grid()->selectedItems(), QList<QTableWidgetItem*>{Grid()->item(0, 0)});
+        QCOMPARE(handlers_->count(), 0);  // building the window ran no handler
+    }
+
+    void tabOrderRunsThroughTheControls() {
+        const QStringList forward = {"BtnSetPage", "BtnRandomize", "BtnUp",  "BtnDown",
+                                     "RadMale",    "SgrNames",     "EdtPage"};
+        for (const QString& next : forward) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), next);
+        }
+        for (qsizetype i = forward.size() - 2; i >= 0; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), forward[i]);
+        }
+    }
+
+    // --- Commands ---------------------------------------------------------------
+
+    void commands_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");  // 0: mouse click, else the key pressed on the button
+        QTest::addColumn<QString>("pageText");
+        QTest::addColumn<int>("page");
+
+        const QString set = QStringLiteral("BtnSetPage");
+        const QString up = QStringLiteral("BtnUp");
+        const QString down = QStringLiteral("BtnDown");
+        QTest::newRow("confirm 12") << "12" << set << 0 << "12" << 12;
+        QTest::newRow("confirm keeps spaces") << "  12" << set << 0 << "  12" << 12;
+        QTest::newRow("confirm abc") << "abc" << set << 0 << "0" << 0;
+        QTest::newRow("confirm empty") << "" << set << 0 << "0" << 0;
+        QTest::newRow("confirm $FFFFFFFF") << "$FFFFFFFF" << set << 0 << "$FFFFFFFF" << -1;
+        QTest::newRow("confirm by Space") << "7" << set << int(Qt::Key_Space) << "7" << 7;
+        QTest::newRow("confirm by Enter") << "8" << set << int(Qt::Key_Return) << "8" << 8;
+        QTest::newRow("up") << "12" << up << 0 << "13" << 13;
+        QTest::newRow("up from abc") << "abc" << up << 0 << "1" << 1;
+        QTest::newRow("up from hex") << "$10" << up << 0 << "17" << 17;
+        QTest::newRow("up wraps") << "2147483647" << up << 0 << "-2147483648" << INT_MIN;
+        QTest::newRow("down from abc") << "abc" << down << 0 << "-1" << -1;
+        QTest::newRow("down wraps")
+            << "-2147483648" << down << int(Qt::Key_Space) << "2147483647" << INT_MAX;
+        QTest::newRow("randomize") << "abc"
+                                   << "BtnRandomize" << 0 << "1149515519" << 1149515519;
+    }
+
+    void commands() {
+        QFETCH(QString, typed);
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(QString, pageText);
+        QFETCH(int, page);
+
+        TypePage(typed);
+        auto* target = Control<QPushButton>(button);
+        if (key == 0) {
+            QTest::mouseClick(target, Qt::LeftButton);
+        } else {
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key(key));
+        }
+        QCOMPARE(handlers_->count(), 1);
+        QCOMPARE(PageBox()->text(), pageText);
+        QCOMPARE(Cells(), Expected(page, Gender::Male));
+    }
+
+    void pageBoxHasNoLengthLimit() {
+        // Pasted, as a long text would arrive; a page text of digits after
+        // tens of thousands of leading spaces is still a page.
+        const QString text = QString(40000, QLatin1Char(' ')) + QStringLiteral("42");
+        QApplication::clipboard()->setText(text);
+        PageBox()->selectAll();
+        QTest::keyClick(PageBox(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(PageBox()->text(), text);
+        QTest::mouseClick(Control(QStringLiteral("BtnSetPage")), Qt::LeftButton);
+        QCOMPARE(Cells(), Expected(42, Gender::Male));
+    }
+
+    void enterAndEscapeInThePageBoxDoNothing() {
+        TypePage(QStringLiteral("12"));
+        QTest::keyClick(PageBox(), Qt::Key_Return);
+        QTest::keyClick(PageBox(), Qt::Key_Enter);
+        QTest::keyClick(PageBox(), Qt::Key_Escape);
+        QCOMPARE(handlers_->count(), 0);
+        QCOMPARE(PageBox()->text(), QStringLiteral("12"));
+        QCOMPARE(Cells(), Page{});
+        QVERIFY(form_->isVisible());
+    }
+
+    // --- Gender radio buttons ------------------------------------------------
+
+    void radios_data() {
+        QTest::addColumn<QString>("checked");  // before the action
+        QTest::addColumn<QString>("focus");    // before the action
+        QTest::addColumn<QString>("clicked");  // a radio button clicked, or empty...
+        QTest::addColumn<int>("key");          // ...and a key pressed on the focus
+        QTest::addColumn<QString>("focusAfter");
+        QTest::addColumn<QString>("checkedAfter");
+        QTest::addColumn<bool>("refilled");
+
+        const QString m = QStringLiteral("RadMale");
+        const QString f = QStringLiteral("RadFemale");
+        const QString r = QStringLiteral("RadRandom");
+        QTest::newRow("click unchecked") << m << "EdtPage" << f << 0 << f << f << true;
+        QTest::newRow("click checked") << m << "EdtPage" << m << 0 << m << m << false;
+        QTest::newRow("space on checked") << f << f << "" << int(Qt::Key_Space) << f << f << false;
+        QTest::newRow("right") << m << m << "" << int(Qt::Key_Right) << f << f << true;
+        QTest::newRow("down") << f << f << "" << int(Qt::Key_Down) << r << r << true;
+        QTest::newRow("right wraps") << r << r << "" << int(Qt::Key_Right) << m << m << true;
+        QTest::newRow("left wraps") << m << m << "" << int(Qt::Key_Left) << r << r << true;
+        QTest::newRow("up") << r << r << "" << int(Qt::Key_Up) << f << f << true;
+        QTest::newRow("tab enters on checked") << f << "BtnDown"
+                                               << "" << int(Qt::Key_Tab) << f << f << false;
+        QTest::newRow("backtab enters on checked") << r << "SgrNames"
+                                                   << "" << int(Qt::Key_Backtab) << r << r << false;
+        QTest::newRow("tab leaves the group")
+            << f << f << "" << int(Qt::Key_Tab) << "SgrNames" << f << false;
+    }
+
+    void radios() {
+        QFETCH(QString, checked);
+        QFETCH(QString, focus);
+        QFETCH(QString, clicked);
+        QFETCH(int, key);
+        QFETCH(QString, focusAfter);
+        QFETCH(QString, checkedAfter);
+        QFETCH(bool, refilled);
+
+        // Page 5 shown with the starting gender.
+        TypePage(QStringLiteral("5"));
+        Control<QRadioButton>(checked)->setChecked(true);
+        QTest::mouseClick(Control<QPushButton>(QStringLiteral("BtnSetPage")), Qt::LeftButton);
+        const Page before = Cells();
+        handlers_->clear();
+
+        Control(focus)->setFocus();
+        if (!clicked.isEmpty()) QTest::mouseClick(Control(clicked), Qt::LeftButton);
+        if (key != 0) QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+
+        QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+        for (const char* name : {"RadMale", "RadFemale", "RadRandom"}) {
+            QCOMPARE(Control<QRadioButton>(name)->isChecked(), checkedAfter == name);
+        }
+        QCOMPARE(handlers_->count(), refilled ? 1 : 0);
+        const Gender gender = checkedAfter == QLatin1String("RadMale")     ? Gender::Male
+                              : checkedAfter == QLatin1String("RadFemale") ? Gender::Female
+                                                                           : Gender::None;
+        QCOMPARE(Cells(), refilled ? Expected(5, gender) : before);
+        QCOMPARE(PageBox()->text(), QStringLiteral("5"));
+    }
+
+    void genderRoundTrip() {
+        TypePage(QStringLiteral("5"));
+        QTest::mouseClick(Control(QStringLiteral("RadFemale")), Qt::LeftButton);
+        const Page female = Cells();
+        QTest::mouseClick(Control(QStringLiteral("RadRandom")), Qt::LeftButton);
+        QVERIFY(Cells() != female);
+        QTest::mouseClick(Control(QStringLiteral("RadFemale")), Qt::LeftButton);
+        QCOMPARE(Cells(), female);
+    }
+
+    // --- Tooltips ------------------------------------------------------------
+
+    void tooltipTiming() {
+        // Let any earlier tooltip's fall-asleep time run out.
+        QTest::qWait(ludrin::kToolTipShowMs + 100);
+
+        const QStyle* style = QApplication::style();
+        QCOMPARE(style->styleHint(QStyle::SH_ToolTip_WakeUpDelay), ludrin::kToolTipWakeUpMs);
+        QVERIFY(style->styleHint(QStyle::SH_ToolTip_FallAsleepDelay) >= ludrin::kToolTipShowMs);
+
+        // Rested on a control, the hint waits before it appears...
+        QWidget* up = Control(QStringLiteral("BtnUp"));
+        Hover(up);
+        QTest::qWait(ludrin::kToolTipWakeUpMs / 5);
+        QVERIFY(!QToolTip::isVisible());
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), up->toolTip());
+
+        // ...switches at once to the next hinted control while showing...
+        QWidget* down = Control(QStringLiteral("BtnDown"));
+        Hover(down);
+        QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), down->toolTip(),
+                                  ludrin::kToolTipWakeUpMs / 2);
+
+        // ...and goes away by itself.
+        QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 4 * ludrin::kToolTipShowMs);
+    }
+
+    void tooltipTexts_data() {
+        QTest::addColumn<QString>("name");
+        for (const ControlDesc& c : kMainForm.controls) {
+            if (!c.hint.empty()) QTest::newRow(c.name.data()) << Name(c.name);
+        }
+    }
+
+    void tooltipTexts() {
+        QFETCH(QString, name);
+        Hover(Control(name));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), ToQString(kMainForm.Find(name.toStdString())->hint));
+    }
+
+    void noTooltipWithoutHint() {
+        Hover(Control(QStringLiteral("Label1")));
+        QTest::qWait(2 * ludrin::kToolTipWakeUpMs);
+        QVERIFY(!QToolTip::isVisible());
+    }
+
+    // --- Grid selection and copy ---------------------------------------------
+
+    void selectAndCopy_data() {
+        QTest::addColumn<Gestures>("gestures");
+        QTest::addColumn<QRect>("selected");  // columns x, rows y
+
+        QTest::newRow("one cell") << Gestures{ClickCell(3, 7)} << QRect(3, 7, 1, 1);
+        QTest::newRow("shift+click")
+            << Gestures{ClickCell(1, 2), ClickCell(2, 4, Qt::ShiftModifier)} << QRect(1, 2, 2, 3);
+        QTest::newRow("shift+arrows")
+            << Gestures{ClickCell(0, 0), PressKey(Qt::Key_Right, Qt::ShiftModifier),
+                        PressKey(Qt::Key_Down, Qt::ShiftModifier)}
+            << QRect(0, 0, 2, 2);
+        QTest::newRow("ctrl+click selects one cell")
+            << Gestures{ClickCell(0, 0), ClickCell(2, 3, Qt::ControlModifier)} << QRect(2, 3, 1, 1);
+        QTest::newRow("ctrl+click after a range")
+            << Gestures{ClickCell(0, 0), ClickCell(1, 1, Qt::ShiftModifier),
+                        ClickCell(3, 5, Qt::ControlModifier)}
+            << QRect(3, 5, 1, 1);
+        QTest::newRow("arrow collapses a range")
+            << Gestures{ClickCell(0, 0), ClickCell(1, 1, Qt::ShiftModifier), PressKey(Qt::Key_Down)}
+            << QRect(1, 2, 1, 1);
+    }
+
+    void selectAndCopy() {
+        QFETCH(Gestures, gestures);
+        QFETCH(QRect, selected);
+
+        QTest::mouseClick(Control(QStringLiteral("BtnSetPage")), Qt::LeftButton);  // page 0
+        Perform(gestures);
+
+        const QList<QTableWidgetSelectionRange> ranges = Grid()->selectedRanges();
+        QCOMPARE(ranges.size(), 1);
+        QCOMPARE(QRect(ranges[0].leftColumn(), ranges[0].topRow(), ranges[0].columnCount(),
+                       ranges[0].rowCount()),
+                 selected);
+
+        QApplication::clipboard()->clear();
+        QTest::keyClick(Grid(), Qt::Key_C, Qt::ControlModifier);
+        const Page page = Expected(0, Gender::Male);
+        QStringList rows;
+        for (int row = selected.top(); row <= selected.bottom(); ++row) {
+            QStringList columns;
+            for (int column = selected.left(); column <= selected.right(); ++column) {
+                columns << page[std::size_t(row * ludrin::kPageColumns + column)];
+            }
+            rows << columns.join(QLatin1Char('\t'));
+        }
+        QCOMPARE(QApplication::clipboard()->text(), rows.join(QLatin1Char('\n')));
+    }
+
+    void typedTextDoesNotSearchTheNames() {
+        QTest::mouseClick(Control(QStringLiteral("BtnSetPage")), Qt::LeftButton);  // page 0
+        ClickCellOf(ClickCell(0, 5));
+        // "ア" starts the first name of page 0, in the same column.
+        QVERIFY(!Grid()->item(5, 0)->text().startsWith(QStringLiteral("ア")));
+        QTest::sendKeyEvent(QTest::Click, Grid(), Qt::Key_unknown, QStringLiteral("ア"),
+                            Qt::NoModifier);
+        QCOMPARE(Grid()->currentRow(), 5);
+        QCOMPARE(Grid()->currentColumn(), 0);
+    }
+
+    void cellsCannotBeEdited() {
+        QTest::mouseClick(Control(QStringLiteral("BtnSetPage")), Qt::LeftButton);
+        QTableWidget* grid = Grid();
+        const QRect cell = grid->visualItemRect(grid->item(1, 1));
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QTest::keyClick(grid, Qt::Key_F2);
+        QTest::keyClicks(grid, QStringLiteral("xyz"));
+        QTest::keyClick(grid, Qt::Key_Return);
+        QVERIFY(grid->findChild<QLineEdit*>() == nullptr);  // no editor opened
+        QCOMPARE(Cells(), Expected(0, Gender::Male));
+    }
+
+    // --- Errors inside a handler ---------------------------------------------
+
+    void errorInAHandlerShowsTheBox_data() {
+        QTest::addColumn<bool>("ownException");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("boxText");
+
+        QTest::newRow("message") << true << "時刻が読めません"
+                                 << "時刻が読めません.";
+        QTest::newRow("ends in 。") << true << "時刻が読めません。"
+                                    << "時刻が読めません。.";
+        QTest::newRow("ends in .") << true << "no clock."
+                                   << "no clock.";
+        QTest::newRow("ends in !") << true << "no clock!"
+                                   << "no clock!";
+        QTest::newRow("empty") << true << ""
+                               << "";
+        QTest::newRow("other exception") << false << "ignored"
+                                         << "";
+    }
+
+    void errorInAHandlerShowsTheBox() {
+        QFETCH(bool, ownException);
+        QFETCH(QString, message);
+        QFETCH(QString, boxText);
+
+        form_->SetTimeSource([&]() -> ludrin::TimeOfDay {
+            if (ownException) throw ludrin::Error(message.toStdU16String());
+            throw std::runtime_error(message.toStdString());
+        });
+
+        struct Seen {
+            bool shown = false;
+            QString title, text;
+            QMessageBox::Icon icon = QMessageBox::NoIcon;
+            QMessageBox::StandardButtons buttons;
+            bool modal = false;
+        } seen;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) return;
+            poll.stop();
+            seen = {true,        box->windowTitle(),     box->text(),
+                    box->icon(), box->standardButtons(), box->isModal()};
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        poll.start(10);
+
+        QTest::mouseClick(Control(QStringLiteral("BtnRandomize")), Qt::LeftButton);
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.title, QStringLiteral("ルドリン２"));
+        QCOMPARE(seen.text, boxText);
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(seen.modal);
+        QCOMPARE(PageBox()->text(), QStringLiteral("0"));
+        QCOMPARE(Cells(), Page{});
+
+        // The window goes on working.
+        form_->SetTimeSource([] { return kNoon; });
+        QTest::mouseClick(Control(QStringLiteral("BtnUp")), Qt::LeftButton);
+        QCOMPARE(PageBox()->text(), QStringLiteral("1"));
+        QCOMPARE(Cells(), Expected(1, Gender::Male));
+        QTest::mouseClick(Control(QStringLiteral("BtnRandomize")), Qt::LeftButton);
+        QCOMPARE(PageBox()->text(), QStringLiteral("1149515519"));
+    }
+
+    // --- Screen readers ------------------------------------------------------
+
+    void everyControlHasAnAccessibleName_data() { controlsFollowTheDescription_data(); }
+
+    void everyControlHasAnAccessibleName() {
+        QFETCH(QString, name);
+        const ControlDesc& c = *kMainForm.Find(name.toStdString());
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Control(name));
+        QVERIFY(a != nullptr);
+        const QString accessible = a->text(QAccessible::Name);
+        QVERIFY(!accessible.isEmpty());
+        // An edit box's text is its value; its name comes from its label.
+        if (!c.text.empty() && c.kind != ControlKind::Edit) QCOMPARE(accessible, ToQString(c.text));
+        if (!c.hint.empty()) QCOMPARE(a->text(QAccessible::Description), ToQString(c.hint));
+    }
+
+    void pageBoxIsNamedByItsLabel() {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(PageBox());
+        QCOMPARE(a->text(QAccessible::Name), Control<QLabel>(QStringLiteral("LblPage"))->text());
+        QCOMPARE(a->text(QAccessible::Value), QStringLiteral("0"));
+    }
+
+    void everyCellIsReadable() {
+        TypePage(QStringLiteral("42"));
+        QTest::mouseClick(Control(QStringLiteral("BtnSetPage")), Qt::LeftButton);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Grid());
+        QAccessibleTableInterface* table = a->tableInterface();
+        QVERIFY(table != nullptr);
+        QCOMPARE(table->columnCount(), ludrin::kPageColumns);
+        QCOMPARE(table->rowCount(), ludrin::kPageRows);
+        const Page expected = Expected(42, Gender::Male);
+        for (int row = 0; row < ludrin::kPageRows; ++row) {
+            for (int column = 0; column < ludrin::kPageColumns; ++column) {
+                QAccessibleInterface* cell = table->cellAt(row, column);
+                QVERIFY(cell != nullptr);
+                QCOMPARE(cell->text(QAccessible::Name),
+                         expected[std::size_t(row * ludrin::kPageColumns + column)]);
+            }
+        }
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+// The main window's form, as data: every window adapter builds its controls
+// from this one description, generated at build time from the Designer file
+// ui/form/main_window.ui. Code finds a control by its role; the object names
+// are the form's own and only name widgets.
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace ludrin {
+
+enum class ControlKind { Label, Edit, Button, GroupBox, Radio, Grid };
+
+// What a control is for in the window.
+enum class Role {
+    None,
+    PageLabel,
+    PageBox,
+    ShowTypedPageButton,
+    RandomPageButton,
+    NextPageButton,
+    PreviousPageButton,
+    GenderGroup,
+    MaleRadio,
+    FemaleRadio,
+    NoGenderRadio,
+    NameGrid,
+    VersionLabel,
+    CopyrightLabel,
+};
+
+// The page commands a control runs when clicked.
+enum class Command {
+    None,
+    ShowTypedPage,
+    ChangeGender,
+    ShowRandomPage,
+    NextPage,
+    PreviousPage,
+};
+
+struct ControlDesc {
+    std::string_view name;  // the form's object name
+    ControlKind kind;
+    Role role;
+    std::string_view parent;       // empty: a child of the form itself
+    int left, top, width, height;  // in the parent's client area, 96 dpi pixels
+    std::u16string_view text;      // caption, title or initial text
+    std::u16string_view hint;      // tooltip; empty for none
+    int tabOrder;                  // among the parent's children; -1 for no tab stop
+    bool checked;                  // radio buttons
+    Command onClick;
+};
+
+struct GridDesc {
+    int columns, rows;
+    int cellWidth, cellHeight;  // inside a cell, without its grid line
+    int lineWidth;              // the line to the right of and below each cell
+
+    // From one cell's left or top edge to the next one's.
+    int ColumnPitch() const { return cellWidth + lineWidth; }
+    int RowPitch() const { return cellHeight + lineWidth; }
+};
+
+struct FormDesc {
+    std::string_view name;
+    std::u16string_view caption;
+    int clientWidth, clientHeight;
+    std::u16string_view fontFamily;
+    int fontPixelHeight;
+    GridDesc grid;
+    std::span<const ControlDesc> controls;  // in creation order
+
+    const ControlDesc* Find(std::string_view controlName) const;
+    const ControlDesc* Find(Role role) const;
+};
+
+extern const FormDesc kMainForm;
+
+// The children of `parent` (empty: the form) that are tab stops, in their
+// tab order.
+std::vector<const ControlDesc*> TabStops(const FormDesc& form, std::string_view parent);
+
+// The window's one tab chain: the form's tab stops in order, a group box
+// replaced by its own tab stops.
+std::vector<const ControlDesc*> TabChain(const FormDesc& form);
+
+}  // namespace ludrin

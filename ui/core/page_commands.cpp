@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+#include "ui/core/page_commands.h"
+
+#include "engine/page.h"
+#include "engine/page_text.h"
+#include "engine/random_page.h"
+#include "ui/core/window_rules.h"
+
+namespace ludrin {
+
+std::optional<std::int32_t> PageCommands::ReadPage() const {
+    return TryParsePage(view_.PageText());
+}
+
+Gender PageCommands::ChosenGender() const {
+    if (view_.IsChecked(Role::MaleRadio)) return Gender::Male;
+    if (view_.IsChecked(Role::FemaleRadio)) return Gender::Female;
+    return Gender::None;  // also when nothing is checked
+}
+
+void PageCommands::ShowPage() {
+    const std::optional<std::int32_t> page = ReadPage();
+    if (!page) view_.SetPageText(u"0");
+
+    const PageNames names = BuildPage(page.value_or(0), ChosenGender());
+    for (int row = 0; row < kPageRows; ++row) {
+        for (int column = 0; column < kPageColumns; ++column) {
+            view_.SetCell(column, row, names[static_cast<std::size_t>(row * kPageColumns + column)]);
+        }
+    }
+}
+
+void PageCommands::NextPage() {
+    view_.SetPageText(FormatPage(ludrin::NextPage(ReadPage().value_or(0))));
+    ShowPage();
+}
+
+void PageCommands::PreviousPage() {
+    view_.SetPageText(FormatPage(ludrin::PreviousPage(ReadPage().value_or(0))));
+    ShowPage();
+}
+
+void PageCommands::ShowRandomPage() {
+    view_.SetPageText(FormatPage(RandomPageFromTime(view_.Time())));
+    ShowPage();
+}
+
+void PageCommands::Run(Command command) {
+    switch (command) {
+        case Command::None:
+            break;
+        case Command::ShowTypedPage:
+            ShowTypedPage();
+            break;
+        case Command::ChangeGender:
+            ChangeGender();
+            break;
+        case Command::ShowRandomPage:
+            ShowRandomPage();
+            break;
+        case Command::NextPage:
+            NextPage();
+            break;
+        case Command::PreviousPage:
+            PreviousPage();
+            break;
+    }
+}
+
+bool PageCommands::RunGuarded(
+    Command command, const std::function<void(const std::u16string&)>& showError) noexcept {
+    try {
+        Run(command);
+        return true;
+    } catch (...) {
+        const std::u16string text = ErrorBoxText(MessageOf(std::current_exception()));
+        try {
+            showError(text);
+        } catch (...) {
+            // Nothing more can be done for an error box that fails itself.
+        }
+        return false;
+    }
+}
+
+}  // namespace ludrin

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// The page commands of the main window, written once against the few window
+// operations they need; each window toolkit supplies those through PageView.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/clock.h"
+#include "engine/name_generator.h"
+#include "ui/core/form_description.h"
+
+namespace ludrin {
+
+// What the commands ask of the window and its runtime.
+class PageView {
+  public:
+    virtual ~PageView() = default;
+
+    virtual std::u16string PageText() const = 0;             // the page box, exactly as typed
+    virtual void SetPageText(std::u16string_view text) = 0;  // runs no command
+    // Whether a gender radio (MaleRadio, FemaleRadio, NoGenderRadio) is checked.
+    virtual bool IsChecked(Role radio) const = 0;
+    virtual void SetCell(int column, int row, std::u16string_view text) = 0;  // the name grid
+    virtual TimeOfDay Time() const = 0;                                       // local time of day
+};
+
+class PageCommands {
+  public:
+    explicit PageCommands(PageView& view) : view_(view) {}
+
+    // Fills the grid with the page in the page box, in the chosen gender; a
+    // page text that does not read puts "0" in the box and shows page 0.
+    void ShowPage();
+
+    void ShowTypedPage() { ShowPage(); }
+    void ChangeGender() { ShowPage(); }
+    void ShowRandomPage();  // the page made from the time of day
+    void NextPage();        // wraps from the largest page to the smallest
+    void PreviousPage();
+
+    void Run(Command command);
+
+    // Runs a command and hands any error that escapes it to `showError` with
+    // the text the error box shows, so no exception leaves the event dispatch
+    // of a toolkit that cannot unwind through it. Returns false when the
+    // command failed.
+    bool RunGuarded(Command command,
+                    const std::function<void(const std::u16string&)>& showError) noexcept;
+
+  private:
+    // The page in the box, or nothing when the text does not read as one.
+    std::optional<std::int32_t> ReadPage() const;
+    Gender ChosenGender() const;
+
+    PageView& view_;
+};
+
+}  // namespace ludrin

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+// The main window on Qt: the controls of the form description, with the
+// shared page commands behind them.
+#pragma once
+
+#include <QFont>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/clock.h"
+#include "ui/core/form_description.h"
+#include "ui/core/page_commands.h"
+
+class QLineEdit;
+class QRadioButton;
+
+namespace ludrin::qt {
+
+class NameGrid;
+
+// The form's font, and where it is missing, sans families with Japanese
+// glyphs so no name shows as empty boxes.
+QFont FormFont(const FormDesc& form);
+
+class MainWindow : public QWidget, public PageView {
+    Q_OBJECT
+  public:
+    using TimeSource = std::function<TimeOfDay()>;
+
+    explicit MainWindow(QWidget* parent = nullptr);
+
+    // Where the random page takes the time of day from; the local clock
+    // unless replaced.
+    void SetTimeSource(TimeSource source) { timeSource_ = std::move(source); }
+
+    std::u16string PageText() const override;
+    void SetPageText(std::u16string_view text) override;
+    bool IsChecked(Role radio) const override;
+    void SetCell(int column, int row, std::u16string_view text) override;
+    TimeOfDay Time() const override { return timeSource_(); }
+
+  signals:
+    // A command has run, successfully or not.
+    void commandRan(ludrin::Command command);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void BuildControls(const FormDesc& form);
+    void SetTabOrder(const FormDesc& form);
+    void BindCommands(const FormDesc& form);
+    void Run(Command command);
+    void UpdateRadioTabStops(QWidget* group);
+    // Moves to the next (+1) or previous (-1) radio button of the group, round
+    // the group, and selects it.
+    void MoveInGroup(QRadioButton* from, int step);
+
+    PageCommands commands_{*this};
+    TimeSource timeSource_ = LocalTimeOfDay;
+    std::map<std::string_view, QWidget*> controls_;  // by object name
+    std::map<Role, QWidget*> byRole_;
+    std::map<const QWidget*, const ControlDesc*> descOf_;
+    std::map<QWidget*, std::vector<QRadioButton*>> radioGroups_;  // in tab order
+    QLineEdit* pageBox_ = nullptr;
+    NameGrid* grid_ = nullptr;
+};
+
+}  // namespace ludrin::qt

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+#include "ui/qt/name_grid.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "ui/core/window_rules.h"
+#include "ui/qt/qt_text.h"
+
+namespace ludrin::qt {
+
+namespace {
+
+// Text 2 pixels in from the cell's top-left corner, clipped to the cell, and
+// selected cells in selection colours whether or not the grid has focus.
+class CellDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        const QPalette& palette = option.palette;
+        painter->save();
+        painter->setClipRect(option.rect);
+        painter->fillRect(
+            option.rect,
+            palette.brush(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base));
+        painter->setPen(
+            palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setFont(option.font);
+        painter->drawText(option.rect.adjusted(2, 2, 0, 0),
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                          index.data(Qt::DisplayRole).toString());
+        if (option.state.testFlag(QStyle::State_HasFocus)) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.backgroundColor = palette.color(QPalette::Active, QPalette::Highlight);
+            const QWidget* widget = option.widget;
+            QStyle* style = widget ? widget->style() : QApplication::style();
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+        }
+        painter->restore();
+    }
+};
+
+}  // namespace
+
+NameGrid::NameGrid(int columns, int rows, int columnPitch, int rowPitch, QWidget* parent)
+    : QTableWidget(parent) {
+    // The headers go before the cells come: a visible header measures its
+    // sections in a bold font, which costs a font load for nothing.
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        header->hide();
+        header->setMinimumSectionSize(1);
+        header->setSectionResizeMode(QHeaderView::Fixed);
+    }
+    // A Qt section includes its grid line, so the sizes given are the pitch:
+    // a cell and the line after it.
+    horizontalHeader()->setDefaultSectionSize(columnPitch);
+    verticalHeader()->setDefaultSectionSize(rowPitch);
+    setColumnCount(columns);
+    setRowCount(rows);
+
+    setEditTriggers(NoEditTriggers);
+    setSelectionMode(ContiguousSelection);
+    setSelectionBehavior(SelectItems);
+    setTabKeyNavigation(false);  // or Tab would never leave the grid
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setItemDelegate(new CellDelegate(this));
+
+    // Every cell exists from the start, so all of them can be read, by
+    // screen readers too, before the first page is shown.
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            auto* item = new QTableWidgetItem;
+            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            setItem(row, column, item);
+        }
+    }
+    setCurrentCell(0, 0);
+}
+
+void NameGrid::SetCell(int column, int row, const QString& text) {
+    item(row, column)->setText(text);
+}
+
+QString NameGrid::SelectedText() const {
+    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+    if (ranges.isEmpty()) return {};
+    // Contiguous selection: there is only ever one range.
+    const QTableWidgetSelectionRange& range = ranges.front();
+    return ToQString(SelectionText(
+        {range.leftColumn(), range.topRow(), range.rightColumn(), range.bottomRow()},
+        [this](int column, int row) { return ToU16(item(row, column)->text()); }, u"\n"));
+}
+
+void NameGrid::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        // Qt's own copy takes only the current cell.
+        QGuiApplication::clipboard()->setText(SelectedText());
+        event->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+QItemSelectionModel::SelectionFlags NameGrid::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const {
+    // Ctrl+click toggles or extends in Qt; here it selects the one cell, as a
+    // plain click does. Shift+click still extends the range.
+    if (event != nullptr &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+         event->type() == QEvent::MouseButtonRelease)) {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        if (mouse->modifiers().testFlag(Qt::ControlModifier)) {
+            const QMouseEvent plain(mouse->type(), mouse->position(), mouse->scenePosition(),
+                                    mouse->globalPosition(), mouse->button(), mouse->buttons(),
+                                    mouse->modifiers() & ~Qt::ControlModifier,
+                                    mouse->pointingDevice());
+            return QTableWidget::selectionCommand(index, &plain);
+        }
+    }
+    return QTableWidget::selectionCommand(index, event);
+}
+
+}  // namespace ludrin::qt

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// The name grid: a fixed grid of name cells that can be selected and copied but
+// not edited.
+#pragma once
+
+#include <QString>
+#include <QTableWidget>
+
+namespace ludrin::qt {
+
+class NameGrid : public QTableWidget {
+    Q_OBJECT
+  public:
+    // Cells `columnPitch` x `rowPitch` pixels apart: a cell and its grid line.
+    NameGrid(int columns, int rows, int columnPitch, int rowPitch, QWidget* parent = nullptr);
+
+    void SetCell(int column, int row, const QString& text);
+
+    // The selected cells as spreadsheets copy them: tabs between columns,
+    // newlines between rows.
+    QString SelectedText() const;
+
+    // A grid of names has nothing to search for by typing.
+    void keyboardSearch(const QString&) override {}
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(
+        const QModelIndex& index, const QEvent* event = nullptr) const override;
+};
+
+}  // namespace ludrin::qt

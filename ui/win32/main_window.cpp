@@ -1,0 +1,460 @@
+// SPDX-License-Identifier: MIT
+#include "ui/win32/main_window.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/error.h"
+#include "ui/core/window_rules.h"
+#include "ui/win32/string_grid.h"
+
+namespace ludrin::win32 {
+namespace {
+
+constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL
+
+DWORD StyleOf(const ControlDesc& c) {
+    const DWORD child = WS_CHILD | WS_VISIBLE;
+    switch (c.kind) {
+        case ControlKind::Label:
+            return child | WS_GROUP | SS_LEFT | SS_NOPREFIX;
+        case ControlKind::Edit:
+            return child | WS_GROUP | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
+        case ControlKind::Button:
+            return child | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON;
+        case ControlKind::GroupBox:
+            return child | WS_GROUP | BS_GROUPBOX;
+        case ControlKind::Radio:
+            // WS_GROUP on the first radio and the tab stop on the checked one
+            // are set once the group is known.
+            return child | BS_AUTORADIOBUTTON;
+        case ControlKind::Grid:
+            return child | WS_GROUP | WS_TABSTOP;
+    }
+    return child;
+}
+
+const wchar_t* ClassOf(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Label:
+            return WC_STATICW;
+        case ControlKind::Edit:
+            return WC_EDITW;
+        case ControlKind::Button:
+        case ControlKind::GroupBox:
+        case ControlKind::Radio:
+            return WC_BUTTONW;
+        case ControlKind::Grid:
+            return kStringGridClass;
+    }
+    return WC_STATICW;
+}
+
+DWORD ExStyleOf(ControlKind kind) {
+    return kind == ControlKind::Edit || kind == ControlKind::Grid ? WS_EX_CLIENTEDGE : 0;
+}
+
+// Creation order is the dialog manager's tab order: the tab chain, each group
+// box just before its first button, then the rest (labels).
+std::vector<const ControlDesc*> CreationOrder(const FormDesc& form) {
+    std::vector<const ControlDesc*> order;
+    for (const ControlDesc* c : TabChain(form)) {
+        const ControlDesc* group = form.Find(c->parent);
+        if (group && std::find(order.begin(), order.end(), group) == order.end()) {
+            order.push_back(group);
+        }
+        order.push_back(c);
+    }
+    for (const ControlDesc& c : form.controls) {
+        if (std::find(order.begin(), order.end(), &c) == order.end()) order.push_back(&c);
+    }
+    return order;
+}
+
+// The top-left of a control in the form's client area: controls inside a
+// group box are placed relative to it, as the description gives them.
+POINT FormPosition(const FormDesc& form, const ControlDesc& c) {
+    POINT p{c.left, c.top};
+    for (const ControlDesc* parent = form.Find(c.parent); parent;
+         parent = form.Find(parent->parent)) {
+        p.x += parent->left;
+        p.y += parent->top;
+    }
+    return p;
+}
+
+// A label grows to show its whole text in the font this system gives it (as
+// the designer's auto-sized labels do); it never shrinks below its
+// described size and its top-left corner stays put.
+void FitLabel(HWND label, const std::wstring& text) {
+    HDC dc = GetDC(label);
+    if (!dc) return;
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    RECT need{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &need,
+              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    RECT have;
+    GetClientRect(label, &have);
+    if (need.right > have.right || need.bottom > have.bottom) {
+        SetWindowPos(label, nullptr, 0, 0, std::max(need.right, have.right),
+                     std::max(need.bottom, have.bottom),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+}  // namespace
+
+std::wstring ToWide(std::u16string_view text) {
+    static_assert(sizeof(wchar_t) == sizeof(char16_t));
+    return std::wstring(reinterpret_cast<const wchar_t*>(text.data()), text.size());
+}
+
+std::u16string FromWide(std::wstring_view text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.data()), text.size());
+}
+
+std::wstring AppTitle() {
+    return ToWide(WindowTitle(kMainForm));
+}
+
+void ShowErrorBox(HWND owner, const std::wstring& text) {
+    MessageBoxW(owner && IsWindow(owner) ? owner : nullptr, text.c_str(), AppTitle().c_str(),
+                MB_OK | MB_ICONERROR);
+}
+
+MainWindow::MainWindow(HINSTANCE instance, const FormDesc& form)
+    : form_(form), errorBox_(ShowErrorBox) {
+    const std::wstring className(form.name.begin(), form.name.end());  // ASCII
+    WNDCLASSEXW wc{};
+    if (!GetClassInfoExW(instance, className.c_str(), &wc)) {
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = WindowProc;
+        wc.hInstance = instance;
+        wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(LUDRIN_IDI_APP));
+        wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(LUDRIN_IDI_APP),
+                                                   IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                   GetSystemMetrics(SM_CYSMICON), 0));
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = className.c_str();
+        if (!RegisterClassExW(&wc)) throw Error(u"RegisterClassEx failed");
+    }
+    if (!RegisterStringGrid(instance)) throw Error(u"RegisterClassEx failed");
+
+    font_ = CreateFontW(-form.fontPixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                        DEFAULT_PITCH | FF_DONTCARE, ToWide(form.fontFamily).c_str());
+
+    // The description gives the client area; the frame comes on top.
+    const DWORD style = WS_OVERLAPPEDWINDOW;
+    RECT frame{0, 0, form.clientWidth, form.clientHeight};
+    AdjustWindowRectEx(&frame, style, FALSE, 0);
+    hwnd_ = CreateWindowExW(0, className.c_str(), ToWide(form.caption).c_str(), style,
+                            CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                            frame.bottom - frame.top, nullptr, nullptr, instance, this);
+    if (!hwnd_) {
+        if (font_) DeleteObject(font_);
+        throw Error(u"CreateWindowEx failed");
+    }
+    try {
+        CreateControls(instance);
+        CreateTooltips(instance);
+    } catch (...) {
+        DestroyWindow(hwnd_);
+        if (font_) DeleteObject(font_);
+        throw;
+    }
+}
+
+MainWindow::~MainWindow() {
+    if (hwnd_) DestroyWindow(hwnd_);
+    if (tooltip_) DestroyWindow(tooltip_);
+    if (font_) DeleteObject(font_);
+}
+
+void MainWindow::CreateControls(HINSTANCE instance) {
+    const StringGridLayout layout{form_.grid.columns, form_.grid.rows, form_.grid.ColumnPitch(),
+                                  form_.grid.RowPitch()};
+    bool groupStarted = false;
+    for (const ControlDesc* c : CreationOrder(form_)) {
+        const int id = kFirstControlId + static_cast<int>(c - form_.controls.data());
+        DWORD style = StyleOf(*c);
+        if (c->kind == ControlKind::Radio) {
+            if (!groupStarted) style |= WS_GROUP;
+            groupStarted = true;
+            if (c->checked) style |= WS_TABSTOP;
+        } else {
+            groupStarted = false;
+        }
+        const POINT at = FormPosition(form_, *c);
+        const std::wstring text = ToWide(c->text);
+        HWND hwnd = CreateWindowExW(
+            ExStyleOf(c->kind), ClassOf(c->kind), text.c_str(), style, at.x, at.y, c->width,
+            c->height, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
+            c->kind == ControlKind::Grid ? const_cast<StringGridLayout*>(&layout) : nullptr);
+        if (!hwnd) throw Error(u"CreateWindowEx failed for " + FromWide(ClassOf(c->kind)));
+        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        controls_.push_back({c, hwnd, id});
+
+        switch (c->kind) {
+            case ControlKind::Edit:
+                // No length limit: any page text is only judged when converted.
+                SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);
+                if (!edit_) edit_ = hwnd;
+                break;
+            case ControlKind::Grid:
+                if (!grid_) grid_ = hwnd;
+                break;
+            case ControlKind::Radio:
+                // Checked before any command is bound: nothing runs.
+                if (c->checked) {
+                    SendMessageW(hwnd, BM_SETCHECK, BST_CHECKED, 0);
+                    checkedRadio_ = hwnd;
+                }
+                break;
+            case ControlKind::Label:
+                FitLabel(hwnd, text);
+                break;
+            default:
+                break;
+        }
+    }
+    if (!edit_ || !grid_) throw Error(u"the form has no page box or no grid");
+    // Focus starts in the page box with its text selected.
+    SendMessageW(edit_, EM_SETSEL, 0, -1);
+    lastFocus_ = edit_;
+}
+
+void MainWindow::CreateTooltips(HINSTANCE instance) {
+    tooltip_ =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                        WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance, nullptr);
+    if (!tooltip_) throw Error(u"CreateWindowEx failed for the tooltips");
+    for (const Built& c : controls_) {
+        if (c.desc->hint.empty()) continue;
+        std::wstring hint = ToWide(c.desc->hint);
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;  // understood by every comctl32 version
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = hwnd_;
+        tool.uId = reinterpret_cast<UINT_PTR>(c.hwnd);
+        tool.lpszText = hint.data();
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    // Switched without delay when the pointer moves on to another control
+    // with a hint.
+    SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(kToolTipWakeUpMs, 0));
+    SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(kToolTipShowMs, 0));
+    SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_RESHOW, MAKELPARAM(0, 0));
+    // Long hints wrap rather than run off the screen.
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 400);
+}
+
+HWND MainWindow::Control(std::string_view name) const {
+    for (const auto& c : controls_) {
+        if (c.desc->name == name) return c.hwnd;
+    }
+    return nullptr;
+}
+
+const MainWindow::Built* MainWindow::ById(int id) const {
+    for (const auto& c : controls_) {
+        if (c.id == id) return &c;
+    }
+    return nullptr;
+}
+
+const MainWindow::Built* MainWindow::ByRole(Role role) const {
+    for (const auto& c : controls_) {
+        if (c.desc->role == role) return &c;
+    }
+    return nullptr;
+}
+
+const MainWindow::Built* MainWindow::ByHwnd(HWND hwnd) const {
+    for (const auto& c : controls_) {
+        if (c.hwnd == hwnd) return &c;
+    }
+    return nullptr;
+}
+
+void MainWindow::Show(int showCommand) {
+    ShowWindow(hwnd_, showCommand);
+    UpdateWindow(hwnd_);
+    RestoreFocus();
+}
+
+void MainWindow::RestoreFocus() {
+    if (lastFocus_ && IsWindow(lastFocus_)) SetFocus(lastFocus_);
+}
+
+bool MainWindow::PreTranslate(MSG& msg) {
+    return hwnd_ && IsDialogMessageW(hwnd_, &msg);
+}
+
+void MainWindow::ShowError(const std::u16string& text) {
+    if (errorBox_) errorBox_(hwnd_, ToWide(text));
+}
+
+void MainWindow::Run(Command command) {
+    commands_.RunGuarded(command, [this](const std::u16string& text) { ShowError(text); });
+}
+
+void MainWindow::MarkCheckedRadio(HWND radio) {
+    // Tab enters the group on its checked button, so only that one is a stop.
+    checkedRadio_ = radio;
+    for (const Built& c : controls_) {
+        if (c.desc->kind != ControlKind::Radio) continue;
+        LONG_PTR style = GetWindowLongPtrW(c.hwnd, GWL_STYLE);
+        style = IsTabStop(*c.desc, c.hwnd == radio) ? style | WS_TABSTOP
+                                                    : style & ~static_cast<LONG_PTR>(WS_TABSTOP);
+        SetWindowLongPtrW(c.hwnd, GWL_STYLE, style);
+    }
+}
+
+void MainWindow::Clicked(const Built& control) {
+    switch (control.desc->kind) {
+        case ControlKind::Button:
+            Run(control.desc->onClick);
+            break;
+        case ControlKind::Radio:
+            // A gender's command runs only when its button becomes checked:
+            // a click on the checked one, or a second notification for the
+            // same change (focus and click both report it), does nothing.
+            if (SendMessageW(control.hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED &&
+                checkedRadio_ != control.hwnd) {
+                MarkCheckedRadio(control.hwnd);
+                Run(control.desc->onClick);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        auto* self = static_cast<MainWindow*>(create->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+        self->tooltip_ = nullptr;  // owned by the form, destroyed with it
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    // No C++ exception may unwind through the system's message dispatch.
+    try {
+        return self->OnMessage(message, wParam, lParam);
+    } catch (...) {
+        try {
+            self->ShowError(ErrorBoxText(MessageOf(std::current_exception())));
+        } catch (...) {
+        }
+        return 0;
+    }
+}
+
+LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND: {
+            const int id = LOWORD(wParam);
+            if (id == IDOK) {
+                // Enter: the dialog manager asks for the default button, and
+                // there is none. Enter on a focused push button clicks it;
+                // anywhere else it does nothing.
+                if (const Built* c = ByHwnd(GetFocus());
+                    c && c->desc->kind == ControlKind::Button) {
+                    Clicked(*c);
+                }
+                return 0;
+            }
+            if (HIWORD(wParam) == BN_CLICKED) {
+                if (const Built* c = ById(id)) Clicked(*c);
+            }
+            return 0;
+        }
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                // Give the focus back where it was when the user returns.
+                HWND focus = GetFocus();
+                if (focus && ByHwnd(focus)) lastFocus_ = focus;
+            } else {
+                RestoreFocus();
+            }
+            return 0;
+        case WM_SETFOCUS:
+            RestoreFocus();
+            return 0;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN: {
+            // Labels, the group box and the radio buttons on the form's face.
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        }
+        case WM_PRINTCLIENT: {
+            // Themed controls paint their see-through parts from here.
+            RECT client;
+            GetClientRect(hwnd_, &client);
+            FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
+            return 0;
+        }
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+std::u16string MainWindow::PageText() const {
+    const int length = GetWindowTextLengthW(edit_);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int read = GetWindowTextW(edit_, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(std::max(read, 0)));
+    return FromWide(text);
+}
+
+void MainWindow::SetPageText(std::u16string_view text) {
+    SetWindowTextW(edit_, ToWide(text).c_str());
+}
+
+bool MainWindow::IsChecked(Role radio) const {
+    const Built* c = ByRole(radio);
+    return c && SendMessageW(c->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void MainWindow::SetCell(int column, int row, std::u16string_view text) {
+    const std::wstring wide = ToWide(text);
+    SendMessageW(grid_, SGM_SETCELL, MAKEWPARAM(column, row),
+                 reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+TimeOfDay MainWindow::Time() const {
+    return clock_ ? clock_() : LocalTimeOfDay();
+}
+
+int RunMessageLoop(MainWindow& form) {
+    MSG msg{};
+    for (;;) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0) return static_cast<int>(msg.wParam);
+        if (got == -1) return 0;
+        if (!form.PreTranslate(msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+}
+
+}  // namespace ludrin::win32

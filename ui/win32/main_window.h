@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: MIT
+// The main window on plain Win32: its controls are built from the form
+// description and its commands are the shared page commands.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/clock.h"
+#include "ui/core/form_description.h"
+#include "ui/core/page_commands.h"
+#include "ui/win32/resource_ids.h"
+
+namespace ludrin::win32 {
+
+// Shows an error to the user, owned by `owner`.
+using ErrorBox = std::function<void(HWND owner, const std::wstring& text)>;
+// Reads the local time of day for the random page.
+using Clock = std::function<TimeOfDay()>;
+
+// The application's title: the caption of the window and of every error box.
+std::wstring AppTitle();
+
+// The modal error box: the application title, an error icon and one OK button.
+void ShowErrorBox(HWND owner, const std::wstring& text);
+
+std::wstring ToWide(std::u16string_view text);
+std::u16string FromWide(std::wstring_view text);
+
+class MainWindow final : private PageView {
+  public:
+    // Builds the form hidden, with every control of the description and no
+    // command run. Throws ludrin::Error when a window cannot be made.
+    explicit MainWindow(HINSTANCE instance, const FormDesc& form = kMainForm);
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    HWND Hwnd() const { return hwnd_; }
+    // The window of a control of the description, or nullptr.
+    HWND Control(std::string_view name) const;
+    HWND Tooltip() const { return tooltip_; }
+
+    void Show(int showCommand);
+
+    // Replace the time source and the error box (tests do; the defaults are
+    // the wall clock and ShowErrorBox).
+    void SetClock(Clock clock) { clock_ = std::move(clock); }
+    void SetErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
+
+    // Dialog keyboard handling (Tab, arrows in the gender group, Space and
+    // Enter on buttons) for a message taken from the queue. True when the
+    // message has been handled and must not be dispatched again.
+    bool PreTranslate(MSG& msg);
+
+  private:
+    struct Built {
+        const ControlDesc* desc;
+        HWND hwnd;
+        int id;
+    };
+
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void CreateControls(HINSTANCE instance);
+    void CreateTooltips(HINSTANCE instance);
+    const Built* ById(int id) const;
+    const Built* ByHwnd(HWND hwnd) const;
+    const Built* ByRole(Role role) const;
+    void Clicked(const Built& control);
+    void Run(Command command);
+    void ShowError(const std::u16string& text);
+    void MarkCheckedRadio(HWND radio);
+    void RestoreFocus();
+
+    // PageView
+    std::u16string PageText() const override;
+    void SetPageText(std::u16string_view text) override;
+    bool IsChecked(Role radio) const override;
+    void SetCell(int column, int row, std::u16string_view text) override;
+    TimeOfDay Time() const override;
+
+    const FormDesc& form_;
+    PageCommands commands_{*this};
+    HWND hwnd_ = nullptr;
+    HWND tooltip_ = nullptr;
+    HFONT font_ = nullptr;
+    std::vector<Built> controls_;
+    HWND edit_ = nullptr;
+    HWND grid_ = nullptr;
+    HWND checkedRadio_ = nullptr;  // the radio whose command ran last, or the initial one
+    HWND lastFocus_ = nullptr;
+    Clock clock_;
+    ErrorBox errorBox_;
+};
+
+// Runs the message loop until WM_QUIT and returns its exit code.
+int RunMessageLoop(MainWindow& form);
+
+}  // namespace ludrin::win32

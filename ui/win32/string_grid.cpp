@@ -1,0 +1,325 @@
+// SPDX-License-Identifier: MIT
+#include "ui/win32/string_grid.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "ui/core/window_rules.h"
+
+namespace ludrin::win32 {
+namespace {
+
+struct Cell {
+    int column = 0;
+    int row = 0;
+};
+
+struct GridState {
+    StringGridLayout layout{};
+    std::vector<std::wstring> cells;
+    Cell current;  // the cell last placed without Shift
+    Cell extent;   // the other corner of the selection
+    bool dragging = false;
+    HFONT font = nullptr;
+
+    std::wstring& At(int column, int row) { return cells[row * layout.columns + column]; }
+    bool Contains(int column, int row) const {
+        return column >= 0 && column < layout.columns && row >= 0 && row < layout.rows;
+    }
+    bool Selected(int column, int row) const {
+        return column >= std::min(current.column, extent.column) &&
+               column <= std::max(current.column, extent.column) &&
+               row >= std::min(current.row, extent.row) && row <= std::max(current.row, extent.row);
+    }
+    RECT CellRect(int column, int row) const {
+        // The cell without its line to the right and below.
+        const int x = column * layout.columnPitch;
+        const int y = row * layout.rowPitch;
+        return {x, y, x + layout.columnPitch - 1, y + layout.rowPitch - 1};
+    }
+    Cell CellAt(int x, int y) const {
+        // Points beyond the cells land on the nearest one, so a drag can
+        // leave the grid and still select up to its edge.
+        const int column = std::clamp(x < 0 ? -1 : x / layout.columnPitch, 0, layout.columns - 1);
+        const int row = std::clamp(y < 0 ? -1 : y / layout.rowPitch, 0, layout.rows - 1);
+        return {column, row};
+    }
+};
+
+GridState* StateOf(HWND hwnd) {
+    return reinterpret_cast<GridState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+std::wstring SelectionText(const GridState& s) {
+    const CellRange range{std::min(s.current.column, s.extent.column),
+                          std::min(s.current.row, s.extent.row),
+                          std::max(s.current.column, s.extent.column),
+                          std::max(s.current.row, s.extent.row)};
+    const std::u16string text = ludrin::SelectionText(
+        range,
+        [&s](int column, int row) {
+            const std::wstring& cell = s.cells[row * s.layout.columns + column];
+            return std::u16string(reinterpret_cast<const char16_t*>(cell.data()), cell.size());
+        },
+        u"\r\n");
+    return std::wstring(reinterpret_cast<const wchar_t*>(text.data()), text.size());
+}
+
+bool CopyToClipboard(HWND hwnd, const std::wstring& text) {
+    const SIZE_T bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!memory) return false;
+    if (void* p = GlobalLock(memory)) {
+        CopyMemory(p, text.c_str(), bytes);
+        GlobalUnlock(memory);
+    } else {
+        GlobalFree(memory);
+        return false;
+    }
+    if (!OpenClipboard(hwnd)) {
+        GlobalFree(memory);
+        return false;
+    }
+    EmptyClipboard();
+    const bool taken = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    if (!taken) GlobalFree(memory);  // the clipboard owns it only when taken
+    CloseClipboard();
+    return taken;
+}
+
+// Draws the part `area` of the client area.
+void PaintTo(HWND hwnd, GridState& s, HDC dc, const RECT& area) {
+    FillRect(dc, &area, GetSysColorBrush(COLOR_WINDOW));
+
+    const bool focused = GetFocus() == hwnd;
+    HGDIOBJ oldFont = SelectObject(dc, s.font ? s.font : GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, OPAQUE);
+    HBRUSH line = GetSysColorBrush(COLOR_BTNFACE);
+    for (int row = 0; row < s.layout.rows; ++row) {
+        for (int column = 0; column < s.layout.columns; ++column) {
+            const RECT cell = s.CellRect(column, row);
+            RECT visible;
+            if (IntersectRect(&visible, &cell, &area)) {
+                const bool selected = s.Selected(column, row);
+                SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+                SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+                const std::wstring& text = s.At(column, row);
+                ExtTextOutW(dc, cell.left + 2, cell.top + 2, ETO_OPAQUE | ETO_CLIPPED, &cell,
+                            text.c_str(), static_cast<UINT>(text.size()), nullptr);
+                if (focused && column == s.current.column && row == s.current.row) {
+                    DrawFocusRect(dc, &cell);
+                }
+            }
+            const RECT right{cell.right, cell.top, cell.right + 1, cell.bottom + 1};
+            const RECT below{cell.left, cell.bottom, cell.right + 1, cell.bottom + 1};
+            FillRect(dc, &right, line);
+            FillRect(dc, &below, line);
+        }
+    }
+    SelectObject(dc, oldFont);
+}
+
+void Paint(HWND hwnd, GridState& s) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    PaintTo(hwnd, s, dc, ps.rcPaint);
+    EndPaint(hwnd, &ps);
+}
+
+void RepaintGrid(HWND hwnd) {
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void MoveTo(HWND hwnd, GridState& s, Cell cell, bool extend) {
+    cell.column = std::clamp(cell.column, 0, s.layout.columns - 1);
+    cell.row = std::clamp(cell.row, 0, s.layout.rows - 1);
+    if (extend) {
+        s.extent = cell;
+    } else {
+        s.current = cell;
+        s.extent = cell;
+    }
+    RepaintGrid(hwnd);
+}
+
+bool KeyDown(HWND hwnd, GridState& s, WPARAM key) {
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    if ((control && key == 'C') || (control && key == VK_INSERT)) {
+        CopyToClipboard(hwnd, SelectionText(s));
+        return true;
+    }
+    // Shift moves the far corner of the selection, otherwise the current cell.
+    Cell at = shift ? s.extent : s.current;
+    switch (key) {
+        case VK_LEFT:
+            --at.column;
+            break;
+        case VK_RIGHT:
+            ++at.column;
+            break;
+        case VK_UP:
+            --at.row;
+            break;
+        case VK_DOWN:
+            ++at.row;
+            break;
+        case VK_HOME:
+            at.column = 0;
+            if (control) at.row = 0;
+            break;
+        case VK_END:
+            at.column = s.layout.columns - 1;
+            if (control) at.row = s.layout.rows - 1;
+            break;
+        case VK_PRIOR:
+            at.row = 0;
+            break;
+        case VK_NEXT:
+            at.row = s.layout.rows - 1;
+            break;
+        default:
+            return false;
+    }
+    MoveTo(hwnd, s, at, shift);
+    return true;
+}
+
+LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridState& s) {
+    switch (message) {
+        case WM_PAINT:
+            Paint(hwnd, s);
+            return 0;
+        case WM_PRINTCLIENT: {
+            RECT client;
+            GetClientRect(hwnd, &client);
+            PaintTo(hwnd, s, reinterpret_cast<HDC>(wParam), client);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;  // WM_PAINT covers every pixel
+        case WM_SETFONT:
+            s.font = reinterpret_cast<HFONT>(wParam);
+            if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(s.font);
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            RepaintGrid(hwnd);
+            return 0;
+        case WM_LBUTTONDOWN: {
+            SetFocus(hwnd);
+            const Cell cell = s.CellAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            MoveTo(hwnd, s, cell, (wParam & MK_SHIFT) != 0);
+            s.dragging = true;
+            SetCapture(hwnd);
+            return 0;
+        }
+        case WM_MOUSEMOVE:
+            if (s.dragging) {
+                const Cell cell = s.CellAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+                if (cell.column != s.extent.column || cell.row != s.extent.row) {
+                    MoveTo(hwnd, s, cell, true);
+                }
+            }
+            return 0;
+        case WM_LBUTTONUP:
+            if (s.dragging) {
+                s.dragging = false;
+                ReleaseCapture();
+            }
+            return 0;
+        case WM_CAPTURECHANGED:
+            s.dragging = false;
+            return 0;
+        case WM_KEYDOWN:
+            if (KeyDown(hwnd, s, wParam)) return 0;
+            break;
+        case SGM_SETCELL: {
+            const int column = LOWORD(wParam);
+            const int row = HIWORD(wParam);
+            if (!s.Contains(column, row) || !lParam) return FALSE;
+            s.At(column, row) = reinterpret_cast<const wchar_t*>(lParam);
+            const RECT cell = s.CellRect(column, row);
+            InvalidateRect(hwnd, &cell, FALSE);
+            return TRUE;
+        }
+        case SGM_GETCELL: {
+            const int column = LOWORD(wParam);
+            const int row = HIWORD(wParam);
+            if (!s.Contains(column, row) || !lParam) return FALSE;
+            *reinterpret_cast<std::wstring*>(lParam) = s.At(column, row);
+            return TRUE;
+        }
+        case SGM_GETSELECTION: {
+            auto* out = reinterpret_cast<GridSelection*>(lParam);
+            if (!out) return FALSE;
+            *out = {std::min(s.current.column, s.extent.column),
+                    std::min(s.current.row, s.extent.row),
+                    std::max(s.current.column, s.extent.column),
+                    std::max(s.current.row, s.extent.row),
+                    s.current.column,
+                    s.current.row};
+            return TRUE;
+        }
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        const auto* layout = static_cast<const StringGridLayout*>(create->lpCreateParams);
+        if (!layout || layout->columns <= 0 || layout->rows <= 0 || layout->columnPitch <= 1 ||
+            layout->rowPitch <= 1) {
+            return FALSE;
+        }
+        // Allocation failure fails the creation rather than leaving the
+        // window procedure by an exception.
+        GridState* state = new (std::nothrow) GridState;
+        if (!state) return FALSE;
+        try {
+            state->layout = *layout;
+            state->cells.resize(static_cast<std::size_t>(layout->columns * layout->rows));
+        } catch (...) {
+            delete state;
+            return FALSE;
+        }
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    GridState* state = StateOf(hwnd);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        delete state;
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    if (!state) return DefWindowProcW(hwnd, message, wParam, lParam);
+    try {
+        return Handle(hwnd, message, wParam, lParam, *state);
+    } catch (...) {
+        // Only a failed allocation can get here; the grid keeps its old text.
+        return 0;
+    }
+}
+
+}  // namespace
+
+bool RegisterStringGrid(HINSTANCE instance) {
+    WNDCLASSEXW wc{};
+    if (GetClassInfoExW(instance, kStringGridClass, &wc)) return true;
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = GridProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kStringGridClass;
+    return RegisterClassExW(&wc) != 0;
+}
+
+}  // namespace ludrin::win32

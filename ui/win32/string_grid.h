@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// A small read-only string grid: fixed cells with 1-pixel lines, a current
+// cell, range selection by mouse and keyboard, and Ctrl+C copy. The common
+// controls have nothing this plain (a list view has no cell selection).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace ludrin::win32 {
+
+inline constexpr wchar_t kStringGridClass[] = L"LudrinStringGrid";
+
+// Passed as the creation parameter (lpParam of CreateWindowExW).
+struct StringGridLayout {
+    int columns;
+    int rows;
+    int columnPitch;  // a cell with its line to the right
+    int rowPitch;     // a cell with its line below
+};
+
+// The selection: an inclusive cell range, and the current cell inside it.
+struct GridSelection {
+    int left, top, right, bottom;
+    int column, row;
+};
+
+// Messages of the grid. Cell addresses are MAKEWPARAM(column, row).
+enum : UINT {
+    // lParam: const wchar_t*, the new text. Returns TRUE, or FALSE for a cell
+    // outside the grid.
+    SGM_SETCELL = WM_APP + 0x100,
+    // lParam: std::wstring* that receives the text. Returns FALSE for a cell
+    // outside the grid.
+    SGM_GETCELL,
+    // lParam: GridSelection* that receives the selection.
+    SGM_GETSELECTION,
+};
+
+// Registers the window class once per process; returns false on failure.
+bool RegisterStringGrid(HINSTANCE instance);
+
+}  // namespace ludrin::win32

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Qt window, ludrin2, and its desktop integration.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets)
 
@@ -19,6 +20,6 @@ install(FILES icons/ludrin2-32.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hi
         RENAME ${LUDRIN_APP_ID}.png)
 
 # The window benchmark needs the Qt targets above.
-if(LUDRIN_BUILD_BENCH AND EXISTS ${PROJECT_SOURCE_DIR}/bench/window/CMakeLists.txt)
+if(LUDRIN_BUILD_BENCH)
   add_subdirectory(${PROJECT_SOURCE_DIR}/bench/window ${PROJECT_BINARY_DIR}/bench/window)
 endif()

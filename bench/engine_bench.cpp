@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "engine/page.h"
-#include "engine/random_sequence.h"
 #include "engine/name_generator.h"
+#include "engine/page.h"
 #include "engine/page_text.h"
 #include "engine/random_page.h"
+#include "engine/random_sequence.h"
 
 namespace {
 

@@ -20,7 +20,6 @@
 #include <io.h>
 #endif
 
-
 namespace {
 
 using ludrin::Gender;
@@ -265,7 +264,9 @@ void PrintPages(std::int32_t page, Gender gender, std::uint64_t count) {
         for (int row = 0; row < ludrin::kPageRows; ++row) {
             for (int column = 0; column < ludrin::kPageColumns; ++column) {
                 if (column != 0) out.push_back('\t');
-                AppendUtf8(out, names[static_cast<std::size_t>(row * ludrin::kPageColumns + column)].view());
+                AppendUtf8(
+                    out,
+                    names[static_cast<std::size_t>(row * ludrin::kPageColumns + column)].view());
             }
             out.push_back('\n');
         }

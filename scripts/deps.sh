@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages listed in scripts/packages-<group>.txt for each
 # group named on the command line, skipping those already installed.
 # Non-interactive; needs root (or sudo).

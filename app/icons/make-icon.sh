@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Redraws the application icon (32 x 32, 256 colours): a name card with "ル".
 # Needs imagemagick and fonts-noto-cjk.
 set -e

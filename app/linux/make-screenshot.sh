@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Retakes docs/screenshot-linux.png: the window with page 12 of male names,
 # under Xvfb with a window manager for the frame.
 # Needs xvfb, xauth, openbox, xdotool, imagemagick and a built ludrin2:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measures the Qt window from inside: first paint, page command time and
 // memory growth, beside an empty window set up the same way.
 //
@@ -24,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/qt/application.h"
 #include "ui/core/form_description.h"
+#include "ui/qt/application.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_text.h"
 

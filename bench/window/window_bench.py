@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Window benchmark: the main window beside an empty Qt window set up the same
 way, under Xvfb. Launch to first paint and peak resident size (median of
 --runs launches each, alternating), the time of one page command, and the

@@ -128,8 +128,8 @@ TEST_F(Commands, AViewThatFailsToReadIsAnErrorNotPageZero) {
     failing.page = u"7";
     PageCommands other(failing);
     std::u16string shown;
-    EXPECT_FALSE(other.RunGuarded(Command::ShowTypedPage,
-                                  [&](const std::u16string& t) { shown = t; }));
+    EXPECT_FALSE(
+        other.RunGuarded(Command::ShowTypedPage, [&](const std::u16string& t) { shown = t; }));
     EXPECT_EQ(shown, u"box gone.");
     EXPECT_EQ(failing.page, u"7");
     EXPECT_EQ(failing.pageWrites, 0);
@@ -175,8 +175,8 @@ TEST_F(Commands, NonExceptionErrorsShowAnEmptyBox) {
     } throwing;
     PageCommands other(throwing);
     std::u16string shown = u"unset";
-    EXPECT_FALSE(other.RunGuarded(Command::ShowRandomPage,
-                                     [&](const std::u16string& t) { shown = t; }));
+    EXPECT_FALSE(
+        other.RunGuarded(Command::ShowRandomPage, [&](const std::u16string& t) { shown = t; }));
     EXPECT_EQ(shown, u"");
 }
 
@@ -215,10 +215,10 @@ TEST(FormDescription, RolesAndTabOrder) {
     // group stands, then the grid.
     std::vector<Role> chain;
     for (const ControlDesc* c : TabChain(kMainForm)) chain.push_back(c->role);
-    EXPECT_EQ(chain, (std::vector<Role>{Role::PageBox, Role::ShowTypedPageButton,
-                                        Role::RandomPageButton, Role::NextPageButton,
-                                        Role::PreviousPageButton, Role::MaleRadio,
-                                        Role::FemaleRadio, Role::NoGenderRadio, Role::NameGrid}));
+    EXPECT_EQ(chain,
+              (std::vector<Role>{Role::PageBox, Role::ShowTypedPageButton, Role::RandomPageButton,
+                                 Role::NextPageButton, Role::PreviousPageButton, Role::MaleRadio,
+                                 Role::FemaleRadio, Role::NoGenderRadio, Role::NameGrid}));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/random_sequence.h"
 #include "engine/name_generator.h"
+#include "engine/random_sequence.h"
 #include "engine/syllable_tables.h"
 #include "tests/support/test_text.h"
 

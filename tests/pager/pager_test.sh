@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # End-to-end checks of the command-line pager: output shape, worked pages,
 # error handling and a closed pipe.
 set -u

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The window as a screen reader sees it over AT-SPI: every control named,
 a page confirmed through the accessible actions, all 32 cells read back.
 

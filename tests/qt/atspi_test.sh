@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs atspi_test.py in its own X server, D-Bus session and accessibility bus.
 #   atspi_test.sh LUDRIN2 PAGER
 set -e

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt main window driven as a user drives it: clicks, keys, the pointer.
 #include <QAbstractButton>
 #include <QAccessible>
@@ -23,14 +24,14 @@
 #include <stdexcept>
 #include <vector>
 
-#include "ui/core/window_rules.h"
-#include "ui/qt/application.h"
 #include "engine/error.h"
+#include "tests/support/expected_pages.h"
 #include "ui/core/form_description.h"
 #include "ui/core/page_commands.h"
+#include "ui/core/window_rules.h"
+#include "ui/qt/application.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_text.h"
-#include "tests/support/expected_pages.h"
 
 using ludrin::ControlDesc;
 using ludrin::ControlKind;
@@ -445,8 +446,7 @@ class MainWindowTest : public QObject {
         // ...switches at once to the next hinted control while showing...
         QWidget* down = Control(QStringLiteral("BtnDown"));
         Hover(down);
-        QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), down->toolTip(),
-                                  ludrin::kToolTipWakeUpMs / 2);
+        QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), down->toolTip(), ludrin::kToolTipWakeUpMs / 2);
 
         // ...and goes away by itself.
         QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 4 * ludrin::kToolTipShowMs);

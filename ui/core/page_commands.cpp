@@ -25,7 +25,8 @@ void PageCommands::ShowPage() {
     const PageNames names = BuildPage(page.value_or(0), ChosenGender());
     for (int row = 0; row < kPageRows; ++row) {
         for (int column = 0; column < kPageColumns; ++column) {
-            view_.SetCell(column, row, names[static_cast<std::size_t>(row * kPageColumns + column)]);
+            view_.SetCell(column, row,
+                          names[static_cast<std::size_t>(row * kPageColumns + column)]);
         }
     }
 }

@@ -191,9 +191,8 @@ void MainWindow::BindCommands(const FormDesc& form) {
 
 void MainWindow::Run(Command command) {
     // No exception may cross Qt's event dispatch: the error box is shown here.
-    commands_.RunGuarded(command, [this](const std::u16string& text) {
-        ShowErrorBox(this, ToQString(text));
-    });
+    commands_.RunGuarded(
+        command, [this](const std::u16string& text) { ShowErrorBox(this, ToQString(text)); });
     emit commandRan(command);
 }
 
@@ -201,9 +200,8 @@ void MainWindow::UpdateRadioTabStops(QWidget* group) {
     // Tab enters a group on its checked button only. Qt narrows the tab stops
     // itself, but only once the group has had focus.
     for (QRadioButton* radio : radioGroups_.at(group)) {
-        radio->setFocusPolicy(IsTabStop(*descOf_.at(radio), radio->isChecked())
-                                  ? Qt::StrongFocus
-                                  : Qt::ClickFocus);
+        radio->setFocusPolicy(IsTabStop(*descOf_.at(radio), radio->isChecked()) ? Qt::StrongFocus
+                                                                                : Qt::ClickFocus);
     }
 }
 

@@ -71,7 +71,6 @@ TEST(SyllableTables, CountsFoundAtStartUp) {
 TEST(SyllableTables, IrregularEntriesKept) {
     EXPECT_EQ(std::u16string_view(NeutralSyllables[113]), u"\u3078");
     EXPECT_EQ(std::u16string_view(NeutralSyllables[118]), u"\u3078");
-    EXPECT_NE(std::u16string_view(NeutralSyllables[113]), u"\u30D8");
     EXPECT_EQ(std::u16string_view(FemaleEndings[0]), std::u16string_view(FemaleEndings[6]));
     EXPECT_EQ(std::u16string_view(NeutralSyllables[149]), u"ビュ");
     EXPECT_EQ(std::u16string_view(NeutralSyllables[150]), u"ビェ");
@@ -125,8 +124,8 @@ TEST(NameBuilders, SeedsZeroAndOneMeetAtRowTwo) {
     }
 }
 
-// Over many states every builder keeps to its shape and to the name capacity;
-// drawing the last entry of each table proves the index reaches count - 1.
+// Over many states every builder makes 3 to 5 draws, each draw after the
+// first adds at least one character, and the name stays within capacity.
 TEST(NameBuilders, ShapesAndDrawCountsOverManySeeds) {
     for (Gender g : {Gender::Male, Gender::Female, Gender::None}) {
         std::uint32_t state = 0;
@@ -138,7 +137,7 @@ TEST(NameBuilders, ShapesAndDrawCountsOverManySeeds) {
             for (std::uint32_t s = before; s != state && draws < 6; ++draws) NextRandomState(&s);
             ASSERT_GE(draws, 3);
             ASSERT_LE(draws, 5);
-            ASSERT_GE(name.size(), g == Gender::None ? 2u : 2u);
+            ASSERT_GE(name.size(), static_cast<std::size_t>(draws - 1));
             ASSERT_LE(name.size(), NameText::kCapacity);
             ASSERT_EQ(name.view().find(u'\0'), std::u16string_view::npos);
         }

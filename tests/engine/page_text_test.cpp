@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                     kFail},
         ConvertCase{u"1\xDC00", kFail}));
 
-TEST(PageText, HugeTextsConvertOrFailQuickly) {
-    // A megabyte paste: linear work, no crash, no overflow.
+TEST(PageText, HugeTextsConvertOrFail) {
+    // A megabyte paste: no crash, no overflow, a short message.
     const std::u16string zeros = std::u16string(1 << 20, u'0') + u"17";
     EXPECT_EQ(TryParsePage(zeros), 17);
     EXPECT_EQ(TryParsePage(std::u16string(1 << 20, u' ') + u"-5"), -5);

@@ -27,9 +27,7 @@ TEST_P(SequenceTest, StatesAndFractionsFollowTheRecurrence) {
     for (std::uint32_t expected : c.states) {
         const double r = NextRandom(&state);
         EXPECT_EQ(state, expected);
-        EXPECT_EQ(r, static_cast<double>(expected) / 4294967296.0);
-        EXPECT_GE(r, 0.0);
-        EXPECT_LT(r, 1.0);
+        EXPECT_EQ(r, static_cast<double>(expected) / 4294967296.0);  // so 0 <= r < 1
     }
 }
 

@@ -37,6 +37,7 @@ using ludrin::ControlDesc;
 using ludrin::ControlKind;
 using ludrin::Gender;
 using ludrin::kMainForm;
+using ludrin::Role;
 using ludrin::qt::MainWindow;
 using ludrin::qt::ToQString;
 
@@ -76,13 +77,14 @@ Gesture PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) 
 }  // namespace
 
 Q_DECLARE_METATYPE(Gestures)
+Q_DECLARE_METATYPE(ludrin::Role)
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 
   private:
     std::unique_ptr<MainWindow> form_;
-    std::unique_ptr<QSignalSpy> handlers_;
+    std::unique_ptr<QSignalSpy> commandsRun_;
 
     template <typename T = QWidget>
     T* Control(const QString& name) const {
@@ -90,8 +92,14 @@ class MainWindowTest : public QObject {
         if (widget == nullptr) qFatal("no control %s", qPrintable(name));
         return widget;
     }
-    QLineEdit* PageBox() const { return Control<QLineEdit>(QStringLiteral("EdtPage")); }
-    QTableWidget* Grid() const { return Control<QTableWidget>(QStringLiteral("SgrNames")); }
+    template <typename T = QWidget>
+    T* Control(Role role) const {
+        const ControlDesc* c = kMainForm.Find(role);
+        if (c == nullptr) qFatal("no control for role %d", int(role));
+        return Control<T>(Name(c->name));
+    }
+    QLineEdit* PageBox() const { return Control<QLineEdit>(Role::PageBox); }
+    QTableWidget* Grid() const { return Control<QTableWidget>(Role::NameGrid); }
 
     Page Cells() const {
         Page out;
@@ -141,14 +149,14 @@ class MainWindowTest : public QObject {
     void init() {
         form_ = std::make_unique<MainWindow>();
         form_->SetTimeSource([] { return kNoon; });
-        handlers_ = std::make_unique<QSignalSpy>(form_.get(), &MainWindow::commandRan);
+        commandsRun_ = std::make_unique<QSignalSpy>(form_.get(), &MainWindow::commandRan);
         form_->show();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     }
 
     void cleanup() {
         QToolTip::hideText();
-        handlers_.reset();
+        commandsRun_.reset();
         form_.reset();
     }
 
@@ -258,25 +266,30 @@ class MainWindowTest : public QObject {
         QCOMPARE(PageBox()->text(), QStringLiteral("0"));
         QCOMPARE(PageBox()->selectedText(), QStringLiteral("0"));
         QCOMPARE(QApplication::focusWidget(), PageBox());
-        QVERIFY(Control<QRadioButton>(QStringLiteral("RadMale"))->isChecked());
-        QVERIFY(!Control<QRadioButton>(QStringLiteral("RadFemale"))->isChecked());
-        QVERIFY(!Control<QRadioButton>(QStringLiteral("RadRandom"))->isChecked());
+        QVERIFY(Control<QRadioButton>(Role::MaleRadio)->isChecked());
+        QVERIFY(!Control<QRadioButton>(Role::FemaleRadio)->isChecked());
+        QVERIFY(!Control<QRadioButton>(Role::NoGenderRadio)->isChecked());
         QCOMPARE(Grid()->currentRow(), 0);
         QCOMPARE(Grid()->currentColumn(), 0);
         QCOMPARE(Grid()->selectedItems(), QList<QTableWidgetItem*>{Grid()->item(0, 0)});
-        QCOMPARE(handlers_->count(), 0);  // building the window ran no handler
+        QCOMPARE(commandsRun_->count(), 0);  // building the window ran no command
     }
 
     void tabOrderRunsThroughTheControls() {
-        const QStringList forward = {"BtnSetPage", "BtnRandomize", "BtnUp",  "BtnDown",
-                                     "RadMale",    "SgrNames",     "EdtPage"};
-        for (const QString& next : forward) {
+        const std::vector<Role> forward = {Role::ShowTypedPageButton,
+                                           Role::RandomPageButton,
+                                           Role::NextPageButton,
+                                           Role::PreviousPageButton,
+                                           Role::MaleRadio,
+                                           Role::NameGrid,
+                                           Role::PageBox};
+        for (Role next : forward) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget()->objectName(), next);
+            QCOMPARE(QApplication::focusWidget(), Control(next));
         }
-        for (qsizetype i = forward.size() - 2; i >= 0; --i) {
+        for (auto i = std::ptrdiff_t(forward.size()) - 2; i >= 0; --i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-            QCOMPARE(QApplication::focusWidget()->objectName(), forward[i]);
+            QCOMPARE(QApplication::focusWidget(), Control(forward[std::size_t(i)]));
         }
     }
 
@@ -284,35 +297,28 @@ class MainWindowTest : public QObject {
 
     void commands_data() {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("button");
+        QTest::addColumn<Role>("button");
         QTest::addColumn<int>("key");  // 0: mouse click, else the key pressed on the button
         QTest::addColumn<QString>("pageText");
         QTest::addColumn<int>("page");
 
-        const QString set = QStringLiteral("BtnSetPage");
-        const QString up = QStringLiteral("BtnUp");
-        const QString down = QStringLiteral("BtnDown");
-        QTest::newRow("confirm 12") << "12" << set << 0 << "12" << 12;
-        QTest::newRow("confirm keeps spaces") << "  12" << set << 0 << "  12" << 12;
-        QTest::newRow("confirm abc") << "abc" << set << 0 << "0" << 0;
-        QTest::newRow("confirm empty") << "" << set << 0 << "0" << 0;
-        QTest::newRow("confirm $FFFFFFFF") << "$FFFFFFFF" << set << 0 << "$FFFFFFFF" << -1;
+        // One row per button and key: the page-text grammar and the wrap are
+        // the page commands' own tests.
+        const Role set = Role::ShowTypedPageButton;
+        QTest::newRow("confirm") << "12" << set << 0 << "12" << 12;
+        QTest::newRow("confirm a bad text") << "abc" << set << 0 << "0" << 0;
         QTest::newRow("confirm by Space") << "7" << set << int(Qt::Key_Space) << "7" << 7;
         QTest::newRow("confirm by Enter") << "8" << set << int(Qt::Key_Return) << "8" << 8;
-        QTest::newRow("up") << "12" << up << 0 << "13" << 13;
-        QTest::newRow("up from abc") << "abc" << up << 0 << "1" << 1;
-        QTest::newRow("up from hex") << "$10" << up << 0 << "17" << 17;
-        QTest::newRow("up wraps") << "2147483647" << up << 0 << "-2147483648" << INT_MIN;
-        QTest::newRow("down from abc") << "abc" << down << 0 << "-1" << -1;
-        QTest::newRow("down wraps")
-            << "-2147483648" << down << int(Qt::Key_Space) << "2147483647" << INT_MAX;
-        QTest::newRow("randomize") << "abc"
-                                   << "BtnRandomize" << 0 << "1149515519" << 1149515519;
+        QTest::newRow("up") << "12" << Role::NextPageButton << 0 << "13" << 13;
+        QTest::newRow("down by Space") << "-2147483648" << Role::PreviousPageButton
+                                       << int(Qt::Key_Space) << "2147483647" << INT_MAX;
+        QTest::newRow("randomize")
+            << "abc" << Role::RandomPageButton << 0 << "1149515519" << 1149515519;
     }
 
     void commands() {
         QFETCH(QString, typed);
-        QFETCH(QString, button);
+        QFETCH(Role, button);
         QFETCH(int, key);
         QFETCH(QString, pageText);
         QFETCH(int, page);
@@ -325,7 +331,7 @@ class MainWindowTest : public QObject {
             target->setFocus();
             QTest::keyClick(target, Qt::Key(key));
         }
-        QCOMPARE(handlers_->count(), 1);
+        QCOMPARE(commandsRun_->count(), 1);
         QCOMPARE(PageBox()->text(), pageText);
         QCOMPARE(Cells(), Expected(page, Gender::Male));
     }
@@ -338,7 +344,7 @@ class MainWindowTest : public QObject {
         PageBox()->selectAll();
         QTest::keyClick(PageBox(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(PageBox()->text(), text);
-        QTest::mouseClick(Control(QStringLiteral("BtnSetPage")), Qt::LeftButton);
+        QTest::mouseClick(Control(Role::ShowTypedPageButton), Qt::LeftButton);
         QCOMPARE(Cells(), Expected(42, Gender::Male));
     }
 
@@ -347,7 +353,7 @@ class MainWindowTest : public QObject {
         QTest::keyClick(PageBox(), Qt::Key_Return);
         QTest::keyClick(PageBox(), Qt::Key_Enter);
         QTest::keyClick(PageBox(), Qt::Key_Escape);
-        QCOMPARE(handlers_->count(), 0);
+        QCOMPARE(commandsRun_->count(), 0);
         QCOMPARE(PageBox()->text(), QStringLiteral("12"));
         QCOMPARE(Cells(), Page{});
         QVERIFY(form_->isVisible());
@@ -356,72 +362,74 @@ class MainWindowTest : public QObject {
     // --- Gender radio buttons ------------------------------------------------
 
     void radios_data() {
-        QTest::addColumn<QString>("checked");  // before the action
-        QTest::addColumn<QString>("focus");    // before the action
-        QTest::addColumn<QString>("clicked");  // a radio button clicked, or empty...
-        QTest::addColumn<int>("key");          // ...and a key pressed on the focus
-        QTest::addColumn<QString>("focusAfter");
-        QTest::addColumn<QString>("checkedAfter");
+        QTest::addColumn<Role>("checked");  // before the action
+        QTest::addColumn<Role>("focus");    // before the action
+        QTest::addColumn<Role>("clicked");  // a radio button clicked, or None...
+        QTest::addColumn<int>("key");       // ...and a key pressed on the focus
+        QTest::addColumn<Role>("focusAfter");
+        QTest::addColumn<Role>("checkedAfter");
         QTest::addColumn<bool>("refilled");
 
-        const QString m = QStringLiteral("RadMale");
-        const QString f = QStringLiteral("RadFemale");
-        const QString r = QStringLiteral("RadRandom");
-        QTest::newRow("click unchecked") << m << "EdtPage" << f << 0 << f << f << true;
-        QTest::newRow("click checked") << m << "EdtPage" << m << 0 << m << m << false;
-        QTest::newRow("space on checked") << f << f << "" << int(Qt::Key_Space) << f << f << false;
-        QTest::newRow("right") << m << m << "" << int(Qt::Key_Right) << f << f << true;
-        QTest::newRow("down") << f << f << "" << int(Qt::Key_Down) << r << r << true;
-        QTest::newRow("right wraps") << r << r << "" << int(Qt::Key_Right) << m << m << true;
-        QTest::newRow("left wraps") << m << m << "" << int(Qt::Key_Left) << r << r << true;
-        QTest::newRow("up") << r << r << "" << int(Qt::Key_Up) << f << f << true;
-        QTest::newRow("tab enters on checked") << f << "BtnDown"
-                                               << "" << int(Qt::Key_Tab) << f << f << false;
-        QTest::newRow("backtab enters on checked") << r << "SgrNames"
-                                                   << "" << int(Qt::Key_Backtab) << r << r << false;
+        const Role m = Role::MaleRadio;
+        const Role f = Role::FemaleRadio;
+        const Role r = Role::NoGenderRadio;
+        const Role none = Role::None;
+        QTest::newRow("click unchecked") << m << Role::PageBox << f << 0 << f << f << true;
+        QTest::newRow("click checked") << m << Role::PageBox << m << 0 << m << m << false;
+        QTest::newRow("space on checked")
+            << f << f << none << int(Qt::Key_Space) << f << f << false;
+        QTest::newRow("right") << m << m << none << int(Qt::Key_Right) << f << f << true;
+        QTest::newRow("down") << f << f << none << int(Qt::Key_Down) << r << r << true;
+        QTest::newRow("right wraps") << r << r << none << int(Qt::Key_Right) << m << m << true;
+        QTest::newRow("left wraps") << m << m << none << int(Qt::Key_Left) << r << r << true;
+        QTest::newRow("up") << r << r << none << int(Qt::Key_Up) << f << f << true;
+        QTest::newRow("tab enters on checked")
+            << f << Role::PreviousPageButton << none << int(Qt::Key_Tab) << f << f << false;
+        QTest::newRow("backtab enters on checked")
+            << r << Role::NameGrid << none << int(Qt::Key_Backtab) << r << r << false;
         QTest::newRow("tab leaves the group")
-            << f << f << "" << int(Qt::Key_Tab) << "SgrNames" << f << false;
+            << f << f << none << int(Qt::Key_Tab) << Role::NameGrid << f << false;
     }
 
     void radios() {
-        QFETCH(QString, checked);
-        QFETCH(QString, focus);
-        QFETCH(QString, clicked);
+        QFETCH(Role, checked);
+        QFETCH(Role, focus);
+        QFETCH(Role, clicked);
         QFETCH(int, key);
-        QFETCH(QString, focusAfter);
-        QFETCH(QString, checkedAfter);
+        QFETCH(Role, focusAfter);
+        QFETCH(Role, checkedAfter);
         QFETCH(bool, refilled);
 
         // Page 5 shown with the starting gender.
         TypePage(QStringLiteral("5"));
         Control<QRadioButton>(checked)->setChecked(true);
-        QTest::mouseClick(Control<QPushButton>(QStringLiteral("BtnSetPage")), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(Role::ShowTypedPageButton), Qt::LeftButton);
         const Page before = Cells();
-        handlers_->clear();
+        commandsRun_->clear();
 
         Control(focus)->setFocus();
-        if (!clicked.isEmpty()) QTest::mouseClick(Control(clicked), Qt::LeftButton);
+        if (clicked != Role::None) QTest::mouseClick(Control(clicked), Qt::LeftButton);
         if (key != 0) QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
 
-        QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
-        for (const char* name : {"RadMale", "RadFemale", "RadRandom"}) {
-            QCOMPARE(Control<QRadioButton>(name)->isChecked(), checkedAfter == name);
+        QCOMPARE(QApplication::focusWidget(), Control(focusAfter));
+        for (Role radio : {Role::MaleRadio, Role::FemaleRadio, Role::NoGenderRadio}) {
+            QCOMPARE(Control<QRadioButton>(radio)->isChecked(), checkedAfter == radio);
         }
-        QCOMPARE(handlers_->count(), refilled ? 1 : 0);
-        const Gender gender = checkedAfter == QLatin1String("RadMale")     ? Gender::Male
-                              : checkedAfter == QLatin1String("RadFemale") ? Gender::Female
-                                                                           : Gender::None;
+        QCOMPARE(commandsRun_->count(), refilled ? 1 : 0);
+        const Gender gender = checkedAfter == Role::MaleRadio     ? Gender::Male
+                              : checkedAfter == Role::FemaleRadio ? Gender::Female
+                                                                  : Gender::None;
         QCOMPARE(Cells(), refilled ? Expected(5, gender) : before);
         QCOMPARE(PageBox()->text(), QStringLiteral("5"));
     }
 
     void genderRoundTrip() {
         TypePage(QStringLiteral("5"));
-        QTest::mouseClick(Control(QStringLiteral("RadFemale")), Qt::LeftButton);
+        QTest::mouseClick(Control(Role::FemaleRadio), Qt::LeftButton);
         const Page female = Cells();
-        QTest::mouseClick(Control(QStringLiteral("RadRandom")), Qt::LeftButton);
+        QTest::mouseClick(Control(Role::NoGenderRadio), Qt::LeftButton);
         QVERIFY(Cells() != female);
-        QTest::mouseClick(Control(QStringLiteral("RadFemale")), Qt::LeftButton);
+        QTest::mouseClick(Control(Role::FemaleRadio), Qt::LeftButton);
         QCOMPARE(Cells(), female);
     }
 
@@ -436,7 +444,7 @@ class MainWindowTest : public QObject {
         QVERIFY(style->styleHint(QStyle::SH_ToolTip_FallAsleepDelay) >= ludrin::kToolTipShowMs);
 
         // Rested on a control, the hint waits before it appears...
-        QWidget* up = Control(QStringLiteral("BtnUp"));
+        QWidget* up = Control(Role::NextPageButton);
         Hover(up);
         QTest::qWait(ludrin::kToolTipWakeUpMs / 5);
         QVERIFY(!QToolTip::isVisible());
@@ -444,7 +452,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(QToolTip::text(), up->toolTip());
 
         // ...switches at once to the next hinted control while showing...
-        QWidget* down = Control(QStringLiteral("BtnDown"));
+        QWidget* down = Control(Role::PreviousPageButton);
         Hover(down);
         QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), down->toolTip(), ludrin::kToolTipWakeUpMs / 2);
 
@@ -467,7 +475,7 @@ class MainWindowTest : public QObject {
     }
 
     void noTooltipWithoutHint() {
-        Hover(Control(QStringLiteral("Label1")));
+        Hover(Control(Role::VersionLabel));
         QTest::qWait(2 * ludrin::kToolTipWakeUpMs);
         QVERIFY(!QToolTip::isVisible());
     }
@@ -500,7 +508,7 @@ class MainWindowTest : public QObject {
         QFETCH(Gestures, gestures);
         QFETCH(QRect, selected);
 
-        QTest::mouseClick(Control(QStringLiteral("BtnSetPage")), Qt::LeftButton);  // page 0
+        QTest::mouseClick(Control(Role::ShowTypedPageButton), Qt::LeftButton);  // page 0
         Perform(gestures);
 
         const QList<QTableWidgetSelectionRange> ranges = Grid()->selectedRanges();
@@ -524,7 +532,7 @@ class MainWindowTest : public QObject {
     }
 
     void typedTextDoesNotSearchTheNames() {
-        QTest::mouseClick(Control(QStringLiteral("BtnSetPage")), Qt::LeftButton);  // page 0
+        QTest::mouseClick(Control(Role::ShowTypedPageButton), Qt::LeftButton);  // page 0
         ClickCellOf(ClickCell(0, 5));
         // "ア" starts the first name of page 0, in the same column.
         QVERIFY(!Grid()->item(5, 0)->text().startsWith(QStringLiteral("ア")));
@@ -535,7 +543,7 @@ class MainWindowTest : public QObject {
     }
 
     void cellsCannotBeEdited() {
-        QTest::mouseClick(Control(QStringLiteral("BtnSetPage")), Qt::LeftButton);
+        QTest::mouseClick(Control(Role::ShowTypedPageButton), Qt::LeftButton);
         QTableWidget* grid = Grid();
         const QRect cell = grid->visualItemRect(grid->item(1, 1));
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
@@ -546,28 +554,21 @@ class MainWindowTest : public QObject {
         QCOMPARE(Cells(), Expected(0, Gender::Male));
     }
 
-    // --- Errors inside a handler ---------------------------------------------
+    // --- Errors inside a command ---------------------------------------------
 
-    void errorInAHandlerShowsTheBox_data() {
+    void errorInACommandShowsTheBox_data() {
         QTest::addColumn<bool>("ownException");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("boxText");
 
-        QTest::newRow("message") << true << "時刻が読めません"
-                                 << "時刻が読めません.";
-        QTest::newRow("ends in 。") << true << "時刻が読めません。"
-                                    << "時刻が読めません。.";
-        QTest::newRow("ends in .") << true << "no clock."
-                                   << "no clock.";
-        QTest::newRow("ends in !") << true << "no clock!"
-                                   << "no clock!";
-        QTest::newRow("empty") << true << ""
-                               << "";
+        // The full-stop rule itself is the shared window rules' test.
+        QTest::newRow("own error") << true << "時刻が読めません"
+                                   << "時刻が読めません.";
         QTest::newRow("other exception") << false << "ignored"
                                          << "";
     }
 
-    void errorInAHandlerShowsTheBox() {
+    void errorInACommandShowsTheBox() {
         QFETCH(bool, ownException);
         QFETCH(QString, message);
         QFETCH(QString, boxText);
@@ -595,7 +596,7 @@ class MainWindowTest : public QObject {
         });
         poll.start(10);
 
-        QTest::mouseClick(Control(QStringLiteral("BtnRandomize")), Qt::LeftButton);
+        QTest::mouseClick(Control(Role::RandomPageButton), Qt::LeftButton);
         QVERIFY(seen.shown);
         QCOMPARE(seen.title, QStringLiteral("ルドリン２"));
         QCOMPARE(seen.text, boxText);
@@ -607,10 +608,10 @@ class MainWindowTest : public QObject {
 
         // The window goes on working.
         form_->SetTimeSource([] { return kNoon; });
-        QTest::mouseClick(Control(QStringLiteral("BtnUp")), Qt::LeftButton);
+        QTest::mouseClick(Control(Role::NextPageButton), Qt::LeftButton);
         QCOMPARE(PageBox()->text(), QStringLiteral("1"));
         QCOMPARE(Cells(), Expected(1, Gender::Male));
-        QTest::mouseClick(Control(QStringLiteral("BtnRandomize")), Qt::LeftButton);
+        QTest::mouseClick(Control(Role::RandomPageButton), Qt::LeftButton);
         QCOMPARE(PageBox()->text(), QStringLiteral("1149515519"));
     }
 
@@ -632,13 +633,13 @@ class MainWindowTest : public QObject {
 
     void pageBoxIsNamedByItsLabel() {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(PageBox());
-        QCOMPARE(a->text(QAccessible::Name), Control<QLabel>(QStringLiteral("LblPage"))->text());
+        QCOMPARE(a->text(QAccessible::Name), Control<QLabel>(Role::PageLabel)->text());
         QCOMPARE(a->text(QAccessible::Value), QStringLiteral("0"));
     }
 
     void everyCellIsReadable() {
         TypePage(QStringLiteral("42"));
-        QTest::mouseClick(Control(QStringLiteral("BtnSetPage")), Qt::LeftButton);
+        QTest::mouseClick(Control(Role::ShowTypedPageButton), Qt::LeftButton);
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Grid());
         QAccessibleTableInterface* table = a->tableInterface();
         QVERIFY(table != nullptr);

@@ -95,10 +95,14 @@ int Commands(long count) {
     window.SetTimeSource([] { return ludrin::TimeOfDay{12, 34, 56, 789}; });
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return 1;
-    auto* up = window.findChild<QAbstractButton*>(QStringLiteral("BtnUp"));
-    auto* grid = window.findChild<QTableWidget*>(QStringLiteral("SgrNames"));
+    const auto byRole = [](ludrin::Role role) {
+        const std::string_view name = ludrin::kMainForm.Find(role)->name;
+        return QString::fromLatin1(name.data(), qsizetype(name.size()));
+    };
+    auto* up = window.findChild<QAbstractButton*>(byRole(ludrin::Role::NextPageButton));
+    auto* grid = window.findChild<QTableWidget*>(byRole(ludrin::Role::NameGrid));
 
-    // One command: the handler and its cell writes, then also the repaint of
+    // One command: the command and its cell writes, then also the repaint of
     // the grid that follows it on screen. Best of several batches.
     constexpr int kBatch = 2000;
     double commandUs = 1e9, paintedUs = 1e9;

@@ -1,0 +1,54 @@
+# SPDX-License-Identifier: MIT
+# Builds the Windows .zip with cpack and checks what it holds: the two
+# executables and README.md and LICENSE, in one top folder named like the zip,
+# and nothing else.
+#   cmake -DCPACK=... -DCPACK_CONFIG=... -DWORK_DIR=... -DSOURCE_DIR=... -P zip_test.cmake
+file(REMOVE_RECURSE ${WORK_DIR})
+execute_process(COMMAND ${CPACK} --config ${CPACK_CONFIG} -G ZIP -B ${WORK_DIR}/out
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cpack failed: ${result}\n${out}")
+endif()
+
+file(GLOB zips ${WORK_DIR}/out/*.zip)
+list(LENGTH zips count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "expected one .zip, found: ${zips}")
+endif()
+get_filename_component(top ${zips} NAME_WLE)
+message(STATUS "${zips}")
+
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${zips} RESULT_VARIABLE result
+                OUTPUT_VARIABLE listing ERROR_VARIABLE listing)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cannot list ${zips}:\n${listing}")
+endif()
+string(REPLACE "\n" ";" entries "${listing}")
+list(FILTER entries EXCLUDE REGEX "(^|/)$")  # folders
+list(SORT entries)
+set(expected ${top}/LICENSE ${top}/README.md ${top}/bin/ludrin2-names.exe ${top}/bin/ludrin2.exe)
+if(NOT entries STREQUAL expected)
+  message(FATAL_ERROR "the zip holds:\n  ${entries}\nexpected:\n  ${expected}")
+endif()
+
+# Unpacked: the documents as in the sources, the executables as PE files.
+file(MAKE_DIRECTORY ${WORK_DIR}/unpacked)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${zips} WORKING_DIRECTORY ${WORK_DIR}/unpacked
+                RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cannot unpack ${zips}")
+endif()
+foreach(doc README.md LICENSE)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE_DIR}/${doc}
+                          ${WORK_DIR}/unpacked/${top}/${doc} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${doc} in the zip differs from the sources")
+  endif()
+endforeach()
+foreach(exe ludrin2.exe ludrin2-names.exe)
+  file(READ ${WORK_DIR}/unpacked/${top}/bin/${exe} magic LIMIT 2 HEX)
+  if(NOT magic STREQUAL "4d5a")
+    message(FATAL_ERROR "${exe} in the zip is not a Windows executable")
+  endif()
+endforeach()
+message(STATUS "${top}.zip: ${entries}")

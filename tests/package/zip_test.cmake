@@ -2,9 +2,16 @@
 # Builds the Windows .zip with cpack and checks what it holds: the two
 # executables and README.md and LICENSE, in one top folder named like the zip,
 # and nothing else.
-#   cmake -DCPACK=... -DCPACK_CONFIG=... -DWORK_DIR=... -DSOURCE_DIR=... -P zip_test.cmake
+#   cmake -DBUILD_DIR=build/mingw -P tests/package/zip_test.cmake
+cmake_minimum_required(VERSION 3.25)
+get_filename_component(BUILD_DIR ${BUILD_DIR} ABSOLUTE)
+get_filename_component(source_dir ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLUTE)
+get_filename_component(cmake_bin_dir ${CMAKE_COMMAND} DIRECTORY)
+set(WORK_DIR ${BUILD_DIR}/tests/package/zip)
+
 file(REMOVE_RECURSE ${WORK_DIR})
-execute_process(COMMAND ${CPACK} --config ${CPACK_CONFIG} -G ZIP -B ${WORK_DIR}/out
+execute_process(COMMAND ${cmake_bin_dir}/cpack --config ${BUILD_DIR}/CPackConfig.cmake -G ZIP
+                        -B ${WORK_DIR}/out
                 RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cpack failed: ${result}\n${out}")
@@ -16,7 +23,6 @@ if(NOT count EQUAL 1)
   message(FATAL_ERROR "expected one .zip, found: ${zips}")
 endif()
 get_filename_component(top ${zips} NAME_WLE)
-message(STATUS "${zips}")
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${zips} RESULT_VARIABLE result
                 OUTPUT_VARIABLE listing ERROR_VARIABLE listing)
@@ -39,7 +45,7 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "cannot unpack ${zips}")
 endif()
 foreach(doc README.md LICENSE)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE_DIR}/${doc}
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${source_dir}/${doc}
                           ${WORK_DIR}/unpacked/${top}/${doc} RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "${doc} in the zip differs from the sources")

@@ -32,7 +32,50 @@ constexpr std::array<PackedEntry, N> Pack(const char16_t* const* table) {
     return packed;
 }
 
-#define LUDRIN_PACK(table) Pack<static_cast<std::size_t>(CountEntries(table))>(table)
+// The same entries as UTF-8, for output that goes straight to bytes. Every
+// character of the tables is in the Basic Multilingual Plane, so each takes
+// one to three bytes.
+struct PackedUtf8Entry {
+    char bytes[kMaxEntryUtf8];
+    std::uint8_t length;
+};
+
+template <std::size_t N>
+constexpr std::array<PackedUtf8Entry, N> PackUtf8(const char16_t* const* table) {
+    std::array<PackedUtf8Entry, N> packed{};
+    for (std::size_t i = 0; i < N; ++i) {
+        std::uint8_t length = 0;
+        for (const char16_t* u = table[i]; *u != u'\0'; ++u) {
+            const char16_t c = *u;
+            if (c < 0x80) {
+                packed[i].bytes[length++] = static_cast<char>(c);
+            } else if (c < 0x800) {
+                packed[i].bytes[length++] = static_cast<char>(0xC0 | (c >> 6));
+                packed[i].bytes[length++] = static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                packed[i].bytes[length++] = static_cast<char>(0xE0 | (c >> 12));
+                packed[i].bytes[length++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                packed[i].bytes[length++] = static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        packed[i].length = length;
+    }
+    return packed;
+}
+
+// A table in both forms.
+template <std::size_t N>
+struct PackedTable {
+    std::array<PackedEntry, N> utf16;
+    std::array<PackedUtf8Entry, N> utf8;
+};
+
+template <std::size_t N>
+constexpr PackedTable<N> PackTable(const char16_t* const* table) {
+    return {Pack<N>(table), PackUtf8<N>(table)};
+}
+
+#define LUDRIN_PACK(table) PackTable<static_cast<std::size_t>(CountEntries(table))>(table)
 constexpr auto kFemaleEndings = LUDRIN_PACK(FemaleEndings);
 constexpr auto kMaleEndings = LUDRIN_PACK(MaleEndings);
 constexpr auto kFemaleSyllables = LUDRIN_PACK(FemaleSyllables);
@@ -40,16 +83,34 @@ constexpr auto kMaleSyllables = LUDRIN_PACK(MaleSyllables);
 constexpr auto kNeutralSyllables = LUDRIN_PACK(NeutralSyllables);
 #undef LUDRIN_PACK
 
+// Writes UTF-8 entries at a cursor: every byte of the entry's slot is copied
+// in one move, only `length` of them count.
+struct Utf8Cursor {
+    char* at;
+    void Append(const PackedUtf8Entry& entry) {
+        std::memcpy(at, entry.bytes, sizeof entry.bytes);
+        at += entry.length;
+    }
+};
+
 // The draws, in order: the syllable count, each syllable, then the ending.
-inline NameText Build(std::uint32_t* state, const PackedEntry* syllables,
-                      std::int32_t syllableCount, std::int32_t minSyllables,
-                      const PackedEntry* endings, std::int32_t endingCount) {
-    NameText name;
+// One definition for both forms, so UTF-16 and UTF-8 names cannot differ.
+template <typename Entry, typename Out>
+inline void Build(std::uint32_t* state, const Entry* syllables, std::int32_t syllableCount,
+                  std::int32_t minSyllables, const Entry* endings, std::int32_t endingCount,
+                  Out& out) {
     const std::int32_t n = ScaleDraw(NextRandomState(state), 3) + minSyllables;
     for (std::int32_t i = 0; i < n; ++i) {
-        name.Append(syllables[ScaleDraw(NextRandomState(state), syllableCount)]);
+        out.Append(syllables[ScaleDraw(NextRandomState(state), syllableCount)]);
     }
-    if (endings != nullptr) name.Append(endings[ScaleDraw(NextRandomState(state), endingCount)]);
+    if (endings != nullptr) out.Append(endings[ScaleDraw(NextRandomState(state), endingCount)]);
+}
+
+template <typename Entry>
+inline NameText Build(std::uint32_t* state, const Entry* syllables, std::int32_t syllableCount,
+                      std::int32_t minSyllables, const Entry* endings, std::int32_t endingCount) {
+    NameText name;
+    Build(state, syllables, syllableCount, minSyllables, endings, endingCount, name);
     return name;
 }
 
@@ -63,17 +124,18 @@ NameGenerator::NameGenerator()
       NeutralSyllableCount(CountEntries(NeutralSyllables)) {}
 
 NameText NameGenerator::FemaleName(std::uint32_t* state) const {
-    return Build(state, kFemaleSyllables.data(), FemaleSyllableCount, 1, kFemaleEndings.data(),
-                 FemaleEndingCount);
+    return Build(state, kFemaleSyllables.utf16.data(), FemaleSyllableCount, 1,
+                 kFemaleEndings.utf16.data(), FemaleEndingCount);
 }
 
 NameText NameGenerator::MaleName(std::uint32_t* state) const {
-    return Build(state, kMaleSyllables.data(), MaleSyllableCount, 1, kMaleEndings.data(),
-                 MaleEndingCount);
+    return Build(state, kMaleSyllables.utf16.data(), MaleSyllableCount, 1,
+                 kMaleEndings.utf16.data(), MaleEndingCount);
 }
 
 NameText NameGenerator::NeutralName(std::uint32_t* state) const {
-    return Build(state, kNeutralSyllables.data(), NeutralSyllableCount, 2, nullptr, 0);
+    return Build(state, kNeutralSyllables.utf16.data(), NeutralSyllableCount, 2,
+                 static_cast<const PackedEntry*>(nullptr), 0);
 }
 
 NameText NameGenerator::FemaleName() const {
@@ -99,6 +161,26 @@ NameText MakeName(Gender gender, std::uint32_t* state) {
             break;
     }
     return kNameGenerator.NeutralName(state);
+}
+
+char* WriteNameUtf8(Gender gender, std::uint32_t* state, char* out) {
+    Utf8Cursor cursor{out};
+    const NameGenerator& g = kNameGenerator;
+    switch (gender) {
+        case Gender::Male:
+            Build(state, kMaleSyllables.utf8.data(), g.MaleSyllableCount, 1,
+                  kMaleEndings.utf8.data(), g.MaleEndingCount, cursor);
+            break;
+        case Gender::Female:
+            Build(state, kFemaleSyllables.utf8.data(), g.FemaleSyllableCount, 1,
+                  kFemaleEndings.utf8.data(), g.FemaleEndingCount, cursor);
+            break;
+        case Gender::None:
+            Build(state, kNeutralSyllables.utf8.data(), g.NeutralSyllableCount, 2,
+                  static_cast<const PackedUtf8Entry*>(nullptr), 0, cursor);
+            break;
+    }
+    return cursor.at;
 }
 
 }  // namespace ludrin

@@ -80,4 +80,14 @@ extern const NameGenerator kNameGenerator;
 // Builds one name of the given gender on `state`.
 NameText MakeName(Gender gender, std::uint32_t* state);
 
+// The longest entry in UTF-8: four characters of three bytes.
+inline constexpr std::size_t kMaxEntryUtf8 = 12;
+// Room WriteNameUtf8 needs after `out`: the longest name, and a whole entry's
+// slot past its last entry's start.
+inline constexpr std::size_t kNameUtf8Room = NameText::kCapacity * 3 + kMaxEntryUtf8;
+
+// The same name as MakeName, written as UTF-8 at `out`; returns its end. For
+// output that goes straight to bytes, without UTF-16 in between.
+char* WriteNameUtf8(Gender gender, std::uint32_t* state, char* out);
+
 }  // namespace ludrin

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/name_export.h"
 #include "engine/name_generator.h"
 #include "engine/page.h"
 #include "engine/page_text.h"
@@ -46,6 +47,27 @@ void BM_Page(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Page);
+
+// The pager's default output beside the page rate above: whole pages as
+// tab-separated UTF-8, flushed the way the pager flushes.
+void BM_PageTsvOutput(benchmark::State& state) {
+    std::string out;
+    out.reserve(1 << 17);
+    std::int32_t page = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        if (page != 0) out.push_back('\n');
+        ludrin::AppendPageTsv(page++, Gender::Male, out);
+        if (out.size() >= (1 << 16)) {
+            bytes += out.size();
+            benchmark::DoNotOptimize(out.data());
+            out.clear();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes + out.size()));
+}
+BENCHMARK(BM_PageTsvOutput);
 
 void BM_PageText(benchmark::State& state) {
     const std::u16string texts[] = {u"12", u"-2147483648", u"  $7FFFFFFF", u"abc", u"0x1F"};

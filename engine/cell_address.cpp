@@ -2,6 +2,7 @@
 #include "engine/cell_address.h"
 
 #include "engine/page_text.h"
+#include "engine/utf8.h"
 
 namespace ludrin {
 
@@ -20,15 +21,7 @@ std::optional<CellAddress> ParseCellAddress(std::u16string_view text) {
 }
 
 std::optional<CellAddress> ParseCellAddress(std::string_view text) {
-    // Every character an address may hold is ASCII; any other byte fails the
-    // grammar just as its UTF-16 form would.
-    std::u16string wide;
-    wide.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        wide.push_back(byte < 0x80 ? char16_t(byte) : u'\uFFFD');
-    }
-    return ParseCellAddress(std::u16string_view(wide));
+    return ParseCellAddress(std::u16string_view(WidenAscii(text)));
 }
 
 std::string FormatCell(int column, int row) {

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/error.h"
+#include "engine/utf8.h"
 
 namespace ludrin {
 
@@ -58,6 +59,10 @@ std::optional<std::int32_t> TryParsePage(std::u16string_view text) {
     }
     if (value > (negative ? 2147483648u : 2147483647u)) return std::nullopt;
     return static_cast<std::int32_t>(negative ? 0u - value : value);
+}
+
+std::optional<std::int32_t> TryParsePage(std::string_view text) {
+    return TryParsePage(std::u16string_view(WidenAscii(text)));
 }
 
 std::int32_t ParsePage(std::u16string_view text) {

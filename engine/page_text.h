@@ -15,6 +15,7 @@ namespace ludrin {
 // Decimal must lie in the signed 32-bit range; hex takes at most 32 bits and
 // reads them as signed. Anything else fails. Linear in the text's length.
 std::optional<std::int32_t> TryParsePage(std::u16string_view text);
+std::optional<std::int32_t> TryParsePage(std::string_view text);  // ASCII or UTF-8
 
 // As TryParsePage, but throws PageTextError naming the text on failure.
 std::int32_t ParsePage(std::u16string_view text);

@@ -18,4 +18,16 @@ inline std::string ToUtf8(std::u16string_view text) {
     return out;
 }
 
+// For texts whose grammar is ASCII (page numbers, addresses): every byte
+// above 0x7F becomes U+FFFD, which no such grammar accepts.
+inline std::u16string WidenAscii(std::string_view text) {
+    std::u16string wide;
+    wide.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        wide.push_back(byte < 0x80 ? char16_t(byte) : u'\uFFFD');
+    }
+    return wide;
+}
+
 }  // namespace ludrin

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // ludrin2-names: prints pages of names for scripts and files, in UTF-8.
+#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -9,11 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/cell_address.h"
 #include "engine/clock.h"
-#include "engine/name_generator.h"
+#include "engine/name_export.h"
 #include "engine/page.h"
 #include "engine/page_text.h"
 #include "engine/random_page.h"
+#include "engine/romaji.h"
+#include "engine/utf8.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -25,95 +29,39 @@ namespace {
 using ludrin::Gender;
 
 constexpr std::string_view kUsage =
-    "Usage: ludrin2-names [--gender male|female|none] [--count N] [PAGE]\n"
-    "       ludrin2-names [--gender male|female|none] [--count N] --random\n"
-    "       ludrin2-names [--gender male|female|none] [--count N] --at HH:MM:SS.mmm\n"
+    "Usage: ludrin2-names [OPTIONS] [PAGE]\n"
+    "       ludrin2-names [OPTIONS] PAGE:CELL\n"
+    "       ludrin2-names [OPTIONS] --random | --at HH:MM:SS.mmm\n"
     "\n"
     "Prints a page of 32 katakana names: 8 lines of 4 names separated by tabs.\n"
     "The same page and gender always give the same names.\n"
     "\n"
-    "  PAGE             page number: decimal (-2147483648 to 2147483647) or\n"
-    "                   hexadecimal with $, x or 0x (default 0)\n"
-    "  --gender G       male (default), female or none\n"
-    "  --count N        N consecutive pages from PAGE (1 to 4294967296),\n"
-    "                   separated by an empty line; wraps like the next-page button\n"
-    "  --random         the page made from the local time of day\n"
-    "  --at TIME        the page made from the time of day TIME (HH:MM:SS.mmm)\n"
-    "  --help           show this help\n"
-    "  --version        show the version\n"
+    "  PAGE               page number: decimal (-2147483648 to 2147483647) or\n"
+    "                     hexadecimal with $, x or 0x (default 0)\n"
+    "  PAGE:CELL          one name: the cell is a column A-D and a row 1-8,\n"
+    "                     as in 12:C4\n"
+    "  -g, --gender G     male (default), female or none\n"
+    "  -n, --count N      N consecutive pages from PAGE (1 to 4294967296),\n"
+    "                     wrapping like the next-page button\n"
+    "  -f, --format F     tsv (default: the window's grid, pages separated by an\n"
+    "                     empty line), lines (one name a line), csv, json or\n"
+    "                     markdown; csv, json and markdown give page, cell,\n"
+    "                     gender, name and romaji for every name\n"
+    "  -r, --romaji       add the Latin reading to tsv and lines: サユモソン (Sayumoson)\n"
+    "      --random       the page made from the local time of day\n"
+    "      --at TIME      the page made from the time of day TIME (HH:MM:SS.mmm)\n"
+    "  -h, --help         show this help\n"
+    "      --version      show the version\n"
     "\n"
-    "With --random or --at, the chosen page is printed on standard error as 'page N'.\n";
+    "With --random or --at, the chosen page is printed on standard error as 'page N'.\n"
+    "Bad input prints one line on standard error and exits with status 2.\n";
 
 struct UsageError {
     std::string message;
 };
 
-// UTF-8 to UTF-16 for the page argument; nullopt on malformed input, which no
-// page text can contain anyway. Hand-written: a few lines, and the standard
-// converters are deprecated.
-std::optional<std::u16string> Utf8ToUtf16(std::string_view in) {
-    std::u16string out;
-    out.reserve(in.size());
-    for (std::size_t i = 0; i < in.size();) {
-        const auto b = static_cast<unsigned char>(in[i]);
-        std::uint32_t cp;
-        std::size_t len;
-        if (b < 0x80) {
-            cp = b;
-            len = 1;
-        } else if ((b & 0xE0) == 0xC0) {
-            cp = b & 0x1Fu;
-            len = 2;
-        } else if ((b & 0xF0) == 0xE0) {
-            cp = b & 0x0Fu;
-            len = 3;
-        } else if ((b & 0xF8) == 0xF0) {
-            cp = b & 0x07u;
-            len = 4;
-        } else {
-            return std::nullopt;
-        }
-        if (i + len > in.size()) return std::nullopt;
-        for (std::size_t j = 1; j < len; ++j) {
-            const auto c = static_cast<unsigned char>(in[i + j]);
-            if ((c & 0xC0) != 0x80) return std::nullopt;
-            cp = (cp << 6) | (c & 0x3Fu);
-        }
-        static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-        i += len;
-    }
-    return out;
-}
-
-// Names hold BMP characters only, so each unit is one to three bytes.
-void AppendUtf8(std::string& out, std::u16string_view text) {
-    for (const char16_t u : text) {
-        if (u < 0x80) {
-            out.push_back(static_cast<char>(u));
-        } else if (u < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-        }
-    }
-}
-
-std::optional<Gender> ParseGender(std::string_view text) {
-    if (text == "male") return Gender::Male;
-    if (text == "female") return Gender::Female;
-    if (text == "none") return Gender::None;
-    return std::nullopt;
+std::string Quoted(std::string_view value) {
+    return "'" + std::string(value) + "'";
 }
 
 std::optional<std::uint64_t> ParseCount(std::string_view text) {
@@ -148,10 +96,6 @@ std::optional<ludrin::TimeOfDay> ParseTime(std::string_view text) {
     return t;
 }
 
-std::string Quoted(std::string_view value) {
-    return "'" + std::string(value) + "'";
-}
-
 // Writes everything or ends the program: quietly when the reader has gone.
 void Write(const std::string& text) {
     if (text.empty()) return;
@@ -166,116 +110,153 @@ void Write(const std::string& text) {
 struct Options {
     Gender gender = Gender::Male;
     std::uint64_t count = 1;
-    std::optional<std::string> page;
+    ludrin::ExportFormat format = ludrin::ExportFormat::Tsv;
+    bool romaji = false;
+    std::int32_t page = 0;
+    std::optional<ludrin::CellAddress> cell;  // one name instead of pages
     bool random = false;
     std::optional<ludrin::TimeOfDay> at;
-    bool help = false;
-    bool version = false;
 };
 
-Options ParseArgs(int argc, char** argv) {
+// The command line, read by CLI11 so every usual form works (--gender=female,
+// -g female, -gfemale, -rn3); the values are judged here, so each error is one
+// line naming what was wrong. Returns nothing when help or the version was
+// printed.
+std::optional<Options> ParseArgs(int argc, char** argv) {
+    CLI::App app{"ludrin2-names"};
+    app.set_help_flag();  // printed by hand below, with the page grammar
+    bool help = false, version = false, random = false;
+    std::string gender, count, format, at, page;
+    app.add_flag("-h,--help", help);
+    app.add_flag("--version", version);
+    app.add_option("-g,--gender", gender);
+    app.add_option("-n,--count", count);
+    app.add_option("-f,--format", format);
+    app.add_flag("-r,--romaji");
+    app.add_flag("--random", random);
+    app.add_option("--at", at);
+    app.add_option("page", page);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        std::string message = e.what();
+        if (const auto nl = message.find('\n'); nl != std::string::npos) message.resize(nl);
+        throw UsageError{message};
+    }
+    if (help) {
+        Write(std::string(kUsage));
+        return std::nullopt;
+    }
+    if (version) {
+        Write("ludrin2-names " LUDRIN_VERSION "\n");
+        return std::nullopt;
+    }
+
     Options o;
-    bool optionsDone = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (!optionsDone && arg.starts_with("--")) {
-            if (arg == "--") {
-                optionsDone = true;
-                continue;
+    o.romaji = app.count("--romaji") > 0;
+    o.random = random;
+    if (app.count("--gender")) {
+        const auto g = ludrin::ParseGender(gender);
+        if (!g) throw UsageError{"bad gender " + Quoted(gender) + " (male, female or none)"};
+        o.gender = *g;
+    }
+    if (app.count("--count")) {
+        const auto n = ParseCount(count);
+        if (!n) throw UsageError{"bad count " + Quoted(count) + " (1 to 4294967296)"};
+        o.count = *n;
+    }
+    if (app.count("--format")) {
+        const auto f = ludrin::ParseExportFormat(format);
+        if (!f) {
+            throw UsageError{"bad format " + Quoted(format) +
+                             " (tsv, lines, csv, json or markdown)"};
+        }
+        o.format = *f;
+    }
+    if (app.count("--at")) {
+        o.at = ParseTime(at);
+        if (!o.at) throw UsageError{"bad time " + Quoted(at) + " (HH:MM:SS.mmm)"};
+    }
+    if (app.count("page")) {
+        if (o.random || o.at) {
+            throw UsageError{"a page " + Quoted(page) + " cannot go with --random or --at"};
+        }
+        if (page.find(':') != std::string::npos) {
+            o.cell = ludrin::ParseCellAddress(page);
+            if (!o.cell) {
+                throw UsageError{"bad address " + Quoted(page) + " (PAGE:CELL, as in 12:C4)"};
             }
-            std::string_view name = arg;
-            std::optional<std::string_view> value;
-            if (const auto eq = arg.find('='); eq != std::string_view::npos) {
-                name = arg.substr(0, eq);
-                value = arg.substr(eq + 1);
+            if (app.count("--count")) {
+                throw UsageError{"an address " + Quoted(page) + " names one name; no --count"};
             }
-            auto needValue = [&]() -> std::string_view {
-                if (value) return *value;
-                if (i + 1 >= argc)
-                    throw UsageError{"option " + std::string(name) + " needs a value"};
-                return argv[++i];
-            };
-            auto noValue = [&] {
-                if (value) throw UsageError{"option " + std::string(name) + " takes no value"};
-            };
-            if (name == "--gender") {
-                const std::string_view v = needValue();
-                const auto g = ParseGender(v);
-                if (!g) throw UsageError{"bad gender " + Quoted(v) + " (male, female or none)"};
-                o.gender = *g;
-            } else if (name == "--count") {
-                const std::string_view v = needValue();
-                const auto n = ParseCount(v);
-                if (!n) throw UsageError{"bad count " + Quoted(v) + " (1 to 4294967296)"};
-                o.count = *n;
-            } else if (name == "--random") {
-                noValue();
-                o.random = true;
-            } else if (name == "--at") {
-                const std::string_view v = needValue();
-                o.at = ParseTime(v);
-                if (!o.at) throw UsageError{"bad time " + Quoted(v) + " (HH:MM:SS.mmm)"};
-            } else if (name == "--help") {
-                noValue();
-                o.help = true;
-            } else if (name == "--version") {
-                noValue();
-                o.version = true;
-            } else {
-                throw UsageError{"unknown option " + Quoted(name)};
-            }
-        } else if (!optionsDone && arg == "-h") {
-            o.help = true;
         } else {
-            // Anything else is a page, "-1" and " 7" included.
-            if (o.page) throw UsageError{"more than one page given: " + Quoted(arg)};
-            o.page = std::string(arg);
+            const auto p = ludrin::TryParsePage(page);
+            if (!p) throw UsageError{"bad page number " + Quoted(page)};
+            o.page = *p;
         }
     }
-    if (o.page && (o.random || o.at)) {
-        throw UsageError{"a page " + Quoted(*o.page) + " cannot go with --random or --at"};
+    if (o.random || o.at) {
+        // --at gives that time's page; with --random too it means the same.
+        const ludrin::TimeOfDay t = o.at ? *o.at : ludrin::LocalTimeOfDay();
+        o.page = ludrin::RandomPageFromTime(t);
+        std::fprintf(stderr, "page %s\n", ludrin::FormatPageUtf8(o.page).c_str());
     }
-    if (o.random && o.at) throw UsageError{"--random and --at exclude each other"};
     return o;
 }
 
-std::int32_t ChoosePage(const Options& o) {
-    if (o.page) {
-        const auto text = Utf8ToUtf16(*o.page);
-        const auto page = text ? ludrin::TryParsePage(*text) : std::nullopt;
-        if (!page) throw UsageError{"bad page number " + Quoted(*o.page)};
-        return *page;
-    }
-    if (o.random || o.at) {
-        const ludrin::TimeOfDay t = o.at ? *o.at : ludrin::LocalTimeOfDay();
-        const std::int32_t page = ludrin::RandomPageFromTime(t);
-        std::fprintf(stderr, "page %s\n", ludrin::FormatPageUtf8(page).c_str());
-        return page;
-    }
-    return 0;
+ludrin::NameRecord Record(const ludrin::NameText& name, const ludrin::CellAddress& address,
+                          Gender gender, bool withRomaji) {
+    return {address, gender, ludrin::ToUtf8(name.view()),
+            withRomaji ? ludrin::Romanize(name.view()) : std::string()};
 }
 
-void PrintPages(std::int32_t page, Gender gender, std::uint64_t count) {
+void PrintName(const Options& o) {
+    const ludrin::CellAddress& cell = *o.cell;
+    const ludrin::PageNames names = ludrin::BuildPage(cell.page, o.gender);
     std::string out;
-    out.reserve(1 << 16);
-    for (std::uint64_t p = 0; p < count; ++p) {
-        if (p != 0) out.push_back('\n');
-        const ludrin::PageNames names = ludrin::BuildPage(page, gender);
-        for (int row = 0; row < ludrin::kPageRows; ++row) {
-            for (int column = 0; column < ludrin::kPageColumns; ++column) {
-                if (column != 0) out.push_back('\t');
-                AppendUtf8(
-                    out,
-                    names[static_cast<std::size_t>(row * ludrin::kPageColumns + column)].view());
+    ludrin::NameExporter exporter(o.format, o.romaji);
+    exporter.Begin(out);
+    exporter.Add(out, Record(names[cell.Index()], cell, o.gender, true));
+    exporter.End(out);  // one name is one line in tab-separated text too
+    Write(out);
+}
+
+void PrintPages(const Options& o) {
+    constexpr std::size_t kFlushAt = std::size_t{1} << 16;
+    std::string out;
+    out.reserve(kFlushAt + 4096);
+    std::int32_t page = o.page;
+    const bool fast = o.format == ludrin::ExportFormat::Tsv && !o.romaji;
+    const bool readings = o.romaji || (o.format != ludrin::ExportFormat::Tsv &&
+                                       o.format != ludrin::ExportFormat::Lines);
+    ludrin::NameExporter exporter(o.format, o.romaji);
+    exporter.Begin(out);
+    for (std::uint64_t p = 0; p < o.count; ++p) {
+        if (p != 0) {
+            if (fast) {
+                out.push_back('\n');
+            } else {
+                exporter.PageBreak(out);
             }
-            out.push_back('\n');
         }
-        if (out.size() > (1 << 16) - 2048) {
+        if (fast) {
+            ludrin::AppendPageTsv(page, o.gender, out);
+        } else {
+            const ludrin::PageNames names = ludrin::BuildPage(page, o.gender);
+            for (int i = 0; i < ludrin::kNamesPerPage; ++i) {
+                const ludrin::CellAddress address{page, i % ludrin::kPageColumns,
+                                                  i / ludrin::kPageColumns};
+                exporter.Add(
+                    out, Record(names[static_cast<std::size_t>(i)], address, o.gender, readings));
+            }
+        }
+        if (out.size() >= kFlushAt) {
             Write(out);
             out.clear();
         }
         page = ludrin::NextPage(page);
     }
+    exporter.End(out);
     Write(out);
 }
 
@@ -289,16 +270,13 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);  // a closed pipe shows up as EPIPE from the write
 #endif
     try {
-        const Options o = ParseArgs(argc, argv);
-        if (o.help) {
-            Write(std::string(kUsage));
-            return 0;
+        const std::optional<Options> o = ParseArgs(argc, argv);
+        if (!o) return 0;
+        if (o->cell) {
+            PrintName(*o);
+        } else {
+            PrintPages(*o);
         }
-        if (o.version) {
-            Write("ludrin2-names " LUDRIN_VERSION "\n");
-            return 0;
-        }
-        PrintPages(ChoosePage(o), o.gender, o.count);
         return 0;
     } catch (const UsageError& e) {
         std::fprintf(stderr, "ludrin2-names: %s\n", e.message.c_str());

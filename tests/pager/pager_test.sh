@@ -35,6 +35,19 @@ check "page lines" 8 "$(printf '%s\n' "$out0" | wc -l)"
 check "names per line" "3" "$(printf '%s\n' "$out0" | awk -F'\t' '{print NF-1}' | sort -u)"
 check "pages 0 and 1 meet at row two" "$(printf '%s\n' "$out0" | tail -n 7)" "$("$pager" 1 | tail -n 7)"
 
+# The usual option forms all mean the same.
+female12=$("$pager" --gender female 12)
+for args in "-g female 12" "--gender=female 12" "-gfemale 12" "12 --gender female"; do
+    check "option form '$args'" "$female12" "$("$pager" $args)"
+done
+
+# One name by its address: the cell's column and row of the page.
+check "address 12:C4" "$(printf '%s\n' "$female12" | sed -n 4p | cut -f3)" "$("$pager" -g female 12:C4)"
+check "address in hex" "$("$pager" 255:A1)" "$("$pager" '$FF:a1')"
+check "address with reading" "サユモソン (Sayumoson)" "$("$pager" --romaji 0:B1)"
+check "readings in the grid" "アオ (Ao)" "$("$pager" -r 0 | head -n 1 | cut -f1)"
+check "one name a line" "$(printf '%s\n' "$out0" | tr '\t' '\n')" "$("$pager" --format lines 0)"
+
 # Any accepted form of a page number prints the same page.
 check "hex -1" "$("$pager" -- -1)" "$("$pager" '$FFFFFFFF')"
 check "leading spaces" "$("$pager" 42)" "$("$pager" '  42')"
@@ -51,6 +64,7 @@ check "at reports page" "page 1149515519" "$err"
 check "at prints that page" "$("$pager" 1149515519)" "$("$pager" --at 12:34:56.789 2>/dev/null)"
 check "midnight" "page 1" "$("$pager" --at 00:00:00.000 2>&1 >/dev/null)"
 check "random reports page" "1" "$("$pager" --random 2>&1 >/dev/null | grep -cE '^page -?[0-9]+$')"
+check "random at a time is that time" "$("$pager" --at 12:34:56.789 2>&1)" "$("$pager" --random --at 12:34:56.789 2>&1)"
 
 # Bad input: one line on standard error naming the value, status 2, no output.
 while IFS='|' read -r args named; do
@@ -72,6 +86,14 @@ abc|abc
 --at 1:2:3|1:2:3
 1 2|2
 --gender|--gender
+--format xml|xml
+--format|--format
+0:E1|0:E1
+0:A9|0:A9
+abc:A1|abc:A1
+--count 2 0:A1|0:A1
+--at 12:00:00.000 5|5
+--random 5|5
 EOF_BAD
 rm -f /tmp/pager_err.$$
 

@@ -10,6 +10,7 @@
 #include "engine/random_sequence.h"
 #include "tests/support/expected_pages.h"
 #include "tests/support/test_text.h"
+#include "ui/core/grid_actions.h"
 #include "ui/core/page_commands.h"
 
 namespace ludrin {
@@ -26,6 +27,7 @@ class FakeView : public PageView {
     Role checked = Role::MaleRadio;
     bool anyChecked = true;
     PageTexts cells;
+    PageTexts hints;
     TimeOfDay time;
     int pageWrites = 0;
     bool failCells = false;
@@ -39,6 +41,9 @@ class FakeView : public PageView {
     void SetCell(int column, int row, std::u16string_view text) override {
         if (failCells) throw Error(u"cell write failed");
         cells.at(static_cast<std::size_t>(row * kPageColumns + column)) = text;
+    }
+    void SetCellHint(int column, int row, std::u16string_view hint) override {
+        hints.at(static_cast<std::size_t>(row * kPageColumns + column)) = hint;
     }
     TimeOfDay Time() const override { return time; }
 };
@@ -133,6 +138,25 @@ TEST_F(Commands, AViewThatFailsToReadIsAnErrorNotPageZero) {
     EXPECT_EQ(shown, u"box gone.");
     EXPECT_EQ(failing.page, u"7");
     EXPECT_EQ(failing.pageWrites, 0);
+}
+
+TEST_F(Commands, CellsGetReadingAndAddressAndThePageIsRemembered) {
+    EXPECT_FALSE(commands.Shown());
+    view.page = u"$FF";
+    view.checked = Role::FemaleRadio;
+    commands.ShowPage();
+    ASSERT_TRUE(commands.Shown());
+    EXPECT_EQ(commands.Shown()->page, 255);
+    EXPECT_EQ(commands.Shown()->gender, Gender::Female);
+    const PageTexts names = ExpectedPage(255, Gender::Female);
+    for (int i = 0; i < kNamesPerPage; ++i) {
+        const CellAddress address{255, i % kPageColumns, i / kPageColumns};
+        EXPECT_EQ(view.hints[static_cast<std::size_t>(i)],
+                  CellHint(names[address.Index()], address));
+    }
+    // What is typed later does not change what the grid shows.
+    view.page = u"7";
+    EXPECT_EQ(commands.Shown()->page, 255);
 }
 
 TEST_F(Commands, RandomizeWritesThePageOfTheTime) {

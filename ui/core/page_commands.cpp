@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "ui/core/page_commands.h"
 
+#include "engine/cell_address.h"
 #include "engine/page.h"
 #include "engine/page_text.h"
 #include "engine/random_page.h"
+#include "ui/core/grid_actions.h"
 #include "ui/core/window_rules.h"
 
 namespace ludrin {
@@ -22,13 +24,17 @@ void PageCommands::ShowPage() {
     const std::optional<std::int32_t> page = ReadPage();
     if (!page) view_.SetPageText(u"0");
 
-    const PageNames names = BuildPage(page.value_or(0), ChosenGender());
+    const ShownPage shown{page.value_or(0), ChosenGender()};
+    const PageNames names = BuildPage(shown.page, shown.gender);
     for (int row = 0; row < kPageRows; ++row) {
         for (int column = 0; column < kPageColumns; ++column) {
-            view_.SetCell(column, row,
-                          names[static_cast<std::size_t>(row * kPageColumns + column)]);
+            const CellAddress address{shown.page, column, row};
+            const NameText& name = names[address.Index()];
+            view_.SetCell(column, row, name);
+            view_.SetCellHint(column, row, CellHint(name, address));
         }
     }
+    shown_ = shown;
 }
 
 void PageCommands::NextPage() {

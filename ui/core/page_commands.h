@@ -25,7 +25,16 @@ class PageView {
     // Whether a gender radio (MaleRadio, FemaleRadio, NoGenderRadio) is checked.
     virtual bool IsChecked(Role radio) const = 0;
     virtual void SetCell(int column, int row, std::u16string_view text) = 0;  // the name grid
-    virtual TimeOfDay Time() const = 0;                                       // local time of day
+    // The hint of a cell: its reading and address, as "Sayumoson — 0:B1".
+    virtual void SetCellHint(int /*column*/, int /*row*/, std::u16string_view /*hint*/) {}
+    virtual TimeOfDay Time() const = 0;  // local time of day
+};
+
+// The page the grid shows, as it was when it was filled: what a cell's
+// address and a kept name refer to, whatever has been typed since.
+struct ShownPage {
+    std::int32_t page;
+    Gender gender;
 };
 
 class PageCommands {
@@ -44,6 +53,9 @@ class PageCommands {
 
     void Run(Command command);
 
+    // The page in the grid; nothing before the first page is shown.
+    const std::optional<ShownPage>& Shown() const { return shown_; }
+
     // Runs a command and hands any error that escapes it to `showError` with
     // the text the error box shows, so no exception leaves the event dispatch
     // of a toolkit that cannot unwind through it. Returns false when the
@@ -57,6 +69,7 @@ class PageCommands {
     Gender ChosenGender() const;
 
     PageView& view_;
+    std::optional<ShownPage> shown_;
 };
 
 }  // namespace ludrin

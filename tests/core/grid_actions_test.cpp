@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "ui/core/grid_actions.h"
+
+namespace ludrin {
+namespace {
+
+TEST(GridActions, HintIsReadingAndAddress) {
+    EXPECT_EQ(CellHint(u"サユモソン", CellAddress{0, 1, 0}), u"Sayumoson \u2014 0:B1");
+    EXPECT_EQ(CellHint(u"アオ", CellAddress{-1, 3, 7}), u"Ao \u2014 -1:D8");
+    EXPECT_EQ(CellHint(u"", CellAddress{0, 0, 0}), u"");  // an empty cell has none
+}
+
+TEST(GridActions, CopyWithAndWithoutReadings) {
+    const std::u16string cells[2][2] = {{u"アオ", u"サユモソン"}, {u"メシニー", u""}};
+    const auto cell = [&](int column, int row) { return cells[row][column]; };
+    EXPECT_EQ(CopyText({0, 0, 1, 1}, cell, u"\n", false), u"アオ\tサユモソン\nメシニー\t");
+    EXPECT_EQ(CopyText({0, 0, 1, 1}, cell, u"\r\n", true),
+              u"アオ (Ao)\tサユモソン (Sayumoson)\r\nメシニー (Meshinii)\t");
+}
+
+TEST(GridActions, MenuKeysAreDistinctAndCopyIsCtrlC) {
+    std::set<std::pair<char, bool>> keys;
+    for (const GridActionDesc& d : kGridActions) {
+        EXPECT_TRUE(keys.insert({d.key.letter, d.key.shift}).second) << d.key.letter;
+        EXPECT_NE(d.text.find(u"(&"), std::u16string_view::npos);  // an access key
+    }
+    EXPECT_EQ(DescOf(GridAction::Copy).key.letter, 'C');
+    EXPECT_FALSE(DescOf(GridAction::Copy).key.shift);
+    EXPECT_EQ(DescOf(GridAction::SelectAll).key.letter, 'A');
+}
+
+}  // namespace
+}  // namespace ludrin

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#include "ui/core/grid_actions.h"
+
+#include "engine/romaji.h"
+
+namespace ludrin {
+
+namespace {
+
+std::u16string Widen(std::string_view ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
+}
+
+}  // namespace
+
+std::u16string CellHint(std::u16string_view name, const CellAddress& address) {
+    if (name.empty()) return {};
+    return Widen(Romanize(name)) + u" \u2014 " + Widen(FormatCellAddress(address));
+}
+
+std::u16string NameWithReading(std::u16string_view name) {
+    if (name.empty()) return {};
+    return std::u16string(name) + u" (" + Widen(Romanize(name)) + u")";
+}
+
+const GridActionDesc kGridActions[5] = {
+    {GridAction::Copy, u"コピー(&C)", {'C', false}, u"Ctrl+C"},
+    {GridAction::CopyWithReading, u"ローマ字付きでコピー(&R)", {'C', true}, u"Ctrl+Shift+C"},
+    {GridAction::SelectAll, u"すべて選択(&A)", {'A', false}, u"Ctrl+A"},
+    {GridAction::Keep, u"候補リストに追加(&K)", {'K', false}, u"Ctrl+K"},
+    {GridAction::OpenShortlist, u"候補リストを開く(&L)", {'L', false}, u"Ctrl+L"},
+};
+
+const GridActionDesc& DescOf(GridAction action) {
+    for (const GridActionDesc& d : kGridActions) {
+        if (d.action == action) return d;
+    }
+    return kGridActions[0];
+}
+
+std::u16string CopyText(const CellRange& range,
+                        const std::function<std::u16string(int column, int row)>& cell,
+                        std::u16string_view lineBreak, bool withReading) {
+    if (!withReading) return SelectionText(range, cell, lineBreak);
+    return SelectionText(
+        range, [&cell](int column, int row) { return NameWithReading(cell(column, row)); },
+        lineBreak);
+}
+
+}  // namespace ludrin

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+// What the name grid offers beyond showing a page, the same in every window:
+// the hint of a cell, the actions of its context menu with their keys, and
+// the texts those actions copy.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/cell_address.h"
+#include "engine/name_generator.h"
+#include "ui/core/window_rules.h"
+
+namespace ludrin {
+
+// "Sayumoson — 0:B1": the reading and the address.
+std::u16string CellHint(std::u16string_view name, const CellAddress& address);
+
+// "サユモソン (Sayumoson)"; an empty cell stays empty.
+std::u16string NameWithReading(std::u16string_view name);
+
+enum class GridAction {
+    Copy,             // the selection, tab-separated
+    CopyWithReading,  // the same, each name with its reading
+    SelectAll,
+    Keep,           // the selected names into the shortlist
+    OpenShortlist,  // the shortlist window
+};
+
+// A key the way both toolkits can build it: a letter with Ctrl, and Shift.
+struct ActionKey {
+    char letter;  // 'A' to 'Z'
+    bool shift;
+};
+
+struct GridActionDesc {
+    GridAction action;
+    std::u16string_view text;  // the menu item, "(&C)" marking its access key
+    ActionKey key;
+    std::u16string_view keyText;  // as the menu shows it
+};
+
+// The context menu of the grid, in order.
+extern const GridActionDesc kGridActions[5];
+
+const GridActionDesc& DescOf(GridAction action);
+
+// The text a copy gives: tabs between columns, `lineBreak` between rows, and
+// with `withReading` each name followed by its reading.
+std::u16string CopyText(const CellRange& range,
+                        const std::function<std::u16string(int column, int row)>& cell,
+                        std::u16string_view lineBreak, bool withReading);
+
+}  // namespace ludrin

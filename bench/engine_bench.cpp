@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/name_export.h"
 #include "engine/name_generator.h"
@@ -10,6 +11,7 @@
 #include "engine/page_text.h"
 #include "engine/random_page.h"
 #include "engine/random_sequence.h"
+#include "engine/romaji.h"
 
 namespace {
 
@@ -68,6 +70,25 @@ void BM_PageTsvOutput(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes + out.size()));
 }
 BENCHMARK(BM_PageTsvOutput);
+
+// Readings of names of every gender, as the pager's --romaji prints them.
+void BM_Romanize(benchmark::State& state) {
+    std::vector<ludrin::NameText> names;
+    for (Gender gender : {Gender::Male, Gender::Female, Gender::None}) {
+        for (std::int32_t page = 0; page < 64; ++page) {
+            for (const ludrin::NameText& name : ludrin::BuildPage(page, gender)) {
+                names.push_back(name);
+            }
+        }
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ludrin::Romanize(names[i].view()));
+        if (++i == names.size()) i = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Romanize);
 
 void BM_PageText(benchmark::State& state) {
     const std::u16string texts[] = {u"12", u"-2147483648", u"  $7FFFFFFF", u"abc", u"0x1F"};

@@ -18,6 +18,10 @@ inline std::string ToUtf8(std::u16string_view text) {
     return out;
 }
 
+// UTF-8 to UTF-16; each byte that does not belong to a well-formed sequence
+// becomes U+FFFD.
+std::u16string FromUtf8(std::string_view text);
+
 // For texts whose grammar is ASCII (page numbers, addresses): every byte
 // above 0x7F becomes U+FFFD, which no such grammar accepts.
 inline std::u16string WidenAscii(std::string_view text) {

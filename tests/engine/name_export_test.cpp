@@ -141,6 +141,22 @@ TEST(NameExport, FormatAndGenderNamesReadBack) {
     EXPECT_EQ(ParseGender("robot"), std::nullopt);
 }
 
+TEST(Utf8, ReadingBackAndBadBytes) {
+    for (const std::u16string text : {u"", u"メモ: 悪役 \U0001F600", u"a\u00E9\u30A2"}) {
+        EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
+    }
+    const std::pair<std::string, std::u16string> bad[] = {
+        {"\xFF", u"\uFFFD"},                      // never in UTF-8
+        {"\xE3\x82", u"\uFFFD\uFFFD"},            // cut short
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},            // an overlong '/'
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+        {"a\x80"
+         "b",
+         u"a\uFFFDb"},
+    };
+    for (const auto& [bytes, text] : bad) EXPECT_EQ(FromUtf8(bytes), text);
+}
+
 TEST(Utf8, SurrogatesAndLoneHalves) {
     EXPECT_EQ(ToUtf8(u"a\u00E9\u30A2"), "a\xC3\xA9\xE3\x82\xA2");
     EXPECT_EQ(ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");

@@ -47,6 +47,22 @@ void PageCommands::PreviousPage() {
     ShowPage();
 }
 
+void PageCommands::ShowPageOf(std::int32_t page, Gender gender) {
+    view_.SetPageText(FormatPage(page));
+    switch (gender) {
+        case Gender::Male:
+            view_.CheckRadio(Role::MaleRadio);
+            break;
+        case Gender::Female:
+            view_.CheckRadio(Role::FemaleRadio);
+            break;
+        case Gender::None:
+            view_.CheckRadio(Role::NoGenderRadio);
+            break;
+    }
+    ShowPage();
+}
+
 void PageCommands::ShowRandomPage() {
     view_.SetPageText(FormatPage(RandomPageFromTime(view_.Time())));
     ShowPage();

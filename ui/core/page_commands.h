@@ -25,6 +25,9 @@ class PageView {
     // Whether a gender radio (MaleRadio, FemaleRadio, NoGenderRadio) is checked.
     virtual bool IsChecked(Role radio) const = 0;
     virtual void SetCell(int column, int row, std::u16string_view text) = 0;  // the name grid
+    // Checks a gender radio (MaleRadio, FemaleRadio, NoGenderRadio) without
+    // running its command.
+    virtual void CheckRadio(Role /*radio*/) {}
     // The hint of a cell: its reading and address, as "Sayumoson — 0:B1".
     virtual void SetCellHint(int /*column*/, int /*row*/, std::u16string_view /*hint*/) {}
     virtual TimeOfDay Time() const = 0;  // local time of day
@@ -50,6 +53,9 @@ class PageCommands {
     void ShowRandomPage();  // the page made from the time of day
     void NextPage();        // wraps from the largest page to the smallest
     void PreviousPage();
+    // Shows `page` in `gender`: its number into the page box, the gender's
+    // radio checked, then the page.
+    void ShowPageOf(std::int32_t page, Gender gender);
 
     void Run(Command command);
 

@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/page.h"
+#include "engine/utf8.h"
+#include "tests/support/expected_pages.h"
+#include "tests/support/shortlist_files.h"
+#include "ui/core/shortlist_presenter.h"
+
+namespace ludrin {
+namespace {
+
+using testing_shortlist::TempFolder;
+
+class Presenter : public ::testing::Test {
+  protected:
+    TempFolder folder;
+    ShortlistFile file{folder.path() / "shortlist.json"};
+    ShortlistPresenter presenter{file};
+};
+
+TEST_F(Presenter, KeepsARangeOnceWithItsTexts) {
+    EXPECT_EQ(presenter.Load(), std::nullopt);  // no file yet is an empty list
+    const ShownPage page0{0, Gender::Male};
+    EXPECT_EQ(presenter.Keep(page0, {1, 0, 2, 1}), std::nullopt);
+    ASSERT_EQ(presenter.RowCount(), 4u);
+    // Row by row, left to right, as the grid reads.
+    const auto names = testing_pages::ExpectedPage(0, Gender::Male);
+    const char* cells[] = {"0:B1", "0:C1", "0:B2", "0:C2"};
+    const std::size_t index[] = {1, 2, 5, 6};
+    for (std::size_t row = 0; row < 4; ++row) {
+        EXPECT_EQ(presenter.Text(row, ShortlistColumn::Name), names[index[row]]);
+        EXPECT_EQ(ToUtf8(presenter.Text(row, ShortlistColumn::Address)), cells[row]);
+        EXPECT_EQ(presenter.Text(row, ShortlistColumn::Gender), u"男性");
+        EXPECT_EQ(presenter.Text(row, ShortlistColumn::Note), u"");
+        EXPECT_EQ(presenter.Text(row, ShortlistColumn::Used), u"");
+    }
+    EXPECT_EQ(presenter.Text(0, ShortlistColumn::Reading), u"Sayumoson");
+
+    // Keeping them again, with one more, adds only the new one.
+    EXPECT_EQ(presenter.Keep(page0, {1, 0, 3, 0}), std::nullopt);
+    EXPECT_EQ(presenter.RowCount(), 5u);
+    // The same cell in another gender is another name.
+    EXPECT_EQ(presenter.Keep({0, Gender::Female}, {1, 0, 1, 0}), std::nullopt);
+    EXPECT_EQ(presenter.RowCount(), 6u);
+    EXPECT_EQ(presenter.Text(5, ShortlistColumn::Gender), u"女性");
+}
+
+TEST_F(Presenter, NoteUsedAndRemoveReachTheFile) {
+    presenter.Keep({12, Gender::None}, {2, 3, 2, 3});
+    EXPECT_EQ(presenter.SetNote(0, u"悪役, \"たぶん\""), std::nullopt);
+    EXPECT_EQ(presenter.SetUsed(0, true), std::nullopt);
+    EXPECT_EQ(presenter.Text(0, ShortlistColumn::Note), u"悪役, \"たぶん\"");
+    EXPECT_EQ(presenter.Text(0, ShortlistColumn::Used), u"\u2713");
+
+    // Another program reading the file sees the same.
+    ShortlistFile other(file.Path());
+    other.Load();
+    ASSERT_EQ(other.List().size(), 1u);
+    EXPECT_EQ(other.List().Entries()[0].note, "悪役, \"たぶん\"");
+    EXPECT_TRUE(other.List().Entries()[0].used);
+    EXPECT_EQ(presenter.RowOf({Gender::None, {12, 2, 3}}), 0u);
+
+    EXPECT_EQ(presenter.Remove(0), std::nullopt);
+    EXPECT_EQ(presenter.RowCount(), 0u);
+    other.Load();
+    EXPECT_TRUE(other.List().empty());
+}
+
+TEST_F(Presenter, AnUnreadableFileIsToldAboutAndKept) {
+    testing_shortlist::WriteBytes(file.Path(), "{ not json");
+    const std::optional<std::u16string> message = presenter.Load();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(presenter.RowCount(), 0u);
+    // The message says where the file went, and the file is still there.
+    int kept = 0;
+    for (const auto& f : std::filesystem::directory_iterator(folder.path())) {
+        if (testing_shortlist::ReadBytes(f.path()) != "{ not json") continue;
+        ++kept;
+        EXPECT_NE(f.path(), file.Path());
+        EXPECT_NE(message->find(FromUtf8(f.path().filename().string())), std::u16string::npos)
+            << ToUtf8(*message);
+    }
+    EXPECT_EQ(kept, 1);
+}
+
+TEST_F(Presenter, ExportsInEachFormat) {
+    presenter.Keep({0, Gender::Male}, {0, 0, 1, 0});
+    EXPECT_EQ(presenter.ExportText(ExportFormat::Tsv, false), "アオ\tサユモソン\n");
+    EXPECT_EQ(presenter.ExportText(ExportFormat::Lines, true),
+              "アオ (Ao)\nサユモソン (Sayumoson)\n");
+    EXPECT_EQ(
+        presenter.ExportText(ExportFormat::Csv, false),
+        "page,cell,gender,name,romaji\r\n0,A1,male,アオ,Ao\r\n0,B1,male,サユモソン,Sayumoson\r\n");
+}
+
+// A window reduced to what showing a kept name's page touches.
+class FakeView : public PageView {
+  public:
+    std::u16string page = u"5";
+    Role checked = Role::MaleRadio;
+    testing_pages::PageTexts cells;
+    std::u16string PageText() const override { return page; }
+    void SetPageText(std::u16string_view text) override { page = text; }
+    bool IsChecked(Role radio) const override { return radio == checked; }
+    void CheckRadio(Role radio) override { checked = radio; }
+    void SetCell(int column, int row, std::u16string_view text) override {
+        cells.at(static_cast<std::size_t>(row * kPageColumns + column)) = text;
+    }
+    TimeOfDay Time() const override { return {}; }
+};
+
+TEST(OpenPage, ShowsTheKeptNamesPageInItsGender) {
+    FakeView view;
+    PageCommands commands(view);
+    ShortlistEntry entry = MakeShortlistEntry({Gender::Female, {-7, 3, 7}}, "x");
+    OpenPageOf(commands, entry);
+    EXPECT_EQ(view.page, u"-7");
+    EXPECT_EQ(view.checked, Role::FemaleRadio);
+    EXPECT_EQ(view.cells, testing_pages::ExpectedPage(-7, Gender::Female));
+    EXPECT_EQ(ToUtf8(view.cells[entry.address.Index()]), entry.name);
+}
+
+}  // namespace
+}  // namespace ludrin

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: MIT
+#include "ui/core/shortlist_presenter.h"
+
+#include "engine/page.h"
+#include "engine/romaji.h"
+#include "engine/utf8.h"
+#include "ui/core/form_description.h"
+
+namespace ludrin {
+
+const ShortlistColumnDesc kShortlistColumns[6] = {
+    {ShortlistColumn::Name, u"名前", false},   {ShortlistColumn::Reading, u"ローマ字", false},
+    {ShortlistColumn::Gender, u"性別", false}, {ShortlistColumn::Address, u"番地", false},
+    {ShortlistColumn::Note, u"メモ", true},    {ShortlistColumn::Used, u"使用済み", true},
+};
+
+const ShortlistActionDesc kShortlistActions[3] = {
+    {ShortlistAction::Remove, u"削除(&D)"},
+    {ShortlistAction::OpenPage, u"ページを開く(&O)"},
+    {ShortlistAction::Export, u"エクスポート(&E)..."},
+};
+
+std::u16string_view GenderCaption(Gender gender) {
+    const Role radio = gender == Gender::Male     ? Role::MaleRadio
+                       : gender == Gender::Female ? Role::FemaleRadio
+                                                  : Role::NoGenderRadio;
+    return kMainForm.Find(radio)->text;
+}
+
+std::optional<std::u16string> ShortlistPresenter::Message(const ShortlistOutcome& outcome) {
+    std::u16string text;
+    for (const auto* notice : {&outcome.unreadable, &outcome.unsaved}) {
+        if (!*notice) continue;
+        if (!text.empty()) text += u'\n';
+        text += FromUtf8((*notice)->message);
+    }
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
+std::optional<std::u16string> ShortlistPresenter::Load() {
+    return Message(file_.Sync());
+}
+
+std::u16string ShortlistPresenter::Text(std::size_t row, ShortlistColumn column) const {
+    const ShortlistEntry& e = Entry(row);
+    switch (column) {
+        case ShortlistColumn::Name:
+            return FromUtf8(e.name);
+        case ShortlistColumn::Reading:
+            return FromUtf8(e.romaji);
+        case ShortlistColumn::Gender:
+            return std::u16string(GenderCaption(e.gender));
+        case ShortlistColumn::Address:
+            return FromUtf8(FormatCellAddress(e.address));
+        case ShortlistColumn::Note:
+            return FromUtf8(e.note);
+        case ShortlistColumn::Used:
+            return e.used ? u"\u2713" : u"";
+    }
+    return {};
+}
+
+std::optional<std::size_t> ShortlistPresenter::RowOf(const ShortlistKey& key) const {
+    const auto& entries = file_.List().Entries();
+    for (std::size_t row = 0; row < entries.size(); ++row) {
+        if (entries[row].Key() == key) return row;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::u16string> ShortlistPresenter::Keep(const ShownPage& shown,
+                                                       const CellRange& range) {
+    const PageNames names = BuildPage(shown.page, shown.gender);
+    std::optional<std::u16string> message;
+    for (int row = range.top; row <= range.bottom; ++row) {
+        for (int column = range.left; column <= range.right; ++column) {
+            const ShortlistKey key{shown.gender, {shown.page, column, row}};
+            if (file_.List().Find(key) != nullptr) continue;
+            const std::string reading = Romanize(names[key.address.Index()].view());
+            // One message is enough however many names went unsaved.
+            auto m = Message(file_.Apply(KeepChange{MakeShortlistEntry(key, reading)}));
+            if (m && !message) message = std::move(m);
+        }
+    }
+    return message;
+}
+
+std::optional<std::u16string> ShortlistPresenter::Remove(std::size_t row) {
+    return Message(file_.Apply(RemoveChange{Entry(row).Key()}));
+}
+
+std::optional<std::u16string> ShortlistPresenter::SetNote(std::size_t row,
+                                                          std::u16string_view note) {
+    return Message(file_.Apply(NoteChange{Entry(row).Key(), ToUtf8(note)}));
+}
+
+std::optional<std::u16string> ShortlistPresenter::SetUsed(std::size_t row, bool used) {
+    return Message(file_.Apply(UsedChange{Entry(row).Key(), used}));
+}
+
+std::string ShortlistPresenter::ExportText(ExportFormat format, bool withReading) const {
+    NameExporter exporter(format, withReading);
+    std::string out;
+    exporter.Begin(out);
+    for (const ShortlistEntry& e : file_.List().Entries()) {
+        exporter.Add(out, NameRecord{e.address, e.gender, e.name, e.romaji});
+    }
+    exporter.End(out);
+    return out;
+}
+
+void OpenPageOf(PageCommands& commands, const ShortlistEntry& entry) {
+    commands.ShowPageOf(entry.address.page, entry.gender);
+}
+
+}  // namespace ludrin

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+// The shortlist as both windows show it: the rows and their texts, the
+// changes a user makes, exporting, and the one-line messages to show when the
+// file cannot be read or written. Written once against the shortlist file;
+// each toolkit only draws it.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/name_export.h"
+#include "engine/shortlist_file.h"
+#include "ui/core/page_commands.h"
+#include "ui/core/window_rules.h"
+
+namespace ludrin {
+
+enum class ShortlistColumn { Name, Reading, Gender, Address, Note, Used };
+
+struct ShortlistColumnDesc {
+    ShortlistColumn column;
+    std::u16string_view title;
+    bool editable;  // the note is typed in, the used mark ticked
+};
+
+inline constexpr std::u16string_view kShortlistTitle = u"候補リスト";
+
+// In the order the window shows them.
+extern const ShortlistColumnDesc kShortlistColumns[6];
+
+// The shortlist window's buttons.
+enum class ShortlistAction { Remove, OpenPage, Export };
+
+struct ShortlistActionDesc {
+    ShortlistAction action;
+    std::u16string_view text;  // "(&D)" marks the access key
+};
+
+extern const ShortlistActionDesc kShortlistActions[3];
+
+// How a gender reads in the window: the gender radio's own caption.
+std::u16string_view GenderCaption(Gender gender);
+
+class ShortlistPresenter {
+  public:
+    explicit ShortlistPresenter(ShortlistFile& file) : file_(file) {}
+
+    // Reads the file (again). Returns the message to show when it could not
+    // be read wholly, or when changes could not be saved.
+    std::optional<std::u16string> Load();
+
+    std::size_t RowCount() const { return file_.List().size(); }
+    const ShortlistEntry& Entry(std::size_t row) const { return file_.List().Entries().at(row); }
+    std::u16string Text(std::size_t row, ShortlistColumn column) const;
+    // The row of a kept name, if it is kept.
+    std::optional<std::size_t> RowOf(const ShortlistKey& key) const;
+
+    // Keeps the names of `range` on the shown page; names already kept stay
+    // as they are. Each change returns the message to show, if any.
+    std::optional<std::u16string> Keep(const ShownPage& shown, const CellRange& range);
+    std::optional<std::u16string> Remove(std::size_t row);
+    std::optional<std::u16string> SetNote(std::size_t row, std::u16string_view note);
+    std::optional<std::u16string> SetUsed(std::size_t row, bool used);
+
+    // The whole list in an export format, as the pager writes names; tsv and
+    // lines with readings when `withReading`.
+    std::string ExportText(ExportFormat format, bool withReading) const;
+
+  private:
+    std::optional<std::u16string> Message(const ShortlistOutcome& outcome);
+
+    ShortlistFile& file_;
+};
+
+// Shows the page of a kept name: its number in the page box, its gender
+// checked, and the grid filled.
+void OpenPageOf(PageCommands& commands, const ShortlistEntry& entry);
+
+}  // namespace ludrin

@@ -47,7 +47,9 @@ TEST(CellAddress, ReadsAndWritesBack) {
         SCOPED_TRACE(c.text);
         const std::optional<CellAddress> read = ParseCellAddress(c.text);
         EXPECT_EQ(read, c.address);
-        if (read) EXPECT_EQ(FormatCellAddress(*read), c.written);
+        if (read) {
+            EXPECT_EQ(FormatCellAddress(*read), c.written);
+        }
     }
 }
 

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: MIT
+#include "engine/shortlist.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "engine/page.h"
+#include "engine/utf8.h"
+
+namespace ludrin {
+
+namespace {
+
+// One number per name: the gender, the page's 32 bits and the cell's index.
+std::uint64_t PackKey(const ShortlistKey& key) {
+    return (static_cast<std::uint64_t>(key.gender) << 40) |
+           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key.address.page)) << 8) |
+           key.address.Index();
+}
+
+// Digits at `text[at]`, exactly `count` of them.
+std::optional<int> ReadDigits(std::string_view text, std::size_t at, std::size_t count) {
+    int value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
+KeptTime KeptNow() {
+    return std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
+}
+
+std::string FormatKeptTime(KeptTime time) {
+    using namespace std::chrono;
+    const sys_days day = floor<days>(time);
+    const year_month_day date{day};
+    const hh_mm_ss<milliseconds> clock{time - day};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", int(date.year()),
+                  unsigned(date.month()), unsigned(date.day()), int(clock.hours().count()),
+                  int(clock.minutes().count()), int(clock.seconds().count()),
+                  int(clock.subseconds().count()));
+    return text;
+}
+
+std::optional<KeptTime> ParseKeptTime(std::string_view text) {
+    // 2024-05-01T09:30:00.250Z
+    static constexpr std::string_view kShape = "0000-00-00T00:00:00.000Z";
+    if (text.size() != kShape.size()) return std::nullopt;
+    for (std::size_t i = 0; i < kShape.size(); ++i) {
+        if (kShape[i] != '0' && text[i] != kShape[i]) return std::nullopt;
+    }
+    const auto year = ReadDigits(text, 0, 4), month = ReadDigits(text, 5, 2),
+               day = ReadDigits(text, 8, 2), hour = ReadDigits(text, 11, 2),
+               minute = ReadDigits(text, 14, 2), second = ReadDigits(text, 17, 2),
+               milli = ReadDigits(text, 20, 3);
+    if (!year || !month || !day || !hour || !minute || !second || !milli) return std::nullopt;
+    using namespace std::chrono;
+    const year_month_day date{std::chrono::year{*year}, std::chrono::month(unsigned(*month)),
+                              std::chrono::day(unsigned(*day))};
+    if (!date.ok() || *hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
+    return sys_days{date} + hours{*hour} + minutes{*minute} + seconds{*second} +
+           milliseconds{*milli};
+}
+
+std::string NameAt(const ShortlistKey& key) {
+    return ToUtf8(BuildPage(key.address.page, key.gender)[key.address.Index()]);
+}
+
+bool NameMatchesAddress(const ShortlistEntry& entry) {
+    return entry.name == NameAt(entry.Key());
+}
+
+ShortlistEntry MakeShortlistEntry(const ShortlistKey& key, std::string romaji, KeptTime keptAt) {
+    ShortlistEntry entry;
+    entry.gender = key.gender;
+    entry.address = key.address;
+    entry.name = NameAt(key);
+    entry.romaji = std::move(romaji);
+    entry.keptAt = keptAt;
+    return entry;
+}
+
+void Shortlist::Reserve(std::size_t count) {
+    entries_.reserve(count);
+    index_.reserve(count);
+}
+
+const ShortlistEntry* Shortlist::Find(const ShortlistKey& key) const {
+    const auto found = index_.find(PackKey(key));
+    return found == index_.end() ? nullptr : &entries_[found->second];
+}
+
+ShortlistEntry* Shortlist::FindMutable(const ShortlistKey& key) {
+    return const_cast<ShortlistEntry*>(std::as_const(*this).Find(key));
+}
+
+bool Shortlist::Keep(ShortlistEntry entry) {
+    if (!NameMatchesAddress(entry)) return false;
+    if (!index_.try_emplace(PackKey(entry.Key()), entries_.size()).second) return false;
+    entries_.push_back(std::move(entry));
+    return true;
+}
+
+bool Shortlist::Remove(const ShortlistKey& key) {
+    const auto found = index_.find(PackKey(key));
+    if (found == index_.end()) return false;
+    const std::size_t place = found->second;
+    index_.erase(found);
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(place));
+    for (auto& [packed, at] : index_) {
+        if (at > place) --at;
+    }
+    return true;
+}
+
+bool Shortlist::SetNote(const ShortlistKey& key, std::string note) {
+    ShortlistEntry* entry = FindMutable(key);
+    if (entry == nullptr || entry->note == note) return false;
+    entry->note = std::move(note);
+    return true;
+}
+
+bool Shortlist::SetUsed(const ShortlistKey& key, bool used) {
+    ShortlistEntry* entry = FindMutable(key);
+    if (entry == nullptr || entry->used == used) return false;
+    entry->used = used;
+    return true;
+}
+
+bool Shortlist::Apply(const ShortlistChange& change) {
+    struct Visitor {
+        Shortlist& list;
+        bool operator()(const KeepChange& c) const { return list.Keep(c.entry); }
+        bool operator()(const RemoveChange& c) const { return list.Remove(c.key); }
+        bool operator()(const NoteChange& c) const { return list.SetNote(c.key, c.note); }
+        bool operator()(const UsedChange& c) const { return list.SetUsed(c.key, c.used); }
+    };
+    return std::visit(Visitor{*this}, change);
+}
+
+}  // namespace ludrin

@@ -973,4 +973,8 @@ ShortlistOutcome ShortlistFile::Sync() {
     return outcome;
 }
 
+std::error_code WriteFileAtomically(const fs::path& file, std::string_view bytes) {
+    return WriteAtomically(file, bytes, Fault{});
+}
+
 }  // namespace ludrin

@@ -560,5 +560,20 @@ TEST_F(ShortlistFileTest, FullDisk) {
 
 #endif  // !_WIN32
 
+// An export is written the way the shortlist is: whole, over the old file,
+// with nothing left beside it.
+TEST(WriteFileAtomically, ReplacesWholeAndLeavesNothingBeside) {
+    TempFolder folder;
+    const fs::path file = folder.path() / "names.csv";
+    EXPECT_FALSE(WriteFileAtomically(file, "old"));
+    EXPECT_FALSE(WriteFileAtomically(file, "new, longer"));
+    EXPECT_EQ(ReadBytes(file), "new, longer");
+    int files = 0;
+    for ([[maybe_unused]] const auto& f : fs::directory_iterator(folder.path())) ++files;
+    EXPECT_EQ(files, 1);
+    // A folder that is not there is an error, not a crash or a stray file.
+    EXPECT_TRUE(WriteFileAtomically(folder.path() / "missing" / "names.csv", "x"));
+}
+
 }  // namespace
 }  // namespace ludrin

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // ludrin2: the window for browsing pages of katakana names.
 #include <QIcon>
+#include <optional>
 
+#include "engine/shortlist_file.h"
+#include "ui/core/shortlist_presenter.h"
 #include "ui/qt/application.h"
 #include "ui/qt/main_window.h"
 
@@ -12,7 +15,16 @@ int main(int argc, char* argv[]) {
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/ludrin2-32.png")));
         ludrin::qt::SetUpApplication();
 
+        // Only named here: the file is read when the shortlist is first used.
+        std::optional<ludrin::ShortlistFile> shortlistFile;
+        std::optional<ludrin::ShortlistPresenter> shortlist;
+        if (auto path = ludrin::DefaultShortlistPath()) {
+            shortlistFile.emplace(std::move(*path));
+            shortlist.emplace(*shortlistFile);
+        }
+
         ludrin::qt::MainWindow window;
+        if (shortlist) window.SetShortlist(*shortlist);
         window.show();
         return QApplication::exec();
     } catch (...) {

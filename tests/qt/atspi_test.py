@@ -1,17 +1,22 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """The window as a screen reader sees it over AT-SPI: every control named,
-a page confirmed through the accessible actions, all 32 cells read back.
+a page confirmed through the accessible actions, all 32 cells read back; a
+name kept from the grid's context menu and read back from the shortlist
+window.
 
     atspi_test.py LUDRIN2 PAGER
 
 Runs inside an X server and a D-Bus session with the accessibility bus
 (see atspi_test.sh). PAGER is ludrin2-names, which gives the expected names.
 """
+import csv
+import json
 import os
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 import pyatspi
@@ -29,6 +34,9 @@ EXPECTED = [
     ("radio button", "無性別"),
     ("table", None),  # any non-empty name
 ]
+SHORTLIST = "候補リスト"
+SHORTLIST_COLUMNS = ["名前", "ローマ字", "性別", "番地", "メモ", "使用済み"]
+SHORTLIST_BUTTONS = ["削除(D)", "ページを開く(O)", "エクスポート(E)..."]
 
 
 def find_app(pid, timeout=20.0):
@@ -58,11 +66,74 @@ def find(app, role, name=None, timeout=5.0):
     return None
 
 
+def press(node, names=("Press", "press", "click")):
+    action = node.queryAction()
+    action.doAction(next(i for i in range(action.nActions) if action.getName(i) in names))
+
+
+def center(node):
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x + box.width // 2, box.y + box.height // 2
+
+
+def check_shortlist(app, pager, data_home, failures):
+    """Keeps the grid's first cell from its context menu, opens the shortlist
+    from the same menu and reads the kept name's row."""
+    row = next(csv.DictReader(subprocess.run(
+        [pager, "--format", "csv", PAGE + ":A1"], check=True, capture_output=True,
+        text=True).stdout.splitlines()))
+    expected = [row["name"], row["romaji"], "男性", PAGE + ":A1", "", ""]
+
+    # A right click on the current cell, then the item's access key: Qt lists
+    # no popup menu among a program's windows, so its items are not there to
+    # be found over the bus (the window test reads their names).
+    x, y = center(find(app, "table").queryTable().getAccessibleAt(0, 0))
+    for access_key in ("k", "l"):  # 候補リストに追加(K), 候補リストを開く(L)
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "3"], check=True)
+        time.sleep(1.0)  # the menu is up long before; the keys go to it
+        subprocess.run(["xdotool", "key", access_key], check=True)
+
+    node = find(app, "table", SHORTLIST)
+    if node is None:
+        failures.append("no table named %r after opening the shortlist" % SHORTLIST)
+        return
+    table = node.queryTable()
+    cells = []
+    end = time.monotonic() + 5.0
+    while time.monotonic() < end:
+        if table.nRows == 1:
+            cells = [table.getAccessibleAt(0, c).name for c in range(table.nColumns)]
+            if cells == expected:
+                break
+        time.sleep(0.1)
+    if cells != expected:
+        failures.append("shortlist row read %r, expected %r" % (cells, expected))
+    headers = [table.getColumnHeader(c).name for c in range(table.nColumns)]
+    if headers != SHORTLIST_COLUMNS:
+        failures.append("shortlist columns read %r" % headers)
+    for name in SHORTLIST_BUTTONS:
+        if find(app, "push button", name, timeout=1.0) is None:
+            failures.append("no shortlist button named %r" % name)
+
+    # Kept in the user's data folder, where the window was told to look.
+    path = os.path.join(data_home, "ludrin2", "shortlist.json")
+    try:
+        with open(path, encoding="utf-8") as f:
+            entries = json.load(f)["entries"]
+        if [e["name"] for e in entries] != [row["name"]]:
+            failures.append("shortlist file holds %r" % entries)
+    except (OSError, ValueError, KeyError) as error:
+        failures.append("shortlist file %s: %s" % (path, error))
+
+
 def main():
     window, pager = sys.argv[1], sys.argv[2]
     expected = subprocess.run([pager, PAGE], check=True, capture_output=True,
                               text=True).stdout.splitlines()
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    # The shortlist goes to a folder of the test's own, not the user's.
+    data_home = tempfile.TemporaryDirectory(prefix="ludrin-atspi-")
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+               XDG_DATA_HOME=data_home.name)
     app_process = subprocess.Popen([window], env=env)
     failures = []
     try:
@@ -78,10 +149,7 @@ def main():
         # Type the page and press the confirm button, as assistive tools do.
         box = find(app, "text", "ページ")
         box.queryEditableText().setTextContents(PAGE)
-        button = find(app, "push button", "←確定")
-        action = button.queryAction()
-        action.doAction(next(i for i in range(action.nActions)
-                             if action.getName(i) in ("Press", "press", "click")))
+        press(find(app, "push button", "←確定"))
 
         table = find(app, "table").queryTable()
         if (table.nRows, table.nColumns) != (8, 4):
@@ -96,15 +164,19 @@ def main():
             time.sleep(0.1)
         if cells != expected:
             failures.append("cells read %r, expected %r" % (cells, expected))
+
+        check_shortlist(app, pager, data_home.name, failures)
     finally:
         app_process.send_signal(signal.SIGTERM)
         app_process.wait(timeout=10)
+        data_home.cleanup()
 
     for failure in failures:
         print("FAIL:", failure)
     if failures:
         sys.exit(1)
-    print("PASS: all controls named, page %s read from all 32 cells" % PAGE)
+    print("PASS: all controls named, page %s read from all 32 cells, a kept name read from "
+          "the shortlist" % PAGE)
 
 
 if __name__ == "__main__":

@@ -16,6 +16,7 @@
 
 #include "ui/core/window_rules.h"
 #include "ui/qt/application.h"
+#include "ui/qt/grid_menu.h"
 #include "ui/qt/name_grid.h"
 #include "ui/qt/qt_text.h"
 
@@ -82,6 +83,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     SetTabOrder(form);
     // Commands are bound only now, so the initial checked state runs none.
     BindCommands(form);
+    gridMenu_ = new GridMenu(
+        grid_, [this](GridAction action) { RunGridAction(action); },
+        [this](GridAction action) { return CanRun(action); });
 
     pageBox_->setFocus();
     pageBox_->selectAll();
@@ -254,6 +258,19 @@ bool MainWindow::IsChecked(Role radio) const {
 
 void MainWindow::SetCell(int column, int row, std::u16string_view text) {
     grid_->SetCell(column, row, ToQString(text));
+}
+
+void MainWindow::CheckRadio(Role radio) {
+    auto* button = qobject_cast<QRadioButton*>(byRole_.at(radio));
+    {
+        const QSignalBlocker quiet(button);  // the radio's command is not run
+        button->setChecked(true);
+    }
+    UpdateRadioTabStops(button->parentWidget());
+}
+
+void MainWindow::SetCellHint(int column, int row, std::u16string_view hint) {
+    grid_->SetCellHint(column, row, ToQString(hint));
 }
 
 }  // namespace ludrin::qt

@@ -13,14 +13,22 @@
 
 #include "engine/clock.h"
 #include "ui/core/form_description.h"
+#include "ui/core/grid_actions.h"
 #include "ui/core/page_commands.h"
 
 class QLineEdit;
 class QRadioButton;
 
+namespace ludrin {
+class ShortlistPresenter;
+struct ShortlistEntry;
+}  // namespace ludrin
+
 namespace ludrin::qt {
 
+class GridMenu;
 class NameGrid;
+class ShortlistWindow;
 
 // The form's font, and where it is missing, sans families with Japanese
 // glyphs so no name shows as empty boxes.
@@ -37,10 +45,19 @@ class MainWindow : public QWidget, public PageView {
     // unless replaced.
     void SetTimeSource(TimeSource source) { timeSource_ = std::move(source); }
 
+    // The shortlist the grid keeps names in, read on first use; it must
+    // outlive the window. Without one, keeping and the shortlist are greyed.
+    void SetShortlist(ShortlistPresenter& shortlist) { shortlist_ = &shortlist; }
+    // The shortlist window, once it has been opened.
+    ShortlistWindow* Shortlist() const { return shortlistWindow_; }
+    GridMenu* Menu() const { return gridMenu_; }
+
     std::u16string PageText() const override;
     void SetPageText(std::u16string_view text) override;
     bool IsChecked(Role radio) const override;
     void SetCell(int column, int row, std::u16string_view text) override;
+    void CheckRadio(Role radio) override;
+    void SetCellHint(int column, int row, std::u16string_view hint) override;
     TimeOfDay Time() const override { return timeSource_(); }
 
   signals:
@@ -60,6 +77,13 @@ class MainWindow : public QWidget, public PageView {
     // the group, and selects it.
     void MoveInGroup(QRadioButton* from, int step);
 
+    // The grid's actions that reach beyond the grid (main_window_shortlist.cpp).
+    bool CanRun(GridAction action) const;
+    void RunGridAction(GridAction action);
+    void Keep();
+    void OpenShortlist();
+    void OpenPage(const ShortlistEntry& entry);
+
     PageCommands commands_{*this};
     TimeSource timeSource_ = LocalTimeOfDay;
     std::map<std::string_view, QWidget*> controls_;  // by object name
@@ -68,6 +92,10 @@ class MainWindow : public QWidget, public PageView {
     std::map<QWidget*, std::vector<QRadioButton*>> radioGroups_;  // in tab order
     QLineEdit* pageBox_ = nullptr;
     NameGrid* grid_ = nullptr;
+    GridMenu* gridMenu_ = nullptr;
+    ShortlistPresenter* shortlist_ = nullptr;
+    bool shortlistRead_ = false;
+    ShortlistWindow* shortlistWindow_ = nullptr;  // built when first opened
 };
 
 }  // namespace ludrin::qt

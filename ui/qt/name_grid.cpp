@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include "ui/core/window_rules.h"
 #include "ui/qt/qt_text.h"
@@ -89,6 +91,28 @@ NameGrid::NameGrid(int columns, int rows, int columnPitch, int rowPitch, QWidget
 
 void NameGrid::SetCell(int column, int row, const QString& text) {
     item(row, column)->setText(text);
+}
+
+void NameGrid::SetCellHint(int column, int row, const QString& hint) {
+    item(row, column)->setToolTip(hint);
+}
+
+bool NameGrid::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        // Qt's own item tooltip stays up for a time that grows with its
+        // text; a cell's hint keeps the window's timing like every other.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QTableWidgetItem* cell = itemAt(help->pos());
+        const QString hint = cell != nullptr ? cell->toolTip() : QString();
+        if (hint.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            QToolTip::showText(help->globalPos(), hint, viewport(), visualItemRect(cell),
+                               kToolTipShowMs);
+        }
+        return true;
+    }
+    return QTableWidget::viewportEvent(event);
 }
 
 QString NameGrid::SelectedText() const {

@@ -15,6 +15,8 @@ class NameGrid : public QTableWidget {
     NameGrid(int columns, int rows, int columnPitch, int rowPitch, QWidget* parent = nullptr);
 
     void SetCell(int column, int row, const QString& text);
+    // The tooltip of a cell; empty for none.
+    void SetCellHint(int column, int row, const QString& hint);
 
     // The selected cells as spreadsheets copy them: tabs between columns,
     // newlines between rows.
@@ -24,6 +26,7 @@ class NameGrid : public QTableWidget {
     void keyboardSearch(const QString&) override {}
 
   protected:
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(
         const QModelIndex& index, const QEvent* event = nullptr) const override;

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+// The shortlist window on Qt: one per program, beside the main window. The
+// kept names in a table whose note is typed in place and whose "used" mark is
+// a check box, with buttons to remove a name, show its page and export the
+// list. The presenter does the work; this only draws it.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/name_export.h"
+#include "ui/core/shortlist_presenter.h"
+
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+
+namespace ludrin::qt {
+
+// A presenter's message in a warning box over `parent`, the program's title
+// as its caption; nothing when there is no message. Blocks until closed.
+void ShowShortlistMessage(QWidget* parent, const std::optional<std::u16string>& message);
+
+// The export formats as the export dialog offers them.
+struct ExportChoice {
+    ExportFormat format;
+    std::u16string_view title;
+    std::u16string_view suffix;  // the file name's ending, without the dot
+};
+extern const ExportChoice kExportChoices[5];
+
+class ShortlistWindow : public QWidget {
+    Q_OBJECT
+  public:
+    using OpenPage = std::function<void(const ShortlistEntry&)>;
+
+    // `openPage` shows a kept name's page in the main window.
+    ShortlistWindow(ShortlistPresenter& presenter, OpenPage openPage, QWidget* parent);
+
+    // Reads the file again and shows it: another program may have changed it.
+    void Reload();
+    // Shows the rows as the presenter has them.
+    void Refresh();
+
+    // Writes the whole list to `file`; a failure is shown in a box. Tsv and
+    // lines carry the readings, as the other formats always do.
+    bool ExportTo(const QString& file, ExportFormat format);
+
+    QTableWidget* Table() const { return table_; }
+    QPushButton* Button(ShortlistAction action) const { return buttons_.at(action); }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void Run(ShortlistAction action);
+    void RemoveSelected();
+    void OpenCurrent();
+    void Export();
+    void ItemChanged(QTableWidgetItem* item);
+    void UpdateButtons();
+
+    ShortlistPresenter& presenter_;
+    OpenPage openPage_;
+    QTableWidget* table_;
+    std::map<ShortlistAction, QPushButton*> buttons_;
+    QString exportFolder_;  // where the last export went
+    int exportChoice_ = 0;  // and in which format
+};
+
+}  // namespace ludrin::qt

@@ -1,23 +1,42 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Retakes docs/screenshot-linux.png: the window with page 12 of male names,
-# under Xvfb with a window manager for the frame.
+# under Xvfb with a window manager for the frame. With --features, retakes
+# instead the pictures of the writers' features: a cell's hint
+# (docs/screenshot-linux-tooltip.png), the grid's context menu
+# (docs/screenshot-linux-menu.png) and the shortlist window with a few kept
+# names and a note (docs/screenshot-linux-shortlist.png).
 # Needs xvfb, xauth, openbox, xdotool, imagemagick and a built ludrin2:
-#   app/linux/make-screenshot.sh [path/to/ludrin2]
+#   app/linux/make-screenshot.sh [--features] [path/to/ludrin2]
 set -e
 root=$(cd "$(dirname "$0")/../.." && pwd)
+mode=window
+if [ "$1" = --features ]; then
+    mode=features
+    shift
+fi
 exe=$(realpath "${1:-$root/build/default/app/ludrin2}")
 if [ -z "$LUDRIN_SHOT_INNER" ]; then
-    exec env LUDRIN_SHOT_INNER=1 xvfb-run -a -s "-screen 0 640x480x24" "$0" "$exe"
+    screen=640x480x24
+    if [ $mode = features ]; then
+        set -- --features "$exe"
+        screen=1024x768x24  # room for the shortlist window below the main one
+    else
+        set -- "$exe"
+    fi
+    exec env LUDRIN_SHOT_INNER=1 xvfb-run -a -s "-screen 0 $screen" "$0" "$@"
 fi
 
+# The shortlist of the pictures, not the user's.
+data=$(mktemp -d)
 openbox >/dev/null 2>&1 &
 wm=$!
-trap 'kill $app $wm 2>/dev/null' EXIT
+trap 'kill $app $wm 2>/dev/null; rm -rf "$data"' EXIT
 sleep 1
-QT_QPA_PLATFORM=xcb "$exe" &
+XDG_DATA_HOME=$data QT_QPA_PLATFORM=xcb "$exe" &
 app=$!
-win=$(xdotool search --sync --name 'ルドリン２' | head -n 1)
+# Only the visible one: Qt also makes a hidden 1x1 window of the same name.
+win=$(xdotool search --sync --onlyvisible --name 'ルドリン２' | head -n 1)
 xdotool windowactivate --sync "$win"
 xdotool windowmove --sync "$win" 16 16
 sleep 0.5
@@ -27,4 +46,59 @@ xdotool mousemove 630 470  # no tooltip in the picture
 xdotool type --delay 50 12
 xdotool key Tab space
 sleep 1
-import -window root -trim +repage "$root/docs/screenshot-linux.png"
+if [ $mode = window ]; then
+    import -window root -trim +repage "$root/docs/screenshot-linux.png"
+    exit 0
+fi
+
+# The grid sits at (8, 8) in the window; cells are 113 x 25 pixels apart.
+cell() {  # COLUMN ROW -> x y of the cell's middle, in the window
+    echo $((8 + 1 + $1 * 113 + 56)) $((8 + 1 + $2 * 25 + 12))
+}
+shot() {  # FILE [WINDOW]: the screen, or one window with its frame
+    if [ -n "$2" ]; then
+        import -frame -window "$2" +repage "$root/docs/$1"
+    else
+        import -window root -trim +repage "$root/docs/$1"
+    fi
+}
+
+# A cell's hint: the pointer rests on the second name.
+xdotool mousemove --window "$win" $(cell 1 0)
+sleep 1.2
+shot screenshot-linux-tooltip.png
+
+# The context menu over a selection of four names.
+xdotool mousemove --window "$win" $(cell 0 2) click 1
+xdotool keydown shift mousemove --window "$win" $(cell 1 3) click 1 keyup shift
+# Opened on the selection's first cell, the menu stays inside the window.
+xdotool mousemove --window "$win" $(cell 0 2) click 3
+sleep 0.8
+shot screenshot-linux-menu.png
+
+# Keep them from the menu (its access key), then two female names of page 7.
+xdotool key k
+sleep 0.5
+xdotool mousemove --window "$win" 96 242 click 1  # the page box
+xdotool key ctrl+a
+xdotool type --delay 50 7
+xdotool mousemove --window "$win" 103 284 click 1  # 女性
+sleep 0.5
+xdotool mousemove --window "$win" $(cell 3 5) click 1
+xdotool keydown shift mousemove --window "$win" $(cell 3 6) click 1 keyup shift
+xdotool key ctrl+k ctrl+l
+list=$(xdotool search --sync --onlyvisible --name '候補リスト' | head -n 1)
+xdotool windowactivate --sync "$list"
+xdotool windowmove --sync "$list" 40 400
+sleep 0.5
+# A note typed into the first name's note cell (four cells right of its name),
+# and the third name marked used; the third row stays selected.
+xdotool mousemove --window "$list" 40 50 click 1
+xdotool key Right Right Right Right
+xdotool type --delay 80 '主人公の幼なじみ'
+xdotool key Return
+sleep 0.3
+xdotool key Down Down Right space
+xdotool mousemove 1010 750
+sleep 0.8
+shot screenshot-linux-shortlist.png "$list"

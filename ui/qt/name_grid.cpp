@@ -87,6 +87,7 @@ NameGrid::NameGrid(int columns, int rows, int columnPitch, int rowPitch, QWidget
         }
     }
     setCurrentCell(0, 0);
+    hints_.resize(std::size_t(columns * rows));
 }
 
 void NameGrid::SetCell(int column, int row, const QString& text) {
@@ -94,7 +95,7 @@ void NameGrid::SetCell(int column, int row, const QString& text) {
 }
 
 void NameGrid::SetCellHint(int column, int row, const QString& hint) {
-    item(row, column)->setToolTip(hint);
+    hints_.at(std::size_t(row * columnCount() + column)) = hint;
 }
 
 bool NameGrid::viewportEvent(QEvent* event) {
@@ -103,7 +104,9 @@ bool NameGrid::viewportEvent(QEvent* event) {
         // text; a cell's hint keeps the window's timing like every other.
         const auto* help = static_cast<QHelpEvent*>(event);
         const QTableWidgetItem* cell = itemAt(help->pos());
-        const QString hint = cell != nullptr ? cell->toolTip() : QString();
+        const QString hint =
+            cell != nullptr ? hints_.at(std::size_t(cell->row() * columnCount() + cell->column()))
+                            : QString();
         if (hint.isEmpty()) {
             QToolTip::hideText();
         } else {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QTableWidget>
+#include <vector>
 
 namespace ludrin::qt {
 
@@ -30,6 +31,11 @@ class NameGrid : public QTableWidget {
     void keyPressEvent(QKeyEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(
         const QModelIndex& index, const QEvent* event = nullptr) const override;
+
+  private:
+    // Beside the items, not in them: an item's tooltip is model data, and
+    // setting it would tell every view of a change 32 times a page.
+    std::vector<QString> hints_;  // row by row
 };
 
 }  // namespace ludrin::qt

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # ludrin2.exe, the window for Windows, with its icon, version record and
 # manifest. The pager ludrin2-names.exe is built in pager/.
 enable_language(RC)
@@ -11,4 +12,11 @@ set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/ludrin2.rc PROPERTIES OB
 
 add_executable(ludrin2 WIN32 windows/main_win32.cpp ${CMAKE_CURRENT_BINARY_DIR}/ludrin2.rc)
 target_link_libraries(ludrin2 PRIVATE ludrin::ui_win32)
+# The .rc includes ui/win32/resource_ids.h by its path from the project root.
+target_include_directories(ludrin2 PRIVATE ${PROJECT_SOURCE_DIR})
 install(TARGETS ludrin2 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Not installed: opens ludrin2.exe on a page, for windows/make-screenshot.sh.
+add_executable(show_page windows/show_page.cpp)
+target_link_libraries(show_page PRIVATE ludrin::ui_win32)
+target_link_options(show_page PRIVATE -municode)

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The Win32 window driven through its messages, as the user drives it:
 // clicks, keys and page text go in as window messages and are handled by the
-// same dialog keyboard handling the application's message loop uses.
+// same dialog keyboard handling the application's message loop uses. The
+// page-text grammar and the commands' rules are the engine's and the page
+// commands' own tests; here each control and key is proven wired once.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -15,14 +18,19 @@
 #include <vector>
 
 #include "engine/error.h"
-#include "ui/core/form_description.h"
-#include "ui/win32/main_window.h"
-#include "ui/core/page_commands.h"
-#include "ui/win32/string_grid.h"
 #include "tests/support/expected_pages.h"
+#include "ui/core/form_description.h"
+#include "ui/core/window_rules.h"
+#include "ui/win32/main_window.h"
+#include "ui/win32/resource_ids.h"
+#include "ui/win32/string_grid.h"
 
 namespace ludrin::win32 {
 namespace {
+
+using testing_pages::CommandName;
+
+constexpr TimeOfDay kNoon{12, 34, 56, 789};  // page 1149515519
 
 std::wstring W(std::u16string_view text) {
     return ToWide(text);
@@ -41,11 +49,67 @@ std::wstring ClassOf(HWND hwnd) {
     return name;
 }
 
-std::array<std::wstring, kNamesPerPage> ExpectedPage(std::int32_t page, Gender gender) {
+using Page = std::array<std::wstring, kNamesPerPage>;
+
+Page ExpectedPage(std::int32_t page, Gender gender) {
     const auto names = testing_pages::ExpectedPage(page, gender);
-    std::array<std::wstring, kNamesPerPage> out;
+    Page out;
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = W(names[i]);
     return out;
+}
+
+// A readable name for a control in test output: the form's own name for it.
+std::string NameOf(Role role) {
+    const ControlDesc* c = kMainForm.Find(role);
+    return c ? std::string(c->name) : "(no control)";
+}
+
+// What the grid holds as its selection; the fields start out impossible, so
+// a grid that answers nothing is caught.
+GridSelection SelectionOf(HWND grid) {
+    GridSelection sel{-1, -1, -1, -1, -1, -1};
+    EXPECT_TRUE(SendMessageW(grid, SGM_GETSELECTION, 0, reinterpret_cast<LPARAM>(&sel)));
+    return sel;
+}
+
+void ExpectSelection(const GridSelection& actual, const GridSelection& expected) {
+    EXPECT_EQ(actual.left, expected.left);
+    EXPECT_EQ(actual.top, expected.top);
+    EXPECT_EQ(actual.right, expected.right);
+    EXPECT_EQ(actual.bottom, expected.bottom);
+    EXPECT_EQ(actual.column, expected.column);
+    EXPECT_EQ(actual.row, expected.row);
+}
+
+// Puts `text` on the clipboard, or empties it when `text` is null.
+void SetClipboardText(const std::wstring* text) {
+    HGLOBAL memory = nullptr;
+    if (text) {
+        const SIZE_T bytes = (text->size() + 1) * sizeof(wchar_t);
+        memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        ASSERT_NE(memory, nullptr);
+        CopyMemory(GlobalLock(memory), text->c_str(), bytes);
+        GlobalUnlock(memory);
+    }
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    if (memory) {
+        EXPECT_NE(SetClipboardData(CF_UNICODETEXT, memory), nullptr);
+    }
+    CloseClipboard();
+}
+
+std::wstring Clipboard() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return L"<clipboard busy>";
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* p = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = p;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
 }
 
 // Counts the cell writes reaching the grid: 32 per refill.
@@ -62,13 +126,8 @@ class Window : public ::testing::Test {
     void SetUp() override {
         form = std::make_unique<MainWindow>(GetModuleHandleW(nullptr));
         form->SetErrorBox([this](HWND, const std::wstring& text) { boxes.push_back(text); });
-        form->SetClock([this] {
-            if (clockFails)
-                throw Error(u"\u6642\u8A08\u304C\u8AAD\u3081\u307E\u305B\u3093\u3002");
-            return clock;
-        });
-        SetWindowSubclass(Ctl("SgrNames"), CountCellWrites, 1,
-                          reinterpret_cast<DWORD_PTR>(&cellWrites));
+        form->SetClock([] { return kNoon; });
+        SetWindowSubclass(Grid(), CountCellWrites, 1, reinterpret_cast<DWORD_PTR>(&cellWrites));
         form->Show(SW_SHOWNORMAL);
         SetForegroundWindow(form->Hwnd());
         Pump();
@@ -90,11 +149,13 @@ class Window : public ::testing::Test {
         }
     }
 
-    HWND Ctl(std::string_view name) const {
-        HWND hwnd = form->Control(name);
-        EXPECT_NE(hwnd, nullptr) << name;
+    HWND Control(Role role) const {
+        HWND hwnd = form->Control(role);
+        EXPECT_NE(hwnd, nullptr) << NameOf(role);
         return hwnd;
     }
+    HWND PageBox() const { return Control(Role::PageBox); }
+    HWND Grid() const { return Control(Role::NameGrid); }
 
     static void SetModifiers(unsigned modifiers) {
         BYTE keys[256];
@@ -131,21 +192,19 @@ class Window : public ::testing::Test {
         PostMessageW(hwnd, WM_LBUTTONUP, keys, MAKELPARAM(x, y));
         Pump();
     }
-    void Click(std::string_view name) { Click(Ctl(name)); }
+    void Click(Role role) { Click(Control(role)); }
 
-    void SetPage(std::wstring_view text) {
-        SetWindowTextW(Ctl("EdtPage"), std::wstring(text).c_str());
-    }
-    std::wstring Page() { return TextOf(Ctl("EdtPage")); }
+    void SetPage(std::wstring_view text) { SetWindowTextW(PageBox(), std::wstring(text).c_str()); }
+    std::wstring PageText() { return TextOf(PageBox()); }
 
     std::wstring Cell(int column, int row) {
         std::wstring text;
-        EXPECT_TRUE(SendMessageW(Ctl("SgrNames"), SGM_GETCELL, MAKEWPARAM(column, row),
+        EXPECT_TRUE(SendMessageW(Grid(), SGM_GETCELL, MAKEWPARAM(column, row),
                                  reinterpret_cast<LPARAM>(&text)));
         return text;
     }
-    std::array<std::wstring, kPageRows * kPageColumns> Cells() {
-        std::array<std::wstring, kPageRows * kPageColumns> out;
+    Page Cells() {
+        Page out;
         for (int row = 0; row < kPageRows; ++row) {
             for (int column = 0; column < kPageColumns; ++column) {
                 out[row * kPageColumns + column] = Cell(column, row);
@@ -153,17 +212,22 @@ class Window : public ::testing::Test {
         }
         return out;
     }
-    bool IsChecked(std::string_view radio) {
-        return SendMessageW(Ctl(radio), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    bool IsChecked(Role radio) {
+        return SendMessageW(Control(radio), BM_GETCHECK, 0, 0) == BST_CHECKED;
     }
-    int Refills() const { return cellWrites / (kPageRows * kPageColumns); }
+    // Whole pages written to the grid; a command writes all of a page or
+    // none of it.
+    int Refills() const {
+        EXPECT_EQ(cellWrites % kNamesPerPage, 0) << cellWrites << " cell writes";
+        return cellWrites / kNamesPerPage;
+    }
 
     std::unique_ptr<MainWindow> form;
     std::vector<std::wstring> boxes;
-    TimeOfDay clock{};
-    bool clockFails = false;
     int cellWrites = 0;
 };
+
+// --- The form against its description ------------------------------------------------------------
 
 std::wstring_view KindClass(ControlKind kind) {
     switch (kind) {
@@ -193,12 +257,14 @@ TEST_F(Window, IsBuiltAsItsFormDescription) {
 
     for (const ControlDesc& c : desc.controls) {
         SCOPED_TRACE(std::string(c.name));
-        HWND hwnd = Ctl(c.name);
+        HWND hwnd = Control(c.role);
         ASSERT_NE(hwnd, nullptr);
+        // Found by its id too, as another process finds it.
+        EXPECT_EQ(GetDlgItem(form->Hwnd(), ControlId(c.role)), hwnd);
         EXPECT_EQ(ClassOf(hwnd), KindClass(c.kind));
         // Position in the parent's client area: the form, or the group box
         // for the radio buttons.
-        HWND parent = c.parent.empty() ? form->Hwnd() : Ctl(c.parent);
+        HWND parent = c.parent.empty() ? form->Hwnd() : Control(desc.Find(c.parent)->role);
         RECT r;
         GetWindowRect(hwnd, &r);
         MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
@@ -242,98 +308,113 @@ TEST_F(Window, IsBuiltAsItsFormDescription) {
 }
 
 TEST_F(Window, CarriesTheApplicationIcon) {
-    // This program carries the application's icon resource too.
-    EXPECT_NE(GetClassLongPtrW(form->Hwnd(), GCLP_HICON), 0);
+    // This program carries the application's icon resource too; the window
+    // must show that one, not the system's default.
+    const HICON app = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(LUDRIN_IDI_APP));
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(form->Hwnd(), GCLP_HICON)), app);
     EXPECT_NE(GetClassLongPtrW(form->Hwnd(), GCLP_HICONSM), 0);
 }
 
-TEST_F(Window, TooltipsComeAfterHalfASecondStayTwoAndAHalfAndSwitchAtOnce) {
+TEST_F(Window, TooltipsFollowTheSharedTimingAndSwitchAtOnce) {
     HWND tip = form->Tooltip();
-    EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 5);
-    EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 500);
-    EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), 2500);
+    int hints = 0;
+    for (const ControlDesc& c : kMainForm.controls) hints += !c.hint.empty();
+    EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), hints);  // one tool a hint
+    EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), kToolTipWakeUpMs);
+    EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), kToolTipShowMs);
     EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_RESHOW, 0), 0);
 }
 
 TEST_F(Window, StartsEmptyOnPageZeroMaleWithThePageBoxFocusedAndSelected) {
     for (const std::wstring& cell : Cells()) EXPECT_EQ(cell, L"");
-    EXPECT_EQ(Page(), L"0");
-    EXPECT_TRUE(IsChecked("RadMale"));
-    EXPECT_FALSE(IsChecked("RadFemale"));
-    EXPECT_FALSE(IsChecked("RadRandom"));
-    EXPECT_EQ(GetFocus(), Ctl("EdtPage"));
+    EXPECT_EQ(PageText(), L"0");
+    EXPECT_TRUE(IsChecked(Role::MaleRadio));
+    EXPECT_FALSE(IsChecked(Role::FemaleRadio));
+    EXPECT_FALSE(IsChecked(Role::NoGenderRadio));
+    EXPECT_EQ(GetFocus(), PageBox());
     DWORD start = 1, end = 0;
-    SendMessageW(Ctl("EdtPage"), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+    SendMessageW(PageBox(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                  reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 0u);
     EXPECT_EQ(end, 1u);
-    GridSelection sel{};
-    SendMessageW(Ctl("SgrNames"), SGM_GETSELECTION, 0, reinterpret_cast<LPARAM>(&sel));
-    EXPECT_EQ(sel.column, 0);
-    EXPECT_EQ(sel.row, 0);
-    EXPECT_EQ(Refills(), 0);
+    ExpectSelection(SelectionOf(Grid()), {0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(Refills(), 0);  // building the window ran no command
 }
+
+// --- Commands ------------------------------------------------------------------------------------
 
 TEST_F(Window, TypingTwelveAndConfirmingShowsPageTwelve) {
     Type(L"12");  // replaces the selected "0"
-    EXPECT_EQ(Page(), L"12");
-    Click("BtnSetPage");
+    EXPECT_EQ(PageText(), L"12");
+    Click(Role::ShowTypedPageButton);
     EXPECT_EQ(Cells(), ExpectedPage(12, Gender::Male));
 }
 
-TEST_F(Window, PageZeroStartsWithTheKnownMaleNames) {
-    Click("BtnSetPage");
-    EXPECT_EQ(Cell(0, 0), L"\u30A2\u30AA");                    // アオ
-    EXPECT_EQ(Cell(1, 0), L"\u30B5\u30E6\u30E2\u30BD\u30F3");  // サユモソン
-    EXPECT_EQ(Cell(2, 0), L"\u30E1\u30B7\u30CB\u30FC");        // メシニー
-    EXPECT_EQ(Cell(3, 0), L"\u30B6\u30AB\u30FC\u30F3");        // ザカーン
+TEST_F(Window, ConfirmingPageZeroShowsItsKnownFirstRow) {
+    Click(Role::ShowTypedPageButton);
+    for (int column = 0; column < kPageColumns; ++column) {
+        EXPECT_EQ(Cell(column, 0), W(testing_pages::kPageZeroMaleFirstRow[column])) << column;
+    }
 }
 
-struct CommandCase {
-    const wchar_t* before;
-    const char* button;
-    const wchar_t* after;
+// One row per button: the page-text grammar and the wrap are the page
+// commands' own tests.
+struct ButtonCase {
+    Role button;
+    const wchar_t* after;  // the page box, from "12"
     std::int32_t shown;
 };
 
-class Commands : public Window, public ::testing::WithParamInterface<CommandCase> {};
+class Buttons : public Window, public ::testing::WithParamInterface<ButtonCase> {};
 
-TEST_P(Commands, WriteThePageBoxAndShowThatPage) {
-    const CommandCase& c = GetParam();
-    clock = {12, 34, 56, 789};
-    SetPage(c.before);
+TEST_P(Buttons, RunTheirCommandOnceOnThePageBox) {
+    const ButtonCase& c = GetParam();
+    SetPage(L"12");
     Click(c.button);
-    EXPECT_EQ(Page(), c.after);
+    EXPECT_EQ(PageText(), c.after);
     EXPECT_EQ(Cells(), ExpectedPage(c.shown, Gender::Male));
     EXPECT_EQ(Refills(), 1);
     EXPECT_TRUE(boxes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Window, Commands,
-    ::testing::Values(
-        CommandCase{L"12", "BtnSetPage", L"12", 12}, CommandCase{L"abc", "BtnSetPage", L"0", 0},
-        CommandCase{L"$FFFFFFFF", "BtnSetPage", L"$FFFFFFFF", -1},
-        CommandCase{L" 12", "BtnSetPage", L" 12", 12},
-        CommandCase{L"2147483647", "BtnUp", L"-2147483648", INT32_MIN},
-        CommandCase{L"-2147483648", "BtnDown", L"2147483647", INT32_MAX},
-        CommandCase{L"abc", "BtnUp", L"1", 1}, CommandCase{L"abc", "BtnDown", L"-1", -1},
-        CommandCase{L"$10", "BtnUp", L"17", 17}, CommandCase{L"  5", "BtnDown", L"4", 4},
-        CommandCase{L"abc", "BtnRandomize", L"1149515519", 1149515519}));
+    Window, Buttons,
+    ::testing::Values(ButtonCase{Role::ShowTypedPageButton, L"12", 12},
+                      ButtonCase{Role::NextPageButton, L"13", 13},
+                      ButtonCase{Role::PreviousPageButton, L"11", 11},
+                      ButtonCase{Role::RandomPageButton, L"1149515519", 1149515519}),
+    [](const ::testing::TestParamInfo<ButtonCase>& info) {
+        return std::string(CommandName(kMainForm.Find(info.param.button)->onClick));
+    });
 
-TEST_F(Window, RandomPageAtMidnightIsOne) {
-    clock = {0, 0, 0, 0};
-    Click("BtnRandomize");
-    EXPECT_EQ(Page(), L"1");
-    EXPECT_EQ(Cells(), ExpectedPage(1, Gender::Male));
+TEST_F(Window, PageBoxHasNoLengthLimit) {
+    // Pasted, as a long text arrives from the user: an edit control's
+    // default limit, 30000 characters, stops pasting and typing, not text
+    // the program sets. Digits after forty thousand spaces still read as a
+    // page.
+    const std::wstring text = std::wstring(40000, L' ') + L"7";
+    SetClipboardText(&text);
+    SetFocus(PageBox());
+    SendMessageW(PageBox(), EM_SETSEL, 0, -1);
+    Key('V', kControl);
+    EXPECT_EQ(PageText().size(), text.size());
+    Click(Role::ShowTypedPageButton);
+    // Compared whole, but not printed whole.
+    EXPECT_TRUE(PageText() == text) << "the page box holds " << PageText().size() << " characters";
+    EXPECT_EQ(Cells(), ExpectedPage(7, Gender::Male));
+    EXPECT_TRUE(boxes.empty());
 }
 
-// Keyboard: Space or Enter on a focused button clicks it; Enter and Escape in
-// the page box do nothing (there is no default or cancel button).
+// --- Keyboard ------------------------------------------------------------------------------------
+
+// Space or Enter on a focused button clicks it; Enter and Escape in the page
+// box do nothing (there is no default or cancel button), nor close the window.
 struct KeyCase {
-    const char* focus;
+    const char* name;
+    Role focus;
     UINT key;
-    const wchar_t* after;
+    const wchar_t* after;  // the page box, from "7"
     int refills;
 };
 
@@ -342,65 +423,74 @@ class Keys : public Window, public ::testing::WithParamInterface<KeyCase> {};
 TEST_P(Keys, OnAFocusedControl) {
     const KeyCase& c = GetParam();
     SetPage(L"7");
-    SetFocus(Ctl(c.focus));
+    SetFocus(Control(c.focus));
     Pump();
     Key(c.key);
-    EXPECT_EQ(Page(), c.after);
+    EXPECT_EQ(PageText(), c.after);
     EXPECT_EQ(Refills(), c.refills);
+    EXPECT_TRUE(IsWindowVisible(form->Hwnd()));
+    EXPECT_TRUE(boxes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, Keys,
-                         ::testing::Values(KeyCase{"BtnUp", VK_SPACE, L"8", 1},
-                                           KeyCase{"BtnUp", VK_RETURN, L"8", 1},
-                                           KeyCase{"BtnDown", VK_SPACE, L"6", 1},
-                                           KeyCase{"BtnSetPage", VK_RETURN, L"7", 1},
-                                           KeyCase{"EdtPage", VK_RETURN, L"7", 0},
-                                           KeyCase{"EdtPage", VK_ESCAPE, L"7", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Window, Keys,
+    ::testing::Values(KeyCase{"SpaceOnAButton", Role::NextPageButton, VK_SPACE, L"8", 1},
+                      KeyCase{"EnterOnAButton", Role::PreviousPageButton, VK_RETURN, L"6", 1},
+                      KeyCase{"EnterInThePageBox", Role::PageBox, VK_RETURN, L"7", 0},
+                      KeyCase{"EscapeInThePageBox", Role::PageBox, VK_ESCAPE, L"7", 0}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Window, TabRunsThroughTheControlsInOrderAndEntersTheGroupOnItsCheckedButton) {
-    const char* forward[] = {"BtnSetPage", "BtnRandomize", "BtnUp",  "BtnDown",
-                             "RadMale",    "SgrNames",     "EdtPage"};
-    for (const char* expected : forward) {
+    const Role forward[] = {Role::ShowTypedPageButton,
+                            Role::RandomPageButton,
+                            Role::NextPageButton,
+                            Role::PreviousPageButton,
+                            Role::MaleRadio,
+                            Role::NameGrid,
+                            Role::PageBox};
+    for (Role expected : forward) {
         Key(VK_TAB);
-        EXPECT_EQ(GetFocus(), Ctl(expected)) << "Tab to " << expected;
+        EXPECT_EQ(GetFocus(), Control(expected)) << "Tab to " << NameOf(expected);
     }
     // With another gender chosen, the group is entered on that one, from
     // both sides, and entering it chooses nothing.
-    Click("RadRandom");
+    Click(Role::NoGenderRadio);
     ASSERT_EQ(Refills(), 1);
-    SetFocus(Ctl("BtnDown"));
+    SetFocus(Control(Role::PreviousPageButton));
     Key(VK_TAB);
-    EXPECT_EQ(GetFocus(), Ctl("RadRandom"));
-    SetFocus(Ctl("SgrNames"));
+    EXPECT_EQ(GetFocus(), Control(Role::NoGenderRadio));
+    SetFocus(Grid());
     Key(VK_TAB, kShift);
-    EXPECT_EQ(GetFocus(), Ctl("RadRandom"));
+    EXPECT_EQ(GetFocus(), Control(Role::NoGenderRadio));
     Key(VK_TAB, kShift);
-    EXPECT_EQ(GetFocus(), Ctl("BtnDown"));
-    EXPECT_TRUE(IsChecked("RadRandom"));
+    EXPECT_EQ(GetFocus(), Control(Role::PreviousPageButton));
+    EXPECT_TRUE(IsChecked(Role::NoGenderRadio));
     EXPECT_EQ(Refills(), 1);
 }
 
 TEST_F(Window, TabIntoThePageBoxSelectsItsText) {
     SetPage(L"12345");
-    SetFocus(Ctl("SgrNames"));
+    SetFocus(Grid());
     Key(VK_TAB);
-    ASSERT_EQ(GetFocus(), Ctl("EdtPage"));
+    ASSERT_EQ(GetFocus(), PageBox());
     DWORD start = 1, end = 0;
-    SendMessageW(Ctl("EdtPage"), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+    SendMessageW(PageBox(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                  reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 0u);
     EXPECT_EQ(end, 5u);
 }
 
-// The gender group: a handler runs only when its button becomes checked, one
-// refill per click or arrow press.
+// --- The gender group ----------------------------------------------------------------------------
+
+// A gender's command runs only when its button becomes checked: one refill
+// per click or arrow press that changes the gender, none otherwise.
 struct RadioStep {
     enum Kind { ClickOn, ArrowKey, SpaceKey } kind;
-    const char* control;  // clicked, or focused before the key
+    Role control;  // clicked, or focused before the key (None: the focus stays)
     UINT key;
-    const char* checked;  // afterwards
-    Gender shown;         // the gender of the page shown afterwards
-    int refills;          // in total so far
+    Role checked;  // afterwards
+    Gender shown;  // the gender of the page shown afterwards
+    int refills;   // in total so far
 };
 
 struct RadioCase {
@@ -416,53 +506,53 @@ class Radios : public Window, public ::testing::WithParamInterface<RadioCase> {}
 
 TEST_P(Radios, RefillOnlyWhenTheCheckedButtonChanges) {
     SetPage(L"5");
-    Gender shown = Gender::Male;
     int step = 0;
     for (const RadioStep& s : GetParam().steps) {
         SCOPED_TRACE("step " + std::to_string(++step));
         if (s.kind == RadioStep::ClickOn) {
             Click(s.control);
         } else {
-            if (s.control) SetFocus(Ctl(s.control));
+            if (s.control != Role::None) SetFocus(Control(s.control));
             Key(s.kind == RadioStep::SpaceKey ? VK_SPACE : s.key);
         }
-        for (const char* r : {"RadMale", "RadFemale", "RadRandom"}) {
-            EXPECT_EQ(IsChecked(r), std::string_view(r) == s.checked) << r;
+        for (Role r : {Role::MaleRadio, Role::FemaleRadio, Role::NoGenderRadio}) {
+            EXPECT_EQ(IsChecked(r), r == s.checked) << NameOf(r);
         }
         EXPECT_EQ(Refills(), s.refills);
-        if (s.refills > 0) {
-            shown = s.shown;
-            EXPECT_EQ(Cells(), ExpectedPage(5, shown));
-        }
+        EXPECT_EQ(Cells(), s.refills > 0 ? ExpectedPage(5, s.shown) : Page{});
         if (s.kind == RadioStep::ArrowKey) {
-            EXPECT_EQ(GetFocus(), Ctl(s.checked));
+            EXPECT_EQ(GetFocus(), Control(s.checked));
         }
     }
 }
 
 using S = RadioStep;
+constexpr Role kMale = Role::MaleRadio, kFemale = Role::FemaleRadio,
+               kNoGender = Role::NoGenderRadio;
 INSTANTIATE_TEST_SUITE_P(
     Window, Radios,
-    ::testing::Values(
-        RadioCase{"ClickChecked", {{S::ClickOn, "RadMale", 0, "RadMale", Gender::Male, 0}}},
-        RadioCase{"ClickEachThenAgain",
-                  {{S::ClickOn, "RadFemale", 0, "RadFemale", Gender::Female, 1},
-                   {S::ClickOn, "RadFemale", 0, "RadFemale", Gender::Female, 1},
-                   {S::ClickOn, "RadRandom", 0, "RadRandom", Gender::None, 2},
-                   {S::ClickOn, "RadMale", 0, "RadMale", Gender::Male, 3}}},
-        RadioCase{"ArrowsForwardWrap",
-                  {{S::ArrowKey, "RadMale", VK_RIGHT, "RadFemale", Gender::Female, 1},
-                   {S::ArrowKey, nullptr, VK_DOWN, "RadRandom", Gender::None, 2},
-                   {S::ArrowKey, nullptr, VK_RIGHT, "RadMale", Gender::Male, 3}}},
-        RadioCase{"ArrowsBackwardWrap",
-                  {{S::ArrowKey, "RadMale", VK_LEFT, "RadRandom", Gender::None, 1},
-                   {S::ArrowKey, nullptr, VK_UP, "RadFemale", Gender::Female, 2},
-                   {S::ArrowKey, nullptr, VK_LEFT, "RadMale", Gender::Male, 3}}},
-        RadioCase{"SpaceOnChecked", {{S::SpaceKey, "RadMale", 0, "RadMale", Gender::Male, 0}}}),
+    ::testing::Values(RadioCase{"ClickChecked", {{S::ClickOn, kMale, 0, kMale, Gender::Male, 0}}},
+                      RadioCase{"ClickEachThenAgain",
+                                {{S::ClickOn, kFemale, 0, kFemale, Gender::Female, 1},
+                                 {S::ClickOn, kFemale, 0, kFemale, Gender::Female, 1},
+                                 {S::ClickOn, kNoGender, 0, kNoGender, Gender::None, 2},
+                                 {S::ClickOn, kMale, 0, kMale, Gender::Male, 3}}},
+                      RadioCase{"ArrowsForwardWrap",
+                                {{S::ArrowKey, kMale, VK_RIGHT, kFemale, Gender::Female, 1},
+                                 {S::ArrowKey, Role::None, VK_DOWN, kNoGender, Gender::None, 2},
+                                 {S::ArrowKey, Role::None, VK_RIGHT, kMale, Gender::Male, 3}}},
+                      RadioCase{"ArrowsBackwardWrap",
+                                {{S::ArrowKey, kMale, VK_LEFT, kNoGender, Gender::None, 1},
+                                 {S::ArrowKey, Role::None, VK_UP, kFemale, Gender::Female, 2},
+                                 {S::ArrowKey, Role::None, VK_LEFT, kMale, Gender::Male, 3}}},
+                      RadioCase{"SpaceOnChecked",
+                                {{S::SpaceKey, kMale, 0, kMale, Gender::Male, 0}}}),
     [](const ::testing::TestParamInfo<RadioCase>& info) { return std::string(info.param.name); });
 
-// The grid: selection by click, Shift+click, drag and Shift+arrows, and
-// Ctrl+C copying the selected cells.
+// --- The grid ------------------------------------------------------------------------------------
+
+// Selection by click, Shift+click, drag and Shift+arrows, and Ctrl+C copying
+// the selected cells.
 struct GridStep {
     enum Kind { ClickCell, ShiftClickCell, DragTo, Arrow, ShiftArrow } kind;
     int column, row;  // the cell for clicks and drags
@@ -481,36 +571,24 @@ void PrintTo(const GridCase& c, std::ostream* os) {
 
 class GridSelect : public Window, public ::testing::WithParamInterface<GridCase> {};
 
-std::wstring Range(const std::array<std::wstring, 32>& cells, int left, int top, int right,
-                   int bottom) {
+// The cells of a range as the clipboard should get them: tabs between
+// columns, CR LF between rows.
+std::wstring Range(const Page& cells, const GridSelection& s) {
     std::wstring text;
-    for (int row = top; row <= bottom; ++row) {
-        if (row != top) text += L"\r\n";
-        for (int column = left; column <= right; ++column) {
-            if (column != left) text += L'\t';
-            text += cells[row * 4 + column];
+    for (int row = s.top; row <= s.bottom; ++row) {
+        if (row != s.top) text += L"\r\n";
+        for (int column = s.left; column <= s.right; ++column) {
+            if (column != s.left) text += L'\t';
+            text += cells[row * kPageColumns + column];
         }
     }
-    return text;
-}
-
-std::wstring Clipboard() {
-    std::wstring text;
-    if (!OpenClipboard(nullptr)) return L"<clipboard busy>";
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* p = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = p;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
     return text;
 }
 
 TEST_P(GridSelect, SelectsAndCopies) {
     const GridCase& c = GetParam();
-    Click("BtnSetPage");
-    HWND grid = Ctl("SgrNames");
+    Click(Role::ShowTypedPageButton);
+    HWND grid = Grid();
     const GridDesc& g = kMainForm.grid;
     auto centre = [&](int column, int row) {
         return MAKELPARAM(column * g.ColumnPitch() + g.ColumnPitch() / 2,
@@ -526,9 +604,8 @@ TEST_P(GridSelect, SelectsAndCopies) {
                       kShift);
                 break;
             case GridStep::DragTo: {
-                GridSelection sel{};
-                SendMessageW(grid, SGM_GETSELECTION, 0, reinterpret_cast<LPARAM>(&sel));
-                PostMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, centre(sel.column, sel.row));
+                const GridSelection from = SelectionOf(grid);
+                PostMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, centre(from.column, from.row));
                 PostMessageW(grid, WM_MOUSEMOVE, MK_LBUTTON, centre(s.column, s.row));
                 PostMessageW(grid, WM_LBUTTONUP, 0, centre(s.column, s.row));
                 Pump();
@@ -544,20 +621,13 @@ TEST_P(GridSelect, SelectsAndCopies) {
                 break;
         }
     }
-    GridSelection sel{};
-    SendMessageW(grid, SGM_GETSELECTION, 0, reinterpret_cast<LPARAM>(&sel));
-    EXPECT_EQ(sel.left, c.selection.left);
-    EXPECT_EQ(sel.top, c.selection.top);
-    EXPECT_EQ(sel.right, c.selection.right);
-    EXPECT_EQ(sel.bottom, c.selection.bottom);
-    EXPECT_EQ(sel.column, c.selection.column);
-    EXPECT_EQ(sel.row, c.selection.row);
+    ExpectSelection(SelectionOf(grid), c.selection);
 
+    SetClipboardText(nullptr);
     SetFocus(grid);
     Key('C', kControl);
-    const auto cells = ExpectedPage(0, Gender::Male);
-    EXPECT_EQ(Clipboard(), Range(cells, c.selection.left, c.selection.top, c.selection.right,
-                                 c.selection.bottom));
+    const Page cells = ExpectedPage(0, Gender::Male);
+    EXPECT_EQ(Clipboard(), Range(cells, c.selection));
     // The grid cannot be typed into.
     Type(L"x");
     EXPECT_EQ(Cells(), cells);
@@ -627,13 +697,13 @@ class GridPicture {
 };
 
 TEST_F(Window, GridDrawsTextInsetAndClippedWithLinesAndTheCurrentCellSelected) {
-    HWND grid = Ctl("SgrNames");
+    HWND grid = Grid();
     // Far wider than its cell: the last column of the second row, so what
     // is not clipped would spill past the last line.
     SendMessageW(grid, SGM_SETCELL, MAKEWPARAM(3, 1),
                  reinterpret_cast<LPARAM>(L"\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37"
                                           L"\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37"));
-    SetFocus(Ctl("EdtPage"));  // no focus rectangle in the grid
+    SetFocus(PageBox());  // no focus rectangle in the grid
     GridPicture picture(grid);
     const int w = kMainForm.grid.ColumnPitch(), h = kMainForm.grid.RowPitch();
     const COLORREF window = GetSysColor(COLOR_WINDOW);
@@ -657,29 +727,50 @@ TEST_F(Window, GridDrawsTextInsetAndClippedWithLinesAndTheCurrentCellSelected) {
     EXPECT_TRUE(picture.All(4 * w, 0, client.right, client.bottom, window));
 }
 
-// An error inside a handler is shown in the error box, and the window keeps
-// working.
-TEST_F(Window, AnErrorInAHandlerIsShownAndTheNextClickWorks) {
-    clockFails = true;
-    Click("BtnRandomize");
+// --- Errors inside a command ---------------------------------------------------------------------
+
+// An error that escapes a command is shown in the error box with the shared
+// rules' text (the full-stop rule itself is their test), and the window goes
+// on working.
+struct ErrorCase {
+    const char* name;
+    bool ownError;
+    std::u16string message;
+    std::wstring boxText;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Errors : public Window, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(Errors, AreShownAndTheWindowGoesOn) {
+    const ErrorCase& c = GetParam();
+    form->SetClock([&c]() -> TimeOfDay {
+        if (c.ownError) throw Error(c.message);
+        throw std::runtime_error("not for the user");
+    });
+    Click(Role::RandomPageButton);
     ASSERT_EQ(boxes.size(), 1u);
-    // The message ends in the Japanese full stop, which still gets a ".".
-    EXPECT_EQ(boxes[0], L"\u6642\u8A08\u304C\u8AAD\u3081\u307E\u305B\u3093\u3002.");
-    EXPECT_EQ(Page(), L"0");
+    EXPECT_EQ(boxes[0], c.boxText);
+    EXPECT_EQ(PageText(), L"0");
     EXPECT_EQ(Refills(), 0);
 
-    Click("BtnUp");
-    EXPECT_EQ(Page(), L"1");
+    Click(Role::NextPageButton);
+    EXPECT_EQ(PageText(), L"1");
     EXPECT_EQ(Cells(), ExpectedPage(1, Gender::Male));
     EXPECT_EQ(boxes.size(), 1u);
 }
 
-TEST_F(Window, AnErrorOfAnotherKindShowsAnEmptyBox) {
-    form->SetClock([]() -> TimeOfDay { throw std::runtime_error("not shown"); });
-    Click("BtnRandomize");
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], L"");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Window, Errors,
+    ::testing::Values(
+        // 時刻が読めません
+        ErrorCase{"OwnError", true, u"\u6642\u523B\u304C\u8AAD\u3081\u307E\u305B\u3093",
+                  L"\u6642\u523B\u304C\u8AAD\u3081\u307E\u305B\u3093."},
+        ErrorCase{"OtherException", false, u"", L""}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
 // The real box, found while it is up and closed with its OK button.
 struct SeenBox {
@@ -729,43 +820,7 @@ TEST(ErrorBox, HasTheTitleAnErrorIconAndOneOkButton) {
     EXPECT_TRUE(g_seen.errorIcon);
 }
 
-// The page box has no length limit, and no text can upset the commands.
-struct LongTextCase {
-    const char* name;
-    std::wstring text;
-    const char* button;
-    std::wstring after;
-    std::int32_t shown;
-};
-
-void PrintTo(const LongTextCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class LongText : public Window, public ::testing::WithParamInterface<LongTextCase> {};
-
-TEST_P(LongText, IsKeptWholeAndJudgedOnlyByTheCommand) {
-    const LongTextCase& c = GetParam();
-    SetPage(c.text);
-    EXPECT_EQ(Page().size(), c.text.size());
-    Click(c.button);
-    EXPECT_EQ(Page(), c.after);
-    EXPECT_EQ(Cells(), ExpectedPage(c.shown, Gender::Male));
-    EXPECT_TRUE(boxes.empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Window, LongText,
-    ::testing::Values(LongTextCase{"SpacesThenSeven", std::wstring(40000, L' ') + L"7",
-                                   "BtnSetPage", std::wstring(40000, L' ') + L"7", 7},
-                      LongTextCase{"ManyDigits", std::wstring(100000, L'9'), "BtnSetPage", L"0", 0},
-                      LongTextCase{"ManyDigitsUp", std::wstring(100000, L'9'), "BtnUp", L"1", 1},
-                      LongTextCase{"Katakana", std::wstring(50000, L'\u30A2'), "BtnDown", L"-1",
-                                   -1},
-                      LongTextCase{"ControlCharacters", L"1\t\x01\x7F2", "BtnSetPage", L"0", 0}),
-    [](const ::testing::TestParamInfo<LongTextCase>& info) {
-        return std::string(info.param.name);
-    });
+// --- The application -----------------------------------------------------------------------------
 
 struct AppWindow {
     DWORD pid;
@@ -776,15 +831,15 @@ BOOL CALLBACK FindAppWindow(HWND hwnd, LPARAM p) {
     auto* found = reinterpret_cast<AppWindow*>(p);
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
-    if (pid == found->pid && ClassOf(hwnd) == L"PageCommands" && IsWindowVisible(hwnd)) {
+    if (pid == found->pid && ClassOf(hwnd) == WindowClassName() && IsWindowVisible(hwnd)) {
         found->hwnd = hwnd;
         return FALSE;
     }
     return TRUE;
 }
 
-// The application itself: starts with its window, and closing the
-// window ends it with exit code 0. LUDRIN2_EXE names the executable.
+// The application itself: starts with its window, and closing the window
+// ends it with exit code 0. LUDRIN2_EXE names the executable.
 TEST(Application, OpensItsWindowAndExitsWithZeroWhenClosed) {
     const wchar_t* exe = _wgetenv(L"LUDRIN2_EXE");
     if (!exe || !*exe) GTEST_SKIP() << "LUDRIN2_EXE not set";

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Checks the Windows executables as files: 32-bit, subsystem, only Windows'
 own DLLs imported, and ludrin2.exe's icon, version record and manifest.
 

@@ -15,6 +15,11 @@ namespace {
 
 constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL
 
+// A control's child window id: its place in the description.
+int IdOf(const FormDesc& form, const ControlDesc& c) {
+    return kFirstControlId + static_cast<int>(&c - form.controls.data());
+}
+
 DWORD StyleOf(const ControlDesc& c) {
     const DWORD child = WS_CHILD | WS_VISIBLE;
     switch (c.kind) {
@@ -117,6 +122,15 @@ std::u16string FromWide(std::wstring_view text) {
     return std::u16string(reinterpret_cast<const char16_t*>(text.data()), text.size());
 }
 
+std::wstring WindowClassName(const FormDesc& form) {
+    return std::wstring(form.name.begin(), form.name.end());  // ASCII
+}
+
+int ControlId(Role role, const FormDesc& form) {
+    const ControlDesc* c = form.Find(role);
+    return c ? IdOf(form, *c) : 0;
+}
+
 std::wstring AppTitle() {
     return ToWide(WindowTitle(kMainForm));
 }
@@ -128,7 +142,7 @@ void ShowErrorBox(HWND owner, const std::wstring& text) {
 
 MainWindow::MainWindow(HINSTANCE instance, const FormDesc& form)
     : form_(form), errorBox_(ShowErrorBox) {
-    const std::wstring className(form.name.begin(), form.name.end());  // ASCII
+    const std::wstring className = WindowClassName(form);
     WNDCLASSEXW wc{};
     if (!GetClassInfoExW(instance, className.c_str(), &wc)) {
         wc.cbSize = sizeof wc;
@@ -181,7 +195,7 @@ void MainWindow::CreateControls(HINSTANCE instance) {
                                   form_.grid.RowPitch()};
     bool groupStarted = false;
     for (const ControlDesc* c : CreationOrder(form_)) {
-        const int id = kFirstControlId + static_cast<int>(c - form_.controls.data());
+        const int id = IdOf(form_, *c);
         DWORD style = StyleOf(*c);
         if (c->kind == ControlKind::Radio) {
             if (!groupStarted) style |= WS_GROUP;
@@ -255,11 +269,9 @@ void MainWindow::CreateTooltips(HINSTANCE instance) {
     SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 400);
 }
 
-HWND MainWindow::Control(std::string_view name) const {
-    for (const auto& c : controls_) {
-        if (c.desc->name == name) return c.hwnd;
-    }
-    return nullptr;
+HWND MainWindow::Control(Role role) const {
+    const Built* c = ByRole(role);
+    return c ? c->hwnd : nullptr;
 }
 
 const MainWindow::Built* MainWindow::ById(int id) const {

@@ -31,6 +31,13 @@ void ShowErrorBox(HWND owner, const std::wstring& text);
 std::wstring ToWide(std::u16string_view text);
 std::u16string FromWide(std::wstring_view text);
 
+// The window class of the form's window, by which another process finds it.
+std::wstring WindowClassName(const FormDesc& form = kMainForm);
+
+// The child window id of the control with this role (for GetDlgItem, also
+// from another process), or 0 when the form has no such control.
+int ControlId(Role role, const FormDesc& form = kMainForm);
+
 class MainWindow final : private PageView {
   public:
     // Builds the form hidden, with every control of the description and no
@@ -41,8 +48,8 @@ class MainWindow final : private PageView {
     MainWindow& operator=(const MainWindow&) = delete;
 
     HWND Hwnd() const { return hwnd_; }
-    // The window of a control of the description, or nullptr.
-    HWND Control(std::string_view name) const;
+    // The window of the control with this role, or nullptr.
+    HWND Control(Role role) const;
     HWND Tooltip() const { return tooltip_; }
 
     void Show(int showCommand);

@@ -53,10 +53,9 @@ GridState* StateOf(HWND hwnd) {
 }
 
 std::wstring SelectionText(const GridState& s) {
-    const CellRange range{std::min(s.current.column, s.extent.column),
-                          std::min(s.current.row, s.extent.row),
-                          std::max(s.current.column, s.extent.column),
-                          std::max(s.current.row, s.extent.row)};
+    const CellRange range{
+        std::min(s.current.column, s.extent.column), std::min(s.current.row, s.extent.row),
+        std::max(s.current.column, s.extent.column), std::max(s.current.row, s.extent.row)};
     const std::u16string text = ludrin::SelectionText(
         range,
         [&s](int column, int row) {
@@ -187,7 +186,7 @@ bool KeyDown(HWND hwnd, GridState& s, WPARAM key) {
     return true;
 }
 
-LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridState& s) {
+LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridState& s) {
     switch (message) {
         case WM_PAINT:
             Paint(hwnd, s);
@@ -301,7 +300,7 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     if (!state) return DefWindowProcW(hwnd, message, wParam, lParam);
     try {
-        return Handle(hwnd, message, wParam, lParam, *state);
+        return OnMessage(hwnd, message, wParam, lParam, *state);
     } catch (...) {
         // Only a failed allocation can get here; the grid keeps its old text.
         return 0;

@@ -1,10 +1,12 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 32-bit Windows with Debian's mingw-w64 (posix thread model:
 # the win32 one has no std::mutex). Everything is linked statically so the
 # executables need no DLLs beyond Windows' own.
 #
-# LUDRIN_MINGW_TRIPLET selects another mingw-w64 target with the same setup;
-# test-windows.sh uses x86_64-w64-mingw32 on hosts whose kernel cannot run
-# 32-bit programs, where 32-bit Wine cannot start.
+# LUDRIN_MINGW_TRIPLET selects another mingw-w64 target with the same setup:
+# the mingw-x64 preset's x86_64-w64-mingw32 is the 64-bit stand-in that
+# scripts/test-windows.sh runs the suites on where 32-bit Wine is emulated or
+# cannot start.
 set(LUDRIN_MINGW_TRIPLET "i686-w64-mingw32" CACHE STRING "mingw-w64 target triplet")
 
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Windows pager must print exactly the bytes the native one prints: the
-# same names, UTF-8, LF line ends, for every gender and across the 32-bit wrap.
+# same names, UTF-8, LF line ends, for every gender, across the 32-bit wrap
+# and in every output format.
 # Usage: pager_compare.sh NATIVE_PAGER WINE WINDOWS_PAGER
 set -u
 native=$1
@@ -22,6 +24,12 @@ cases=(
     "--at 00:00:00.000"
     "--at 12:34:56.789"
     "--at 23:59:59.999"
+    "12:C4"
+    "--romaji --count 2 12"
+    "--format lines 12"
+    "--format csv --count 2 12"
+    "--format json --romaji 12"
+    "--format markdown 12"
 )
 for gender in male female none; do
     for args in "${cases[@]}"; do

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Retakes docs/screenshot-windows.png: ludrin2.exe under Wine in Xvfb, on a
+# 640x480 virtual desktop, with page 12 of male names typed into the page box
+# and confirmed the way a user does it (show_page.exe).
+# Needs the Windows build (cmake --preset mingw && cmake --build --preset
+# mingw), wine, xvfb, xauth, imagemagick and the ja_JP.UTF-8 locale. A host
+# that cannot run 32-bit programs needs scripts/prepare-wine-host.sh first
+# (as root), and then takes about a quarter of an hour, under emulation.
+#   app/windows/make-screenshot.sh [OUTPUT.png [BUILD_DIR]]
+# BUILD_DIR build/mingw-x64 shows the 64-bit stand-in, under wine64.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+out=$(realpath -m "${1:-$root/docs/screenshot-windows.png}")
+build=$(realpath -m "${2:-$root/build/mingw}")
+
+fail() {
+    echo "make-screenshot: $*" >&2
+    exit 1
+}
+
+for exe in app/ludrin2.exe app/show_page.exe; do
+    [[ -f $build/$exe ]] || fail "$build/$exe is missing: build the Windows tree first"
+done
+if [[ -z ${LUDRIN_SHOT_INNER:-} ]]; then
+    exec env LUDRIN_SHOT_INNER=1 xvfb-run -a -s "-screen 0 640x480x24 -noreset" "$0" "$out" "$build"
+fi
+
+loader=wine
+emulated=0
+if grep -q '^LUDRIN_MINGW_TRIPLET:STRING=x86_64' "$build/CMakeCache.txt" 2>/dev/null; then
+    loader=/usr/lib/wine/wine64
+    export WINELOADER=$loader
+elif grep -qx enabled /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null; then
+    emulated=1  # every program start takes about a minute
+fi
+
+# Japanese before the prefix is made: Wine picks its font replacements then.
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/ludrin-shot.XXXXXX")
+trap 'wineserver -k >/dev/null 2>&1; rm -rf "$prefix"' EXIT
+# Made by the 64-bit loader where there is one: it runs 32-bit programs too,
+# and makes the prefix in seconds where a 32-bit one would be emulated.
+maker=wine
+[[ -x /usr/lib/wine/wine64 ]] && maker=/usr/lib/wine/wine64
+"$root/scripts/prepare-wine-prefix.sh" "$prefix" "$maker" || fail "cannot make a Wine prefix"
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+# show_page.exe creates `shown` once the window has painted the page.
+shown=$prefix/shown
+"$loader" explorer /desktop=shot,640x480 "$build/app/show_page.exe" "Z:$build/app/ludrin2.exe" \
+    12 male "Z:$shown" >/dev/null 2>&1 &
+limit=$((emulated ? 1200 : 120))
+waited=0
+while [[ ! -e $shown ]] && ((waited < limit)); do
+    sleep 2
+    waited=$((waited + 2))
+done
+[[ -e $shown ]] || fail "the window did not show page 12 within $limit seconds"
+# The virtual desktop's own drawing of the frame comes a little later.
+sleep $((emulated ? 20 : 2))
+mkdir -p "$(dirname "$out")"
+import -window root "$out" || fail "import failed"
+[[ -s $out ]] || fail "no picture taken"
+echo "make-screenshot: $out"

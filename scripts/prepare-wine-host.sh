@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Readies this machine for the Windows build's tests under Wine, changing only
+# what is missing, and says what it changes before it changes it:
+#
+#   - the ja_JP.UTF-8 locale, generated with localedef (installing the i386
+#     packages upgrades `locales`, which drops generated locales);
+#   - on a host that cannot run 32-bit programs natively (a kernel or
+#     hypervisor without 32-bit support), qemu-i386 (qemu-user-static) is
+#     registered with the kernel's binfmt_misc, so 32-bit Wine runs under
+#     emulation, about a minute for each program to start. The registration
+#     lasts until the machine restarts;
+#   - on a host that does run them natively, a qemu-i386 registration left by
+#     an earlier run is switched off, or every 32-bit program would run
+#     emulated.
+#
+# Changes need root. The last line says how 32-bit Wine runs here:
+#   "32-bit Wine: native" or "32-bit Wine: emulated (qemu-i386)"   exit 0
+#   "SKIP 32-bit Wine cannot run here: REASON"                      exit 77
+# and exit 1 when the locale is missing and cannot be made.
+set -uo pipefail
+
+loader32=/usr/lib/wine/wine
+qemu=/usr/bin/qemu-i386-static
+misc=/proc/sys/fs/binfmt_misc
+entry=$misc/qemu-i386
+
+say() { echo "prepare-wine-host: $*"; }
+
+is_root() { [[ $(id -u) -eq 0 ]]; }
+
+runs_wine32() { "$loader32" --version >/dev/null 2>&1; }
+
+entry_enabled() { [[ -e $entry ]] && head -n 1 "$entry" | grep -qx enabled; }
+
+# --- The Japanese locale.
+if ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
+    say "generating the ja_JP.UTF-8 locale (localedef, into /usr/lib/locale)"
+    if ! is_root || ! localedef -i ja_JP -c -f UTF-8 -A /usr/share/locale/locale.alias ja_JP.UTF-8; then
+        say "cannot generate the ja_JP.UTF-8 locale (needs root and the locales package)" >&2
+        exit 1
+    fi
+fi
+
+skip() {
+    echo "SKIP 32-bit Wine cannot run here: $*"
+    exit 77
+}
+
+[[ -x $loader32 ]] || skip "the 32-bit Wine loader $loader32 is missing (package wine32:i386)"
+
+# --- Native 32-bit programs, looking past an emulation registered earlier.
+if entry_enabled; then
+    if is_root; then
+        say "switching the qemu-i386 emulation off for a moment ($entry), to see whether 32-bit programs run natively"
+        echo 0 >"$entry"
+        if runs_wine32; then
+            say "32-bit programs run natively: leaving the qemu-i386 emulation off (echo 1 >$entry turns it back on)"
+            echo "32-bit Wine: native"
+            exit 0
+        fi
+        say "switching the qemu-i386 emulation back on"
+        echo 1 >"$entry"
+    fi
+    runs_wine32 && echo "32-bit Wine: emulated (qemu-i386)" && exit 0
+    skip "32-bit Wine fails to start, even under the registered qemu-i386 emulation"
+fi
+if runs_wine32; then
+    echo "32-bit Wine: native"
+    exit 0
+fi
+
+# --- Emulation: qemu-i386 for 32-bit x86 programs.
+is_root || skip "32-bit programs do not run natively, and registering qemu-i386 emulation needs root"
+[[ -x $qemu ]] || skip "32-bit programs do not run natively, and $qemu (qemu-user-static) is missing"
+if [[ ! -e $misc/register ]]; then
+    say "mounting binfmt_misc on $misc"
+    mount -t binfmt_misc binfmt_misc "$misc" ||
+        skip "32-bit programs do not run natively, and binfmt_misc cannot be mounted"
+fi
+if [[ -e $entry ]]; then
+    say "switching on the qemu-i386 emulation registered earlier ($entry)"
+    echo 1 >"$entry" || skip "cannot switch on $entry"
+else
+    say "registering $qemu with binfmt_misc for 32-bit x86 programs, until the machine restarts"
+    # ELF, 32-bit, little-endian, executable or shared object, i386; F: the
+    # kernel opens the emulator now, so it works inside containers too.
+    printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:'"$qemu"':F' \
+        >"$misc/register" || skip "the kernel refused the qemu-i386 registration"
+fi
+runs_wine32 || skip "32-bit Wine fails to start, even under qemu-i386 emulation"
+echo "32-bit Wine: emulated (qemu-i386)"

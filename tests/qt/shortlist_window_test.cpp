@@ -691,8 +691,8 @@ class ShortlistWindowTest : public QObject {
         QTest::addColumn<QString>("typed");  // the file name typed
         QTest::addColumn<QString>("saved");  // the file written
         QTest::addColumn<ExportFormat>("format");
-        for (int i = 0; i < int(std::size(ludrin::qt::kExportChoices)); ++i) {
-            const auto& c = ludrin::qt::kExportChoices[i];
+        for (int i = 0; i < int(std::size(ludrin::kExportChoices)); ++i) {
+            const auto& c = ludrin::kExportChoices[i];
             const QString file = QStringLiteral("names.") + ToQString(c.suffix);
             QTest::newRow(qPrintable(file)) << i << file << file << c.format;
         }

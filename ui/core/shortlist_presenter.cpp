@@ -20,6 +20,12 @@ const ShortlistActionDesc kShortlistActions[3] = {
     {ShortlistAction::Export, u"エクスポート(&E)..."},
 };
 
+const ExportChoice kExportChoices[5] = {
+    {ExportFormat::Tsv, u"タブ区切り", u"tsv"},   {ExportFormat::Lines, u"1行に1名", u"txt"},
+    {ExportFormat::Csv, u"CSV", u"csv"},          {ExportFormat::Json, u"JSON", u"json"},
+    {ExportFormat::Markdown, u"Markdown", u"md"},
+};
+
 std::u16string_view GenderCaption(Gender gender) {
     const Role radio = gender == Gender::Male     ? Role::MaleRadio
                        : gender == Gender::Female ? Role::FemaleRadio

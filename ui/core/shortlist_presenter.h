@@ -41,6 +41,14 @@ struct ShortlistActionDesc {
 
 extern const ShortlistActionDesc kShortlistActions[3];
 
+// The export formats as the export dialog offers them, in order.
+struct ExportChoice {
+    ExportFormat format;
+    std::u16string_view title;
+    std::u16string_view suffix;  // the file name's ending, without the dot
+};
+extern const ExportChoice kExportChoices[5];
+
 // How a gender reads in the window: the gender radio's own caption.
 std::u16string_view GenderCaption(Gender gender);
 

@@ -22,12 +22,6 @@
 
 namespace ludrin::qt {
 
-const ExportChoice kExportChoices[5] = {
-    {ExportFormat::Tsv, u"タブ区切り", u"tsv"},   {ExportFormat::Lines, u"1行に1名", u"txt"},
-    {ExportFormat::Csv, u"CSV", u"csv"},          {ExportFormat::Json, u"JSON", u"json"},
-    {ExportFormat::Markdown, u"Markdown", u"md"},
-};
-
 namespace {
 
 QString FilterOf(const ExportChoice& choice) {

@@ -25,14 +25,6 @@ namespace ludrin::qt {
 // as its caption; nothing when there is no message. Blocks until closed.
 void ShowShortlistMessage(QWidget* parent, const std::optional<std::u16string>& message);
 
-// The export formats as the export dialog offers them.
-struct ExportChoice {
-    ExportFormat format;
-    std::u16string_view title;
-    std::u16string_view suffix;  // the file name's ending, without the dot
-};
-extern const ExportChoice kExportChoices[5];
-
 class ShortlistWindow : public QWidget {
     Q_OBJECT
   public:

@@ -224,7 +224,7 @@ stand_in64() {
 case $mode in
     native)
         step "Wine prefix"
-        check "Wine prefix in $prefix" scripts/prepare-wine-prefix.sh "$prefix" wine
+        check "Wine prefix (virtual desktop, fonts)" scripts/prepare-wine-prefix.sh "$prefix" wine
         step "32-bit: the suites under Wine (mingw presets)"
         use_wine32
         start_wine wine
@@ -233,7 +233,7 @@ case $mode in
         ;;
     emulated | none)
         step "Wine prefix"
-        check "Wine prefix in $prefix" scripts/prepare-wine-prefix.sh "$prefix" /usr/lib/wine/wine64
+        check "Wine prefix (virtual desktop, fonts)" scripts/prepare-wine-prefix.sh "$prefix" /usr/lib/wine/wine64
         step "32-bit: files"
         check_files32
         if [[ -x /usr/lib/wine/wine64 ]] && command -v x86_64-w64-mingw32-g++-posix >/dev/null; then

@@ -12,7 +12,10 @@
 #     lasts until the machine restarts;
 #   - on a host that does run them natively, a qemu-i386 registration left by
 #     an earlier run is switched off, or every 32-bit program would run
-#     emulated.
+#     emulated. Whether they do is tried in a private binfmt_misc instance
+#     (Linux 6.7 and later), never by switching the registration off for a
+#     moment under other programs; where that cannot be tried, the
+#     registration is used as it is.
 #
 # Changes need root. The last line says how 32-bit Wine runs here:
 #   "32-bit Wine: native" or "32-bit Wine: emulated (qemu-i386)"   exit 0
@@ -33,6 +36,26 @@ runs_wine32() { "$loader32" --version >/dev/null 2>&1; }
 
 entry_enabled() { [[ -e $entry ]] && head -n 1 "$entry" | grep -qx enabled; }
 
+# Whether 32-bit Wine starts natively, whatever this host's binfmt_misc holds:
+# tried in a user and mount namespace with a binfmt_misc instance of its own,
+# which no other program sees. Exit status 0 yes, 1 no, 2 cannot tell (an
+# older kernel shares one instance, or user namespaces are off).
+runs_wine32_natively() {
+    local status
+    # shellcheck disable=SC2016
+    unshare --user --map-root-user --mount sh -c '
+        mount -t binfmt_misc binfmt_misc "$1" 2>/dev/null || exit 12
+        [ -e "$1/qemu-i386" ] && exit 12
+        "$2" --version >/dev/null 2>&1 && exit 10
+        exit 11' _ "$misc" "$loader32" 2>/dev/null
+    status=$?
+    case $status in
+        10) return 0 ;;
+        11) return 1 ;;
+        *) return 2 ;;  # unshare itself failed, or the instance is shared
+    esac
+}
+
 # --- The Japanese locale.
 if ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
     say "generating the ja_JP.UTF-8 locale (localedef, into /usr/lib/locale)"
@@ -51,16 +74,16 @@ skip() {
 
 # --- Native 32-bit programs, looking past an emulation registered earlier.
 if entry_enabled; then
-    if is_root; then
-        say "switching the qemu-i386 emulation off for a moment ($entry), to see whether 32-bit programs run natively"
+    runs_wine32_natively
+    native=$?
+    if ((native == 0)) && is_root; then
+        say "32-bit programs run natively: switching off the qemu-i386 emulation registered earlier (echo 1 >$entry turns it back on)"
         echo 0 >"$entry"
-        if runs_wine32; then
-            say "32-bit programs run natively: leaving the qemu-i386 emulation off (echo 1 >$entry turns it back on)"
-            echo "32-bit Wine: native"
-            exit 0
-        fi
-        say "switching the qemu-i386 emulation back on"
-        echo 1 >"$entry"
+        runs_wine32 && echo "32-bit Wine: native" && exit 0
+        skip "32-bit Wine fails to start natively"
+    fi
+    if ((native == 2)); then
+        say "cannot tell here whether 32-bit programs run natively; using the registered qemu-i386 emulation"
     fi
     runs_wine32 && echo "32-bit Wine: emulated (qemu-i386)" && exit 0
     skip "32-bit Wine fails to start, even under the registered qemu-i386 emulation"

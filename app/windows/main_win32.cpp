@@ -6,7 +6,10 @@
 #include <commctrl.h>
 
 #include <exception>
+#include <optional>
 
+#include "engine/shortlist_file.h"
+#include "ui/core/shortlist_presenter.h"
 #include "ui/core/window_rules.h"
 #include "ui/win32/main_window.h"
 
@@ -16,6 +19,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
         MainWindow window(instance);
+        // The shortlist is read when first used; with no application data
+        // folder there is none, and the window goes without it.
+        std::optional<ludrin::ShortlistFile> file;
+        std::optional<ludrin::ShortlistPresenter> shortlist;
+        if (const auto path = ludrin::DefaultShortlistPath()) {
+            file.emplace(*path);
+            shortlist.emplace(*file);
+            window.SetShortlist(&*shortlist);
+        }
         window.Show(showCommand);
         return RunMessageLoop(window);
     } catch (...) {

@@ -141,7 +141,7 @@ void ShowErrorBox(HWND owner, const std::wstring& text) {
 }
 
 MainWindow::MainWindow(HINSTANCE instance, const FormDesc& form)
-    : form_(form), errorBox_(ShowErrorBox) {
+    : form_(form), instance_(instance), errorBox_(ShowErrorBox), warningBox_(ShowWarningBox) {
     const std::wstring className = WindowClassName(form);
     WNDCLASSEXW wc{};
     if (!GetClassInfoExW(instance, className.c_str(), &wc)) {
@@ -177,6 +177,7 @@ MainWindow::MainWindow(HINSTANCE instance, const FormDesc& form)
     try {
         CreateControls(instance);
         CreateTooltips(instance);
+        CreateCellTooltips(instance);
     } catch (...) {
         DestroyWindow(hwnd_);
         if (font_) DeleteObject(font_);
@@ -185,8 +186,10 @@ MainWindow::MainWindow(HINSTANCE instance, const FormDesc& form)
 }
 
 MainWindow::~MainWindow() {
+    shortlistWindow_.reset();  // before the window that owns it
     if (hwnd_) DestroyWindow(hwnd_);
     if (tooltip_) DestroyWindow(tooltip_);
+    if (cellTip_) DestroyWindow(cellTip_);
     if (font_) DeleteObject(font_);
 }
 
@@ -269,6 +272,35 @@ void MainWindow::CreateTooltips(HINSTANCE instance) {
     SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 400);
 }
 
+void MainWindow::CreateCellTooltips(HINSTANCE instance) {
+    // A tooltip of their own: the cells' hints are not the controls' ones.
+    cellTip_ =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                        WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance, nullptr);
+    if (!cellTip_) throw Error(u"CreateWindowEx failed for the tooltips");
+    // One tool a cell, so moving to another cell is moving to another tool:
+    // its hint shows with the same timing as every other hint. An empty
+    // text (an empty cell) shows nothing.
+    const GridDesc& g = form_.grid;
+    for (int row = 0; row < g.rows; ++row) {
+        for (int column = 0; column < g.columns; ++column) {
+            TTTOOLINFOW tool{};
+            tool.cbSize = TTTOOLINFOW_V2_SIZE;
+            tool.uFlags = TTF_SUBCLASS;
+            tool.hwnd = grid_;
+            tool.uId = static_cast<UINT_PTR>(row * g.columns + column);
+            tool.rect = {column * g.ColumnPitch(), row * g.RowPitch(),
+                         (column + 1) * g.ColumnPitch(), (row + 1) * g.RowPitch()};
+            tool.lpszText = const_cast<wchar_t*>(L"");
+            SendMessageW(cellTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+    }
+    SendMessageW(cellTip_, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(kToolTipWakeUpMs, 0));
+    SendMessageW(cellTip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(kToolTipShowMs, 0));
+    SendMessageW(cellTip_, TTM_SETDELAYTIME, TTDT_RESHOW, MAKELPARAM(0, 0));
+}
+
 HWND MainWindow::Control(Role role) const {
     const Built* c = ByRole(role);
     return c ? c->hwnd : nullptr;
@@ -306,6 +338,7 @@ void MainWindow::RestoreFocus() {
 }
 
 bool MainWindow::PreTranslate(MSG& msg) {
+    if (shortlistWindow_ && shortlistWindow_->PreTranslate(msg)) return true;
     return hwnd_ && IsDialogMessageW(hwnd_, &msg);
 }
 
@@ -362,6 +395,7 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, 
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         self->hwnd_ = nullptr;
         self->tooltip_ = nullptr;  // owned by the form, destroyed with it
+        self->cellTip_ = nullptr;
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     // No C++ exception may unwind through the system's message dispatch.
@@ -422,6 +456,15 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
             return 0;
         }
+        case WM_CONTEXTMENU:
+            if (reinterpret_cast<HWND>(wParam) == grid_) {
+                ShowGridMenu(lParam);
+                return 0;
+            }
+            break;
+        case SGN_ACTION:
+            RunGridAction(static_cast<GridAction>(wParam));
+            return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;
@@ -450,6 +493,28 @@ void MainWindow::SetCell(int column, int row, std::u16string_view text) {
     const std::wstring wide = ToWide(text);
     SendMessageW(grid_, SGM_SETCELL, MAKEWPARAM(column, row),
                  reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+void MainWindow::CheckRadio(Role radio) {
+    const Built* chosen = ByRole(radio);
+    if (!chosen) return;
+    for (const Built& c : controls_) {
+        if (c.desc->kind != ControlKind::Radio) continue;
+        SendMessageW(c.hwnd, BM_SETCHECK, c.hwnd == chosen->hwnd ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    // Marked as the one whose command ran: no click notification for it
+    // runs the command again.
+    MarkCheckedRadio(chosen->hwnd);
+}
+
+void MainWindow::SetCellHint(int column, int row, std::u16string_view hint) {
+    std::wstring text = ToWide(hint);
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = grid_;
+    tool.uId = static_cast<UINT_PTR>(row * form_.grid.columns + column);
+    tool.lpszText = text.data();
+    SendMessageW(cellTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 TimeOfDay MainWindow::Time() const {

@@ -6,14 +6,18 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/clock.h"
 #include "ui/core/form_description.h"
+#include "ui/core/grid_actions.h"
 #include "ui/core/page_commands.h"
+#include "ui/core/shortlist_presenter.h"
 #include "ui/win32/resource_ids.h"
+#include "ui/win32/shortlist_window.h"
 
 namespace ludrin::win32 {
 
@@ -51,6 +55,11 @@ class MainWindow final : private PageView {
     // The window of the control with this role, or nullptr.
     HWND Control(Role role) const;
     HWND Tooltip() const { return tooltip_; }
+    // The hints of the grid's cells: one tool a cell, its id the cell's
+    // place row by row.
+    HWND CellTooltip() const { return cellTip_; }
+    // The shortlist window, once it has been opened.
+    ShortlistWindow* Shortlist() const { return shortlistWindow_.get(); }
 
     void Show(int showCommand);
 
@@ -58,6 +67,12 @@ class MainWindow final : private PageView {
     // the wall clock and ShowErrorBox).
     void SetClock(Clock clock) { clock_ = std::move(clock); }
     void SetErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
+    // The box the shortlist's messages are shown in (ShowWarningBox unless
+    // replaced).
+    void SetWarningBox(WarningBox box) { warningBox_ = std::move(box); }
+    // The shortlist the grid keeps names in; without one, keeping and the
+    // shortlist window are unavailable. It is read on first use only.
+    void SetShortlist(ShortlistPresenter* presenter) { shortlist_ = presenter; }
 
     // Dialog keyboard handling (Tab, arrows in the gender group, Space and
     // Enter on buttons) for a message taken from the queue. True when the
@@ -84,18 +99,32 @@ class MainWindow final : private PageView {
     void ShowError(const std::u16string& text);
     void MarkCheckedRadio(HWND radio);
     void RestoreFocus();
+    void CreateCellTooltips(HINSTANCE instance);
+
+    // The grid's actions: its context menu and their keys.
+    bool CanRun(GridAction action) const;
+    void RunGridAction(GridAction action);
+    void ShowGridMenu(LPARAM at);
+    void Keep();
+    void OpenShortlist();
+    void OpenPage(const ShortlistEntry& entry);
+    void Warn(const std::optional<std::u16string>& message);
 
     // PageView
     std::u16string PageText() const override;
     void SetPageText(std::u16string_view text) override;
     bool IsChecked(Role radio) const override;
     void SetCell(int column, int row, std::u16string_view text) override;
+    void CheckRadio(Role radio) override;
+    void SetCellHint(int column, int row, std::u16string_view hint) override;
     TimeOfDay Time() const override;
 
     const FormDesc& form_;
     PageCommands commands_{*this};
     HWND hwnd_ = nullptr;
+    HINSTANCE instance_;
     HWND tooltip_ = nullptr;
+    HWND cellTip_ = nullptr;
     HFONT font_ = nullptr;
     std::vector<Built> controls_;
     HWND edit_ = nullptr;
@@ -104,6 +133,10 @@ class MainWindow final : private PageView {
     HWND lastFocus_ = nullptr;
     Clock clock_;
     ErrorBox errorBox_;
+    WarningBox warningBox_;
+    ShortlistPresenter* shortlist_ = nullptr;
+    bool shortlistRead_ = false;
+    std::unique_ptr<ShortlistWindow> shortlistWindow_;
 };
 
 // Runs the message loop until WM_QUIT and returns its exit code.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ui/core/grid_actions.h"
 #include "ui/core/window_rules.h"
 
 namespace ludrin::win32 {
@@ -52,17 +53,17 @@ GridState* StateOf(HWND hwnd) {
     return reinterpret_cast<GridState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
-std::wstring SelectionText(const GridState& s) {
+std::wstring SelectionText(const GridState& s, bool withReading) {
     const CellRange range{
         std::min(s.current.column, s.extent.column), std::min(s.current.row, s.extent.row),
         std::max(s.current.column, s.extent.column), std::max(s.current.row, s.extent.row)};
-    const std::u16string text = ludrin::SelectionText(
+    const std::u16string text = CopyText(
         range,
         [&s](int column, int row) {
             const std::wstring& cell = s.cells[row * s.layout.columns + column];
             return std::u16string(reinterpret_cast<const char16_t*>(cell.data()), cell.size());
         },
-        u"\r\n");
+        u"\r\n", withReading);
     return std::wstring(reinterpret_cast<const wchar_t*>(text.data()), text.size());
 }
 
@@ -146,8 +147,21 @@ void MoveTo(HWND hwnd, GridState& s, Cell cell, bool extend) {
 bool KeyDown(HWND hwnd, GridState& s, WPARAM key) {
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     const bool control = GetKeyState(VK_CONTROL) < 0;
-    if ((control && key == 'C') || (control && key == VK_INSERT)) {
-        CopyToClipboard(hwnd, SelectionText(s));
+    if (control && key == VK_INSERT) {
+        CopyToClipboard(hwnd, SelectionText(s, false));
+        return true;
+    }
+    if (control) {
+        for (const GridActionDesc& action : kGridActions) {
+            if (key == static_cast<WPARAM>(action.key.letter) && shift == action.key.shift) {
+                SendMessageW(GetParent(hwnd), SGN_ACTION, static_cast<WPARAM>(action.action), 0);
+                return true;
+            }
+        }
+    }
+    if (key == VK_APPS || (key == VK_F10 && shift)) {
+        // The context menu from the keyboard: (WPARAM)-1 as the system sends it.
+        SendMessageW(GetParent(hwnd), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), -1);
         return true;
     }
     // Shift moves the far corner of the selection, otherwise the current cell.
@@ -237,8 +251,33 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridSta
             s.dragging = false;
             return 0;
         case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:  // F10 always comes as a system key
             if (KeyDown(hwnd, s, wParam)) return 0;
             break;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            // The menu was opened on the key going down; the system's own
+            // handling of the release would open it a second time, or the
+            // window menu for F10.
+            if (wParam == VK_APPS || wParam == VK_F10) return 0;
+            break;
+        case WM_RBUTTONDOWN: {
+            // The menu acts on the cell clicked, or on the selection it lies in.
+            SetFocus(hwnd);
+            const Cell cell = s.CellAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            if (!s.Selected(cell.column, cell.row)) MoveTo(hwnd, s, cell, false);
+            return 0;
+        }
+        case SGM_SETCURRENT:
+            MoveTo(hwnd, s, {LOWORD(wParam), HIWORD(wParam)}, false);
+            return TRUE;
+        case SGM_SELECTALL:
+            s.current = {0, 0};
+            s.extent = {s.layout.columns - 1, s.layout.rows - 1};
+            RepaintGrid(hwnd);
+            return TRUE;
+        case SGM_COPY:
+            return CopyToClipboard(hwnd, SelectionText(s, wParam != 0));
         case SGM_SETCELL: {
             const int column = LOWORD(wParam);
             const int row = HIWORD(wParam);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A small read-only string grid: fixed cells with 1-pixel lines, a current
-// cell, range selection by mouse and keyboard, and Ctrl+C copy. The common
+// cell, range selection by mouse and keyboard, and the keys of the grid's
+// actions, which the parent runs. The common
 // controls have nothing this plain (a list view has no cell selection).
 #pragma once
 
@@ -36,6 +37,17 @@ enum : UINT {
     SGM_GETCELL,
     // lParam: GridSelection* that receives the selection.
     SGM_GETSELECTION,
+    // Makes MAKEWPARAM(column, row) the current cell, selected alone.
+    SGM_SETCURRENT,
+    // Selects every cell, the first one current.
+    SGM_SELECTALL,
+    // Copies the selection to the clipboard, CR LF between rows; with wParam
+    // TRUE each name followed by its reading. Returns FALSE when the
+    // clipboard would not take it.
+    SGM_COPY,
+    // Sent to the parent for a key of the grid's actions (Ctrl+C, Ctrl+A,
+    // ...): wParam is the ludrin::GridAction. The parent runs it.
+    SGN_ACTION,
 };
 
 // Registers the window class once per process; returns false on failure.

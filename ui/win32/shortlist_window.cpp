@@ -1,0 +1,494 @@
+// SPDX-License-Identifier: MIT
+#include "ui/win32/shortlist_window.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <algorithm>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+#include "engine/error.h"
+#include "engine/shortlist_file.h"
+#include "ui/win32/main_window.h"
+
+namespace ludrin::win32 {
+namespace {
+
+constexpr wchar_t kShortlistClass[] = L"LudrinShortlist";
+constexpr int kListId = 100;
+constexpr int kFirstButtonId = 101;  // then one a button of kShortlistActions
+constexpr int kClientWidth = 600, kClientHeight = 320;
+constexpr int kMargin = 8, kButtonWidth = 140, kButtonHeight = 25;
+// The note takes what the other columns leave.
+constexpr int kColumnWidths[] = {90, 100, 60, 80, 170, 70};
+static_assert(std::size(kColumnWidths) == std::size(kShortlistColumns));
+
+int ColumnOf(ShortlistColumn column) {
+    for (int i = 0; i < int(std::size(kShortlistColumns)); ++i) {
+        if (kShortlistColumns[i].column == column) return i;
+    }
+    return 0;
+}
+
+std::wstring FromAnsi(const std::string& text) {
+    const int length =
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), length);
+    return out;
+}
+
+std::wstring Lower(std::wstring text) {
+    for (wchar_t& c : text) c = static_cast<wchar_t>(towlower(c));
+    return text;
+}
+
+std::vector<int> SelectedRows(HWND list) {
+    std::vector<int> rows;
+    for (int row = ListView_GetNextItem(list, -1, LVNI_SELECTED); row >= 0;
+         row = ListView_GetNextItem(list, row, LVNI_SELECTED)) {
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace
+
+void ShowWarningBox(HWND owner, const std::wstring& text) {
+    MessageBoxW(owner && IsWindow(owner) ? owner : nullptr, text.c_str(), AppTitle().c_str(),
+                MB_OK | MB_ICONWARNING);
+}
+
+std::optional<ExportTarget> ChooseExportFile(HWND owner, int lastChoice) {
+    // "タブ区切り (*.tsv)\0*.tsv\0...\0\0"
+    std::wstring filter;
+    for (const ExportChoice& c : kExportChoices) {
+        const std::wstring pattern = L"*." + ToWide(c.suffix);
+        filter += ToWide(c.title) + L" (" + pattern + L")" + L'\0' + pattern + L'\0';
+    }
+    filter += L'\0';
+    const std::wstring suffix = ToWide(kExportChoices[lastChoice].suffix);
+    std::wstring file = ToWide(kShortlistTitle) + L"." + suffix;
+    file.resize(32768, L'\0');
+    const std::wstring title = L"\u30A8\u30AF\u30B9\u30DD\u30FC\u30C8";  // エクスポート
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = filter.c_str();
+    ofn.nFilterIndex = static_cast<DWORD>(lastChoice + 1);
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = static_cast<DWORD>(file.size());
+    ofn.lpstrTitle = title.c_str();
+    ofn.lpstrDefExt = suffix.c_str();
+    ofn.Flags =
+        OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (!GetSaveFileNameW(&ofn)) return std::nullopt;
+    file.resize(wcslen(file.c_str()));
+
+    // The format the name ends in, else the one chosen in the list.
+    ExportTarget target{std::filesystem::path(file),
+                        std::clamp(static_cast<int>(ofn.nFilterIndex) - 1, 0,
+                                   static_cast<int>(std::size(kExportChoices)) - 1)};
+    const std::wstring ending = Lower(target.file.extension().wstring());
+    for (int i = 0; i < int(std::size(kExportChoices)); ++i) {
+        if (ending == L"." + Lower(ToWide(kExportChoices[i].suffix))) target.choice = i;
+    }
+    return target;
+}
+
+ShortlistWindow::ShortlistWindow(HINSTANCE instance, HWND owner, HFONT font,
+                                 ShortlistPresenter& presenter, OpenPage openPage, WarningBox warn)
+    : presenter_(presenter),
+      openPage_(std::move(openPage)),
+      warn_(std::move(warn)),
+      chooseExport_(ChooseExportFile) {
+    WNDCLASSEXW wc{};
+    if (!GetClassInfoExW(instance, kShortlistClass, &wc)) {
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = WindowProc;
+        wc.hInstance = instance;
+        wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(LUDRIN_IDI_APP));
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = kShortlistClass;
+        if (!RegisterClassExW(&wc)) throw Error(u"RegisterClassEx failed");
+    }
+    const DWORD style = WS_OVERLAPPEDWINDOW;
+    RECT frame{0, 0, kClientWidth, kClientHeight};
+    AdjustWindowRectEx(&frame, style, FALSE, 0);
+    hwnd_ = CreateWindowExW(0, kShortlistClass, ToWide(kShortlistTitle).c_str(), style,
+                            CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                            frame.bottom - frame.top, owner, nullptr, instance, this);
+    if (!hwnd_) throw Error(u"CreateWindowEx failed for the shortlist");
+
+    list_ = CreateWindowExW(
+        WS_EX_CLIENTEDGE, WC_LISTVIEWW, ToWide(kShortlistTitle).c_str(),
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0, 0, 0,
+        hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), instance, nullptr);
+    if (!list_) {
+        DestroyWindow(hwnd_);
+        throw Error(u"CreateWindowEx failed for the shortlist");
+    }
+    SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    for (int i = 0; i < int(std::size(kShortlistColumns)); ++i) {
+        std::wstring title = ToWide(kShortlistColumns[i].title);
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+        column.pszText = title.data();
+        column.cx = kColumnWidths[i];
+        column.iSubItem = i;
+        ListView_InsertColumn(list_, i, &column);
+    }
+    for (int i = 0; i < int(std::size(kShortlistActions)); ++i) {
+        buttons_[i] = CreateWindowExW(
+            0, WC_BUTTONW, ToWide(kShortlistActions[i].text).c_str(),
+            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, 0, 0, 0, 0, hwnd_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstButtonId + i)), instance, nullptr);
+        if (!buttons_[i]) {
+            DestroyWindow(hwnd_);
+            throw Error(u"CreateWindowEx failed for the shortlist");
+        }
+        SendMessageW(buttons_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+    Layout();
+    UpdateButtons();
+}
+
+ShortlistWindow::~ShortlistWindow() {
+    if (hwnd_) DestroyWindow(hwnd_);
+}
+
+HWND ShortlistWindow::Button(ShortlistAction action) const {
+    for (int i = 0; i < int(std::size(kShortlistActions)); ++i) {
+        if (kShortlistActions[i].action == action) return buttons_[i];
+    }
+    return nullptr;
+}
+
+void ShortlistWindow::Layout() {
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    const int buttonTop = client.bottom - kMargin - kButtonHeight;
+    MoveWindow(list_, kMargin, kMargin, std::max(0, int(client.right) - 2 * kMargin),
+               std::max(0, buttonTop - 2 * kMargin), TRUE);
+    for (int i = 0; i < int(std::size(kShortlistActions)); ++i) {
+        MoveWindow(buttons_[i], kMargin + i * (kButtonWidth + kMargin), buttonTop, kButtonWidth,
+                   kButtonHeight, TRUE);
+    }
+}
+
+void ShortlistWindow::Show() {
+    if (!IsWindowVisible(hwnd_)) {
+        ShowWindow(hwnd_, SW_SHOWNORMAL);
+        SetFocus(list_);
+    }
+    SetForegroundWindow(hwnd_);
+    // Rows first, so the list is there behind the box that tells what went wrong.
+    const std::optional<std::u16string> message = presenter_.Load();
+    Refresh();
+    Warn(message);
+}
+
+void ShortlistWindow::Refresh() {
+    refreshing_ = true;  // filling the list is no change of the user's
+    const int rows = static_cast<int>(presenter_.RowCount());
+    while (ListView_GetItemCount(list_) > rows) ListView_DeleteItem(list_, rows);
+    for (int row = ListView_GetItemCount(list_); row < rows; ++row) {
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = row;
+        item.pszText = const_cast<wchar_t*>(L"");
+        ListView_InsertItem(list_, &item);
+    }
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < int(std::size(kShortlistColumns)); ++column) {
+            std::wstring text =
+                ToWide(presenter_.Text(std::size_t(row), kShortlistColumns[column].column));
+            ListView_SetItemText(list_, row, column, text.data());
+        }
+    }
+    if (rows > 0 && ListView_GetNextItem(list_, -1, LVNI_FOCUSED) < 0) {
+        ListView_SetItemState(list_, 0, LVIS_FOCUSED, LVIS_FOCUSED);
+    }
+    refreshing_ = false;
+    UpdateButtons();
+}
+
+void ShortlistWindow::UpdateButtons() {
+    const bool selected = ListView_GetSelectedCount(list_) > 0;
+    EnableWindow(Button(ShortlistAction::Remove), selected);
+    EnableWindow(Button(ShortlistAction::OpenPage), selected);
+    EnableWindow(Button(ShortlistAction::Export), presenter_.RowCount() > 0);
+}
+
+void ShortlistWindow::Warn(const std::optional<std::u16string>& message) {
+    if (message && warn_) warn_(hwnd_, ToWide(*message));
+}
+
+int ShortlistWindow::FocusedRow() const {
+    const int focused = ListView_GetNextItem(list_, -1, LVNI_FOCUSED);
+    if (focused >= 0 && ListView_GetItemState(list_, focused, LVIS_SELECTED)) return focused;
+    return ListView_GetNextItem(list_, -1, LVNI_SELECTED);
+}
+
+void ShortlistWindow::Run(ShortlistAction action) {
+    switch (action) {
+        case ShortlistAction::Remove:
+            RemoveSelected();
+            break;
+        case ShortlistAction::OpenPage:
+            OpenCurrent();
+            break;
+        case ShortlistAction::Export:
+            Export();
+            break;
+    }
+}
+
+void ShortlistWindow::RemoveSelected() {
+    // By name, not by row: each removal reads the file again, and another
+    // program's changes may move the rows.
+    std::vector<ShortlistKey> keys;
+    for (int row : SelectedRows(list_)) {
+        if (std::size_t(row) < presenter_.RowCount()) {
+            keys.push_back(presenter_.Entry(std::size_t(row)).Key());
+        }
+    }
+    std::optional<std::u16string> message;
+    for (const ShortlistKey& key : keys) {
+        const std::optional<std::size_t> row = presenter_.RowOf(key);
+        if (!row) continue;
+        auto m = presenter_.Remove(*row);
+        if (m && !message) message = std::move(m);
+    }
+    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED);
+    Refresh();
+    Warn(message);
+}
+
+void ShortlistWindow::OpenCurrent() {
+    const int row = FocusedRow();
+    if (row < 0 || std::size_t(row) >= presenter_.RowCount()) return;
+    const ShortlistEntry entry = presenter_.Entry(std::size_t(row));  // a copy: the list may change
+    openPage_(entry);
+}
+
+void ShortlistWindow::Export() {
+    if (!chooseExport_) return;
+    const std::optional<ExportTarget> target = chooseExport_(hwnd_, exportChoice_);
+    if (!target) return;
+    exportChoice_ = std::clamp(target->choice, 0, int(std::size(kExportChoices)) - 1);
+    // Tsv and lines carry the readings, as the other formats always do.
+    const std::string bytes = presenter_.ExportText(kExportChoices[exportChoice_].format, true);
+    const std::error_code error = WriteFileAtomically(target->file, bytes);
+    if (!error) return;
+    // 「…」に書き出せませんでした。
+    std::u16string text = u"\u300C";
+    text += FromWide(target->file.wstring());
+    text += u"\u300D\u306B\u66F8\u304D\u51FA\u305B\u307E\u305B\u3093\u3067\u3057\u305F\u3002\n";
+    text += FromWide(FromAnsi(error.message()));
+    Warn(text);
+}
+
+void ShortlistWindow::ToggleUsed(int row) {
+    if (row < 0 || std::size_t(row) >= presenter_.RowCount()) return;
+    const auto message =
+        presenter_.SetUsed(std::size_t(row), !presenter_.Entry(std::size_t(row)).used);
+    Refresh();
+    Warn(message);
+}
+
+void ShortlistWindow::BeginNote(int row) {
+    if (editor_ || row < 0 || std::size_t(row) >= presenter_.RowCount()) return;
+    const int column = ColumnOf(ShortlistColumn::Note);
+    ListView_EnsureVisible(list_, row, FALSE);
+    RECT cell{};
+    ListView_GetSubItemRect(list_, row, column, LVIR_BOUNDS, &cell);
+    edited_ = presenter_.Entry(std::size_t(row)).Key();
+    const std::wstring note = ToWide(presenter_.Text(std::size_t(row), ShortlistColumn::Note));
+    editor_ = CreateWindowExW(
+        0, WC_EDITW, note.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, cell.left,
+        cell.top, cell.right - cell.left, cell.bottom - cell.top, list_, nullptr,
+        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), nullptr);
+    if (!editor_) {
+        edited_.reset();
+        return;
+    }
+    SendMessageW(editor_, WM_SETFONT, SendMessageW(list_, WM_GETFONT, 0, 0), FALSE);
+    SendMessageW(editor_, EM_SETLIMITTEXT, 0, 0);
+    SetWindowSubclass(editor_, EditorProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    SendMessageW(editor_, EM_SETSEL, 0, -1);
+    SetFocus(editor_);
+}
+
+void ShortlistWindow::EndNote(bool keep) {
+    if (!editor_) return;
+    HWND editor = editor_;
+    editor_ = nullptr;  // destroying it takes the focus away, which ends it again
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(editor)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        std::max(0, GetWindowTextW(editor, text.data(), static_cast<int>(text.size())))));
+    const bool hadFocus = GetFocus() == editor;
+    RemoveWindowSubclass(editor, EditorProc, 1);
+    DestroyWindow(editor);
+    if (hadFocus) SetFocus(list_);
+    const std::optional<ShortlistKey> key = std::move(edited_);
+    edited_.reset();
+    if (!keep || !key) return;
+    const std::optional<std::size_t> row = presenter_.RowOf(*key);
+    if (!row || presenter_.Text(*row, ShortlistColumn::Note) == FromWide(text)) return;
+    const auto message = presenter_.SetNote(*row, FromWide(text));
+    Refresh();
+    Warn(message);
+}
+
+bool ShortlistWindow::PreTranslate(MSG& msg) {
+    if (!hwnd_ || !(msg.hwnd == hwnd_ || IsChild(hwnd_, msg.hwnd))) return false;
+    return IsDialogMessageW(hwnd_, &msg);
+}
+
+LRESULT CALLBACK ShortlistWindow::EditorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                             UINT_PTR, DWORD_PTR self) {
+    auto* window = reinterpret_cast<ShortlistWindow*>(self);
+    switch (message) {
+        case WM_GETDLGCODE:
+            // Enter and Escape end the note here rather than reach the dialog manager.
+            if (const auto* msg = reinterpret_cast<const MSG*>(lParam);
+                msg && msg->message == WM_KEYDOWN &&
+                (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)) {
+                return DLGC_WANTALLKEYS;
+            }
+            break;
+        case WM_KEYDOWN:
+            if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
+                try {
+                    window->EndNote(wParam == VK_RETURN);
+                } catch (...) {
+                }
+                return 0;
+            }
+            break;
+        case WM_CHAR:
+            if (wParam == L'\r' || wParam == 0x1B) return 0;  // no beep
+            break;
+        case WM_KILLFOCUS: {
+            const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+            try {
+                window->EndNote(true);
+            } catch (...) {
+            }
+            return result;
+        }
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ShortlistWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
+                                             LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        auto* self = static_cast<ShortlistWindow*>(create->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<ShortlistWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = self->list_ = self->editor_ = nullptr;
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    // No C++ exception may unwind through the system's message dispatch.
+    try {
+        return self->OnMessage(message, wParam, lParam);
+    } catch (...) {
+        try {
+            ShowErrorBox(hwnd, ToWide(ErrorBoxText(MessageOf(std::current_exception()))));
+        } catch (...) {
+        }
+        return 0;
+    }
+}
+
+LRESULT ShortlistWindow::OnNotify(const NMHDR& header) {
+    if (header.hwndFrom != list_) return 0;
+    switch (header.code) {
+        case LVN_ITEMCHANGED:
+            if (!refreshing_) UpdateButtons();
+            return 0;
+        case NM_CLICK:
+        case NM_DBLCLK: {
+            // Which column was hit: the used mark toggles on a click, the
+            // note opens for typing on a double click.
+            LVHITTESTINFO hit{};
+            hit.pt = reinterpret_cast<const NMITEMACTIVATE&>(header).ptAction;
+            if (ListView_SubItemHitTest(list_, &hit) < 0 || hit.iItem < 0) return 0;
+            if (header.code == NM_CLICK && hit.iSubItem == ColumnOf(ShortlistColumn::Used)) {
+                ToggleUsed(hit.iItem);
+            } else if (header.code == NM_DBLCLK &&
+                       hit.iSubItem == ColumnOf(ShortlistColumn::Note)) {
+                BeginNote(hit.iItem);
+            }
+            return 0;
+        }
+        case LVN_KEYDOWN:
+            switch (reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey) {
+                case VK_SPACE:
+                    ToggleUsed(FocusedRow());
+                    break;
+                case VK_F2:
+                    BeginNote(FocusedRow());
+                    break;
+                case VK_DELETE:
+                    RemoveSelected();
+                    break;
+            }
+            return 0;
+    }
+    return 0;
+}
+
+LRESULT ShortlistWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND: {
+            const int id = LOWORD(wParam);
+            if (id == IDOK) {
+                // Enter on a focused button clicks it; anywhere else it does nothing.
+                HWND focus = GetFocus();
+                for (int i = 0; i < int(std::size(kShortlistActions)); ++i) {
+                    if (focus == buttons_[i]) Run(kShortlistActions[i].action);
+                }
+                return 0;
+            }
+            if (id == IDCANCEL) {
+                ShowWindow(hwnd_, SW_HIDE);  // Escape closes, as the frame's button
+                return 0;
+            }
+            const int index = id - kFirstButtonId;
+            if (HIWORD(wParam) == BN_CLICKED && index >= 0 &&
+                index < int(std::size(kShortlistActions))) {
+                Run(kShortlistActions[index].action);
+            }
+            return 0;
+        }
+        case WM_NOTIFY:
+            return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+        case WM_SIZE:
+            Layout();
+            return 0;
+        case WM_SETFOCUS:
+            SetFocus(list_);
+            return 0;
+        case WM_CLOSE:
+            // One window per program: closing hides it, showing reads the file again.
+            EndNote(true);
+            ShowWindow(hwnd_, SW_HIDE);
+            return 0;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+}  // namespace ludrin::win32

@@ -12,17 +12,25 @@
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/error.h"
+#include "engine/shortlist_file.h"
 #include "tests/support/expected_pages.h"
 #include "ui/core/form_description.h"
+#include "ui/core/grid_actions.h"
+#include "ui/core/shortlist_presenter.h"
 #include "ui/core/window_rules.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/resource_ids.h"
+#include "ui/win32/shortlist_window.h"
 #include "ui/win32/string_grid.h"
 
 namespace ludrin::win32 {
@@ -726,6 +734,581 @@ TEST_F(Window, GridDrawsTextInsetAndClippedWithLinesAndTheCurrentCellSelected) {
     EXPECT_TRUE(picture.All(left + w - 1, top, left + w, top + h, line));
     EXPECT_TRUE(picture.All(4 * w, 0, client.right, client.bottom, window));
 }
+
+// --- Cell hints ----------------------------------------------------------------------------------
+
+std::wstring CellTip(HWND tip, HWND grid, int column, int row) {
+    std::wstring text(1024, L'\0');
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = grid;
+    tool.uId = static_cast<UINT_PTR>(row * kPageColumns + column);
+    tool.lpszText = text.data();
+    SendMessageW(tip, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
+    return text.c_str();
+}
+
+// The centre of a cell in the grid's client area.
+POINT CellCentre(int column, int row) {
+    const GridDesc& g = kMainForm.grid;
+    return {column * g.ColumnPitch() + g.ColumnPitch() / 2, row * g.RowPitch() + g.RowPitch() / 2};
+}
+
+TEST_F(Window, CellHintsGiveTheReadingAndAddressOfTheCellUnderThePointer) {
+    HWND tip = form->CellTooltip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), kToolTipWakeUpMs);
+    EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), kToolTipShowMs);
+    // Empty cells before the first page: no hint anywhere.
+    for (int row = 0; row < kPageRows; ++row) {
+        for (int column = 0; column < kPageColumns; ++column) {
+            EXPECT_EQ(CellTip(tip, Grid(), column, row), L"") << column << ":" << row;
+        }
+    }
+    SetPage(L"12");
+    Click(Role::FemaleRadio);
+    struct {
+        int column, row;
+    } const cells[] = {{0, 0}, {3, 0}, {1, 4}, {3, 7}};
+    const auto names = testing_pages::ExpectedPage(12, Gender::Female);
+    for (const auto& c : cells) {
+        SCOPED_TRACE(std::to_string(c.column) + ":" + std::to_string(c.row));
+        // The tool under the cell's centre is that cell's, with its hint.
+        TTHITTESTINFOW hit{};
+        hit.hwnd = Grid();
+        hit.pt = CellCentre(c.column, c.row);
+        hit.ti.cbSize = TTTOOLINFOW_V2_SIZE;
+        ASSERT_TRUE(SendMessageW(tip, TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit)));
+        EXPECT_EQ(hit.ti.uId, static_cast<UINT_PTR>(c.row * kPageColumns + c.column));
+        EXPECT_EQ(CellTip(tip, Grid(), c.column, c.row),
+                  W(CellHint(names[c.row * kPageColumns + c.column], {12, c.column, c.row})));
+    }
+    // The hint as the user reads it.
+    SetPage(L"0");
+    Click(Role::MaleRadio);
+    EXPECT_EQ(CellTip(tip, Grid(), 1, 0), L"Sayumoson \u2014 0:B1");
+}
+
+// --- The grid's context menu and its keys -------------------------------------------------------
+
+// The menu as it was shown, read while it is up, and the key that chose an
+// item in it (0: closed without a choice).
+struct SeenMenu {
+    int opened = 0;
+    std::vector<std::wstring> items;
+    std::vector<bool> enabled;
+    wchar_t choose = 0;
+    bool idleSeen = false;
+};
+
+LRESULT CALLBACK WatchMenu(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                           DWORD_PTR data) {
+    auto* seen = reinterpret_cast<SeenMenu*>(data);
+    if (message == WM_INITMENUPOPUP) {
+        HMENU menu = reinterpret_cast<HMENU>(wParam);
+        ++seen->opened;
+        seen->idleSeen = false;
+        seen->items.clear();
+        seen->enabled.clear();
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            wchar_t text[128] = {};
+            GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+            seen->items.push_back(text);
+            seen->enabled.push_back(
+                !(GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED));
+        }
+    } else if (message == WM_ENTERIDLE && wParam == MSGF_MENU && !seen->idleSeen) {
+        // The menu is up and waiting for the user: type its access key, or
+        // close it.
+        seen->idleSeen = true;
+        if (seen->choose) {
+            PostMessageW(hwnd, WM_CHAR, seen->choose, 1);
+        } else {
+            EndMenu();
+        }
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+class GridMenu : public Window {
+  protected:
+    void SetUp() override {
+        Window::SetUp();
+        SetWindowSubclass(form->Hwnd(), WatchMenu, 2, reinterpret_cast<DWORD_PTR>(&menu));
+    }
+    void TearDown() override {
+        RemoveWindowSubclass(form->Hwnd(), WatchMenu, 2);
+        Window::TearDown();
+    }
+    void RightClick(int column, int row) {
+        const POINT at = CellCentre(column, row);
+        PostMessageW(Grid(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+        PostMessageW(Grid(), WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        Pump();
+    }
+    // F10 comes as a system key.
+    void ShiftF10() {
+        SetModifiers(kShift);
+        const UINT scan = MapVirtualKeyW(VK_F10, MAPVK_VK_TO_VSC);
+        PostMessageW(GetFocus(), WM_SYSKEYDOWN, VK_F10, 1 | (scan << 16));
+        PostMessageW(GetFocus(), WM_SYSKEYUP, VK_F10, 1 | (scan << 16) | (3u << 30));
+        Pump();
+        SetModifiers(kNone);
+    }
+
+    SeenMenu menu;
+};
+
+struct MenuOpenCase {
+    const char* name;
+    enum { Mouse, AppsKey, ShiftF10 } how;
+    GridSelection after;  // the right click moves to its cell
+};
+
+class GridMenuOpens : public GridMenu, public ::testing::WithParamInterface<MenuOpenCase> {};
+
+TEST_P(GridMenuOpens, WithItsJapaneseItemsAndKeys) {
+    const MenuOpenCase& c = GetParam();
+    Click(Role::ShowTypedPageButton);
+    Click(Grid(), CellCentre(1, 1).x, CellCentre(1, 1).y);
+    switch (c.how) {
+        case MenuOpenCase::Mouse:
+            RightClick(2, 3);
+            break;
+        case MenuOpenCase::AppsKey:
+            Key(VK_APPS);
+            break;
+        case MenuOpenCase::ShiftF10:
+            ShiftF10();
+            break;
+    }
+    ASSERT_EQ(menu.opened, 1);  // once, not again on the key's release
+    const std::vector<std::wstring> items = {
+        L"\u30B3\u30D4\u30FC(&C)\tCtrl+C",
+        L"\u30ED\u30FC\u30DE\u5B57\u4ED8\u304D\u3067\u30B3\u30D4\u30FC(&R)\tCtrl+Shift+C",
+        L"\u3059\u3079\u3066\u9078\u629E(&A)\tCtrl+A",
+        L"\u5019\u88DC\u30EA\u30B9\u30C8\u306B\u8FFD\u52A0(&K)\tCtrl+K",
+        L"\u5019\u88DC\u30EA\u30B9\u30C8\u3092\u958B\u304F(&L)\tCtrl+L"};
+    EXPECT_EQ(menu.items, items);
+    // No shortlist given: keeping and opening it are greyed.
+    EXPECT_EQ(menu.enabled, (std::vector<bool>{true, true, true, false, false}));
+    ExpectSelection(SelectionOf(Grid()), c.after);
+    EXPECT_EQ(Refills(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, GridMenuOpens,
+    ::testing::Values(MenuOpenCase{"RightClick", MenuOpenCase::Mouse, {2, 3, 2, 3, 2, 3}},
+                      MenuOpenCase{"MenuKey", MenuOpenCase::AppsKey, {1, 1, 1, 1, 1, 1}},
+                      MenuOpenCase{"ShiftF10", MenuOpenCase::ShiftF10, {1, 1, 1, 1, 1, 1}}),
+    [](const ::testing::TestParamInfo<MenuOpenCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST_F(GridMenu, ARightClickInsideTheSelectionKeepsIt) {
+    Click(Role::ShowTypedPageButton);
+    Click(Grid(), CellCentre(0, 0).x, CellCentre(0, 0).y);
+    Click(Grid(), CellCentre(2, 2).x, CellCentre(2, 2).y, kShift);
+    RightClick(1, 1);
+    EXPECT_EQ(menu.opened, 1);
+    ExpectSelection(SelectionOf(Grid()), {0, 0, 2, 2, 0, 0});
+}
+
+// --- The shortlist -------------------------------------------------------------------------------
+
+std::filesystem::path NewTempFolder() {
+    wchar_t base[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, base);
+    static int counter = 0;
+    std::filesystem::path folder =
+        std::filesystem::path(base) / (L"ludrin-win32-" + std::to_wstring(GetCurrentProcessId()) +
+                                       L"-" + std::to_wstring(++counter));
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+class Shortlisting : public GridMenu {
+  protected:
+    void SetUp() override {
+        GridMenu::SetUp();
+        folder = NewTempFolder();
+        path = folder / "shortlist.json";
+        MakeShortlist({});
+    }
+    void TearDown() override {
+        GridMenu::TearDown();  // the window first: it refers to the presenter
+        presenter.reset();
+        file.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    void MakeShortlist(ShortlistFileOptions options) {
+        form->SetShortlist(nullptr);
+        presenter.reset();
+        file = std::make_unique<ShortlistFile>(path, std::move(options));
+        presenter = std::make_unique<ShortlistPresenter>(*file);
+        form->SetShortlist(presenter.get());
+        form->SetWarningBox([this](HWND, const std::wstring& text) { warnings.push_back(text); });
+    }
+
+    // Selects cells (left, top) to (right, bottom) of the grid by mouse.
+    void SelectCells(int left, int top, int right, int bottom) {
+        Click(Grid(), CellCentre(left, top).x, CellCentre(left, top).y);
+        Click(Grid(), CellCentre(right, bottom).x, CellCentre(right, bottom).y, kShift);
+    }
+    void KeepByKey() {
+        SetFocus(Grid());
+        Key('K', kControl);
+    }
+    ShortlistWindow& Open() {
+        SetFocus(Grid());
+        Key('L', kControl);
+        EXPECT_NE(form->Shortlist(), nullptr);
+        return *form->Shortlist();
+    }
+    HWND List() { return form->Shortlist()->List(); }
+    int Rows() { return ListView_GetItemCount(List()); }
+    std::wstring ListText(int row, ShortlistColumn column) {
+        wchar_t text[256] = {};
+        ListView_GetItemText(List(), row, ColumnIndex(column), text, 256);
+        return text;
+    }
+    static int ColumnIndex(ShortlistColumn column) {
+        for (int i = 0; i < int(std::size(kShortlistColumns)); ++i) {
+            if (kShortlistColumns[i].column == column) return i;
+        }
+        return -1;
+    }
+    void ClickListCell(int row, ShortlistColumn column, bool twice = false) {
+        RECT r{};
+        ListView_GetSubItemRect(List(), row, ColumnIndex(column),
+                                ColumnIndex(column) == 0 ? LVIR_LABEL : LVIR_BOUNDS, &r);
+        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        PostMessageW(List(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(List(), WM_LBUTTONUP, 0, at);
+        if (twice) {
+            PostMessageW(List(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+            PostMessageW(List(), WM_LBUTTONUP, 0, at);
+        }
+        Pump();
+    }
+    // What the file on disk holds, read afresh.
+    std::vector<ShortlistEntry> OnDisk() {
+        ShortlistFile again(path);
+        again.Load();
+        return again.List().Entries();
+    }
+
+    std::filesystem::path folder, path;
+    std::unique_ptr<ShortlistFile> file;
+    std::unique_ptr<ShortlistPresenter> presenter;
+    std::vector<std::wstring> warnings;
+};
+
+TEST_F(Shortlisting, IsReadOnFirstUseOnlyAndABrokenFileIsToldOnce) {
+    WriteFile(path, "{ not json");
+    Click(Role::ShowTypedPageButton);
+    EXPECT_EQ(form->Shortlist(), nullptr);
+    EXPECT_TRUE(warnings.empty());
+    Open();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_FALSE(warnings[0].empty());
+    EXPECT_TRUE(IsWindowVisible(form->Shortlist()->Hwnd()));
+    EXPECT_EQ(TextOf(form->Shortlist()->Hwnd()), L"\u5019\u88DC\u30EA\u30B9\u30C8");
+    EXPECT_EQ(Rows(), 0);
+    // The broken file went aside; keeping now works and says nothing.
+    SelectCells(1, 0, 1, 0);
+    KeepByKey();
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(Rows(), 1);
+}
+
+TEST_F(Shortlisting, KeepingTheSelectionAddsEachNameOnce) {
+    SetPage(L"0");
+    Click(Role::ShowTypedPageButton);
+    SelectCells(1, 0, 2, 1);
+    KeepByKey();
+    Open();
+    ASSERT_EQ(Rows(), 4);
+    const auto names = testing_pages::ExpectedPage(0, Gender::Male);
+    // Row by row, as the grid reads.
+    const std::wstring addresses[] = {L"0:B1", L"0:C1", L"0:B2", L"0:C2"};
+    const int indexes[] = {1, 2, 5, 6};
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(ListText(row, ShortlistColumn::Name), W(names[indexes[row]]));
+        EXPECT_EQ(ListText(row, ShortlistColumn::Address), addresses[row]);
+        EXPECT_EQ(ListText(row, ShortlistColumn::Gender), L"\u7537\u6027");
+        EXPECT_EQ(ListText(row, ShortlistColumn::Note), L"");
+        EXPECT_EQ(ListText(row, ShortlistColumn::Used), L"");
+    }
+    EXPECT_EQ(ListText(0, ShortlistColumn::Reading), L"Sayumoson");
+    // Again, and through the menu: nothing new; one more name beside them.
+    SelectCells(1, 0, 3, 0);
+    menu.choose = L'k';
+    RightClick(2, 0);
+    EXPECT_EQ(Rows(), 5);
+    EXPECT_EQ(ListText(4, ShortlistColumn::Address), L"0:D1");
+    EXPECT_EQ(OnDisk().size(), 5u);
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(Shortlisting, ANoteTypedInAndTheUsedMarkAreSaved) {
+    Click(Role::ShowTypedPageButton);
+    SelectCells(0, 0, 1, 0);
+    KeepByKey();
+    Open();
+    ASSERT_EQ(Rows(), 2);
+
+    // F2 on the selected row types its note; Enter keeps it.
+    ClickListCell(1, ShortlistColumn::Name);
+    Key(VK_F2);
+    ASSERT_NE(form->Shortlist()->NoteEditor(), nullptr);
+    Type(L"\u4E3B\u4EBA\u516C");  // 主人公
+    Key(VK_RETURN);
+    EXPECT_EQ(form->Shortlist()->NoteEditor(), nullptr);
+    EXPECT_EQ(ListText(1, ShortlistColumn::Note), L"\u4E3B\u4EBA\u516C");
+    // A double click on the note opens it too; Escape drops what was typed.
+    ClickListCell(0, ShortlistColumn::Note, true);
+    ASSERT_NE(form->Shortlist()->NoteEditor(), nullptr);
+    Type(L"x");
+    Key(VK_ESCAPE);
+    EXPECT_EQ(ListText(0, ShortlistColumn::Note), L"");
+    EXPECT_TRUE(IsWindowVisible(form->Shortlist()->Hwnd()));  // Escape ended the note only
+
+    // A click on the mark ticks it; Space on the row unticks it.
+    ClickListCell(0, ShortlistColumn::Used);
+    EXPECT_EQ(ListText(0, ShortlistColumn::Used), L"\u2713");
+    ClickListCell(1, ShortlistColumn::Used);
+    SetFocus(List());
+    Key(VK_SPACE);
+    EXPECT_EQ(ListText(1, ShortlistColumn::Used), L"");
+
+    const std::vector<ShortlistEntry> disk = OnDisk();
+    ASSERT_EQ(disk.size(), 2u);
+    EXPECT_EQ(disk[0].note, "");
+    EXPECT_TRUE(disk[0].used);
+    EXPECT_EQ(disk[1].note, "\xE4\xB8\xBB\xE4\xBA\xBA\xE5\x85\xAC");
+    EXPECT_FALSE(disk[1].used);
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(Shortlisting, RemoveTakesTheSelectedRows) {
+    Click(Role::ShowTypedPageButton);
+    SelectCells(0, 0, 3, 0);
+    KeepByKey();
+    ShortlistWindow& window = Open();
+    ASSERT_EQ(Rows(), 4);
+    ClickListCell(1, ShortlistColumn::Name);
+    Click(window.Button(ShortlistAction::Remove));
+    ASSERT_EQ(Rows(), 3);
+    EXPECT_EQ(ListText(0, ShortlistColumn::Address), L"0:A1");
+    EXPECT_EQ(ListText(1, ShortlistColumn::Address), L"0:C1");
+    EXPECT_EQ(OnDisk().size(), 3u);
+}
+
+TEST_F(Shortlisting, OpenPageShowsTheNamesPageGenderAndCell) {
+    SetPage(L"12");
+    Click(Role::FemaleRadio);
+    SelectCells(3, 2, 3, 2);
+    KeepByKey();
+    SetPage(L"5");
+    Click(Role::MaleRadio);
+    Click(Grid(), CellCentre(0, 0).x, CellCentre(0, 0).y);
+    const int before = Refills();
+    ShortlistWindow& window = Open();
+    ClickListCell(0, ShortlistColumn::Name);
+    Click(window.Button(ShortlistAction::OpenPage));
+    EXPECT_EQ(PageText(), L"12");
+    EXPECT_TRUE(IsChecked(Role::FemaleRadio));
+    EXPECT_FALSE(IsChecked(Role::MaleRadio));
+    EXPECT_FALSE(IsChecked(Role::NoGenderRadio));
+    EXPECT_EQ(Cells(), ExpectedPage(12, Gender::Female));
+    EXPECT_EQ(Refills(), before + 1);  // checking the radio ran no command of its own
+    ExpectSelection(SelectionOf(Grid()), {3, 2, 3, 2, 3, 2});
+    // Tab enters the gender group on the radio now checked.
+    SetFocus(Control(Role::PreviousPageButton));
+    Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), Control(Role::FemaleRadio));
+}
+
+TEST_F(Shortlisting, ShowingTheWindowAgainReadsTheFileAgain) {
+    Click(Role::ShowTypedPageButton);
+    SelectCells(0, 0, 0, 0);
+    KeepByKey();
+    ShortlistWindow& window = Open();
+    ASSERT_EQ(Rows(), 1);
+    PostMessageW(window.Hwnd(), WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_FALSE(IsWindowVisible(window.Hwnd()));
+    {
+        // Another program keeps a name meanwhile.
+        ShortlistFile other(path);
+        ShortlistPresenter otherPresenter(other);
+        otherPresenter.Load();
+        otherPresenter.Keep({7, Gender::None}, {2, 5, 2, 5});
+    }
+    Open();
+    EXPECT_EQ(&window, form->Shortlist());  // one window per program
+    ASSERT_EQ(Rows(), 2);
+    EXPECT_EQ(ListText(1, ShortlistColumn::Address), L"7:C6");
+}
+
+TEST_F(Shortlisting, TabRunsFromTheListThroughTheButtons) {
+    Click(Role::ShowTypedPageButton);
+    SelectCells(0, 0, 0, 0);
+    KeepByKey();
+    ShortlistWindow& window = Open();
+    ClickListCell(0, ShortlistColumn::Name);
+    ASSERT_EQ(GetFocus(), List());
+    for (const ShortlistActionDesc& a : kShortlistActions) {
+        Key(VK_TAB);
+        EXPECT_EQ(GetFocus(), window.Button(a.action));
+    }
+    Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), List());
+}
+
+TEST_F(Shortlisting, AChangeThatCannotBeSavedIsTold) {
+    ShortlistFileOptions options;
+    options.fault = [](ShortlistWriteStep step) {
+        return step == ShortlistWriteStep::CreateTemp
+                   ? std::make_error_code(std::errc::permission_denied)
+                   : std::error_code();
+    };
+    MakeShortlist(std::move(options));
+    Click(Role::ShowTypedPageButton);
+    SelectCells(0, 0, 1, 0);
+    KeepByKey();
+    ASSERT_EQ(warnings.size(), 1u);  // one box for both names
+    EXPECT_FALSE(warnings[0].empty());
+}
+
+// Each format, written where the chooser says and read back.
+class Exports : public Shortlisting, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Exports, WriteTheWholeListInTheChosenFormat) {
+    const ExportChoice& choice = kExportChoices[GetParam()];
+    Click(Role::ShowTypedPageButton);
+    SelectCells(0, 0, 1, 1);
+    KeepByKey();
+    ShortlistWindow& window = Open();
+    const std::filesystem::path target = folder / (L"out." + W(choice.suffix));
+    int offered = -1;
+    window.SetExportChooser([&](HWND, int last) -> std::optional<ExportTarget> {
+        offered = last;
+        return ExportTarget{target, GetParam()};
+    });
+    Click(window.Button(ShortlistAction::Export));
+    EXPECT_EQ(offered, 0);
+    const std::string written = ReadFile(target);
+    EXPECT_EQ(written, presenter->ExportText(choice.format, true));
+    EXPECT_NE(written.find("Sayumoson"), std::string::npos);
+    EXPECT_TRUE(warnings.empty());
+    // The next export offers the format of this one.
+    Click(window.Button(ShortlistAction::Export));
+    EXPECT_EQ(offered, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, Exports, ::testing::Range(0, int(std::size(kExportChoices))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             const std::u16string_view s = kExportChoices[info.param].suffix;
+                             return std::string(s.begin(), s.end());
+                         });
+
+TEST_F(Shortlisting, AnExportThatCannotBeWrittenIsTold) {
+    Click(Role::ShowTypedPageButton);
+    SelectCells(0, 0, 0, 0);
+    KeepByKey();
+    ShortlistWindow& window = Open();
+    const std::filesystem::path target = folder / "missing" / "out.csv";
+    window.SetExportChooser([&](HWND, int) -> std::optional<ExportTarget> {
+        return ExportTarget{target, 2};
+    });
+    Click(window.Button(ShortlistAction::Export));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(target.wstring()), std::wstring::npos) << "names the file";
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+// --- The grid's actions, by menu and by key ------------------------------------------------------
+
+struct ActionCase {
+    const char* name;
+    wchar_t access;  // the menu item's access key
+    UINT key;        // with Ctrl
+    bool shift;
+};
+
+class GridActions : public Shortlisting,
+                    public ::testing::WithParamInterface<std::tuple<ActionCase, bool>> {};
+
+TEST_P(GridActions, RunFromTheMenuAndFromTheirKeys) {
+    const auto& [c, byMenu] = GetParam();
+    Click(Role::ShowTypedPageButton);
+    SelectCells(1, 0, 2, 1);
+    SetClipboardText(nullptr);
+    if (byMenu) {
+        menu.choose = c.access;
+        Key(VK_APPS);
+        ASSERT_EQ(menu.opened, 1);
+    } else {
+        SetFocus(Grid());
+        Key(c.key, c.shift ? kShift | kControl : kControl);
+    }
+    const Page cells = ExpectedPage(0, Gender::Male);
+    const std::string action = c.name;
+    if (action == "Copy") {
+        EXPECT_EQ(Clipboard(), Range(cells, {1, 0, 2, 1, 1, 0}));
+    } else if (action == "CopyWithReading") {
+        const std::wstring first = L"\u30B5\u30E6\u30E2\u30BD\u30F3 (Sayumoson)";
+        EXPECT_EQ(Clipboard().substr(0, first.size() + 1), first + L"\t");
+        EXPECT_NE(Clipboard().find(L"\r\n"), std::wstring::npos);
+        EXPECT_EQ(
+            Clipboard(),
+            W(CopyText(
+                {1, 0, 2, 1},
+                [&](int column, int row) { return FromWide(cells[row * kPageColumns + column]); },
+                u"\r\n", true)));
+    } else if (action == "SelectAll") {
+        ExpectSelection(SelectionOf(Grid()), {0, 0, 3, 7, 0, 0});
+    } else if (action == "Keep") {
+        EXPECT_EQ(presenter->RowCount(), 4u);
+        EXPECT_EQ(form->Shortlist(), nullptr);  // kept without opening the window
+    } else if (action == "OpenShortlist") {
+        ASSERT_NE(form->Shortlist(), nullptr);
+        EXPECT_TRUE(IsWindowVisible(form->Shortlist()->Hwnd()));
+    }
+    if (action != "Copy" && action != "CopyWithReading") {
+        EXPECT_EQ(Clipboard(), L"");
+    }
+    if (action != "Keep") {
+        EXPECT_EQ(presenter->RowCount(), 0u);
+    }
+    EXPECT_TRUE(warnings.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, GridActions,
+    ::testing::Combine(::testing::Values(ActionCase{"Copy", L'c', 'C', false},
+                                         ActionCase{"CopyWithReading", L'r', 'C', true},
+                                         ActionCase{"SelectAll", L'a', 'A', false},
+                                         ActionCase{"Keep", L'k', 'K', false},
+                                         ActionCase{"OpenShortlist", L'l', 'L', false}),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<ActionCase, bool>>& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "ByMenu" : "ByKey");
+    });
 
 // --- Errors inside a command ---------------------------------------------------------------------
 

@@ -275,6 +275,14 @@ class MainWindowTest : public QObject {
         QCOMPARE(commandsRun_->count(), 0);  // building the window ran no command
     }
 
+    void undoInTheUntouchedPageBoxKeepsItsText() {
+        // The starting page is not an edit of the user's: Ctrl+Z has nothing
+        // to take back.
+        QTest::keyClick(PageBox(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(PageBox()->text(), QStringLiteral("0"));
+        QVERIFY(!PageBox()->isModified());
+    }
+
     void tabOrderRunsThroughTheControls() {
         const std::vector<Role> forward = {Role::ShowTypedPageButton,
                                            Role::RandomPageButton,

@@ -101,10 +101,15 @@ void MainWindow::BuildControls(const FormDesc& form) {
                 widget = new QLabel(text, parent);
                 break;
             case ControlKind::Edit:
-                widget = pageBox_ = new QLineEdit(text, parent);
+                // The text comes after construction: text given to Qt's
+                // constructor is first shaped in the application's default
+                // font, not the window's, which loads that font's glyphs and
+                // shaping tables at start-up only to throw the result away.
+                widget = pageBox_ = new QLineEdit(parent);
                 // The text is only judged when a command reads it, so the box
                 // takes any length; Qt stops at 32767 characters unless told.
                 pageBox_->setMaxLength(std::numeric_limits<int>::max());
+                pageBox_->setText(text);
                 break;
             case ControlKind::Button: {
                 auto* button = new QPushButton(text, parent);

@@ -18,16 +18,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     try {
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
-        MainWindow window(instance);
         // The shortlist is read when first used; with no application data
-        // folder there is none, and the window goes without it.
+        // folder there is none, and the window goes without it. Made before
+        // the window, which refers to it until it is gone.
         std::optional<ludrin::ShortlistFile> file;
         std::optional<ludrin::ShortlistPresenter> shortlist;
         if (const auto path = ludrin::DefaultShortlistPath()) {
             file.emplace(*path);
             shortlist.emplace(*file);
-            window.SetShortlist(&*shortlist);
         }
+        MainWindow window(instance);
+        if (shortlist) window.SetShortlist(&*shortlist);
         window.Show(showCommand);
         return RunMessageLoop(window);
     } catch (...) {

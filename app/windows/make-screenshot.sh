@@ -7,12 +7,24 @@
 # mingw), wine, xvfb, xauth, imagemagick and the ja_JP.UTF-8 locale. A host
 # that cannot run 32-bit programs needs scripts/prepare-wine-host.sh first
 # (as root), and then takes about a quarter of an hour, under emulation.
-#   app/windows/make-screenshot.sh [OUTPUT.png [BUILD_DIR]]
-# BUILD_DIR build/mingw-x64 shows the 64-bit stand-in, under wine64.
+#   app/windows/make-screenshot.sh [OUTPUT.png [BUILD_DIR [menu|shortlist]]]
+# BUILD_DIR build/mingw-x64 shows the 64-bit stand-in, under wine64. With
+# "menu" the grid's context menu is open (docs/screenshot-windows-menu.png);
+# with "shortlist" six names are kept, two noted, and the shortlist window is
+# open (docs/screenshot-windows-shortlist.png). The shortlist file is the
+# throw-away prefix's own.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=$(realpath -m "${1:-$root/docs/screenshot-windows.png}")
 build=$(realpath -m "${2:-$root/build/mingw}")
+feature=${3:-}
+case $feature in
+    "" | menu | shortlist) ;;
+    *)
+        echo "make-screenshot: unknown feature $feature (menu or shortlist)" >&2
+        exit 2
+        ;;
+esac
 
 fail() {
     echo "make-screenshot: $*" >&2
@@ -23,7 +35,8 @@ for exe in app/ludrin2.exe app/show_page.exe; do
     [[ -f $build/$exe ]] || fail "$build/$exe is missing: build the Windows tree first"
 done
 if [[ -z ${LUDRIN_SHOT_INNER:-} ]]; then
-    exec env LUDRIN_SHOT_INNER=1 xvfb-run -a -s "-screen 0 640x480x24 -noreset" "$0" "$out" "$build"
+    exec env LUDRIN_SHOT_INNER=1 xvfb-run -a -s "-screen 0 640x480x24 -noreset" "$0" "$out" "$build" \
+        $feature
 fi
 
 loader=wine
@@ -49,7 +62,7 @@ export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # show_page.exe creates `shown` once the window has painted the page.
 shown=$prefix/shown
 "$loader" explorer /desktop=shot,640x480 "$build/app/show_page.exe" "Z:$build/app/ludrin2.exe" \
-    12 male "Z:$shown" >/dev/null 2>&1 &
+    12 male "Z:$shown" $feature >/dev/null 2>&1 &
 limit=$((emulated ? 1200 : 120))
 waited=0
 while [[ ! -e $shown ]] && ((waited < limit)); do

@@ -2,9 +2,14 @@
 // Starts ludrin2.exe and shows a page in it the way a user would: the gender
 // chosen, the page typed into the page box, then the confirm button. Leaves
 // it running, for a screenshot (app/windows/make-screenshot.sh). With READY
-// given, creates that file once the window has painted the page.
-// Usage: show_page LUDRIN2_EXE PAGE [male|female|none [READY]]
+// given, creates that file once the window has painted the page. With
+// "menu", the grid's context menu is left open; with "shortlist", a few
+// names are kept through that menu, two of them noted and one marked used,
+// and the shortlist window is left open.
+// Usage: show_page LUDRIN2_EXE PAGE [male|female|none [READY [menu|shortlist]]]
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cwchar>
 #include <string>
@@ -47,11 +52,85 @@ void Click(HWND form, Role role) {
     SendMessageW(GetDlgItem(form, ControlId(role)), BM_CLICK, 0, 0);
 }
 
+// Another process's window answers posted input in its own time.
+void Settle() {
+    Sleep(1500);
+}
+
+// The centre of a grid cell in the grid's client area.
+LPARAM CellCentre(int column, int row) {
+    const ludrin::GridDesc& g = ludrin::kMainForm.grid;
+    return MAKELPARAM(column * g.ColumnPitch() + g.ColumnPitch() / 2,
+                      row * g.RowPitch() + g.RowPitch() / 2);
+}
+
+void RightClick(HWND grid, int column, int row) {
+    PostMessageW(grid, WM_RBUTTONDOWN, MK_RBUTTON, CellCentre(column, row));
+    PostMessageW(grid, WM_RBUTTONUP, 0, CellCentre(column, row));
+    Settle();
+}
+
+// Chooses an item of the open menu by its access key.
+void Choose(HWND form, wchar_t access) {
+    PostMessageW(form, WM_CHAR, access, 1);
+    Settle();
+}
+
+void Key(HWND hwnd, UINT vk) {
+    PostMessageW(hwnd, WM_KEYDOWN, vk, 1);
+    PostMessageW(hwnd, WM_KEYUP, vk, 1 | (3u << 30));
+}
+
+// The note of the focused row, typed in place (F2) and kept (Enter).
+void TypeNote(HWND list, const wchar_t* note) {
+    Key(list, VK_F2);
+    Settle();
+    HWND editor = FindWindowExW(list, nullptr, L"Edit", nullptr);
+    if (!editor) return;
+    for (const wchar_t* c = note; *c; ++c) PostMessageW(editor, WM_CHAR, *c, 1);
+    Key(editor, VK_RETURN);
+    Settle();
+}
+
+void ShowFeature(HWND form, const wchar_t* feature) {
+    HWND grid = GetDlgItem(form, ControlId(Role::NameGrid));
+    if (std::wcscmp(feature, L"menu") == 0) {
+        RightClick(grid, 1, 2);
+        return;
+    }
+    if (std::wcscmp(feature, L"shortlist") != 0) return;
+    // The first two columns of the first three rows, kept; then the list.
+    PostMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, CellCentre(0, 0));
+    PostMessageW(grid, WM_LBUTTONUP, 0, CellCentre(0, 0));
+    PostMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, CellCentre(1, 2));
+    PostMessageW(grid, WM_LBUTTONUP, MK_SHIFT, CellCentre(1, 2));
+    Settle();
+    RightClick(grid, 0, 0);
+    Choose(form, L'k');
+    RightClick(grid, 0, 0);
+    Choose(form, L'l');
+    HWND shortlist = FindWindowW(L"LudrinShortlist", nullptr);
+    HWND list = shortlist ? FindWindowExW(shortlist, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
+    if (!list) return;
+    // The first row, by a click just under the column titles.
+    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 32));
+    PostMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(30, 32));
+    Settle();
+    TypeNote(list, L"\u4E3B\u4EBA\u516C");  // 主人公
+    Key(list, VK_SPACE);                    // used
+    Key(list, VK_DOWN);
+    Key(list, VK_DOWN);
+    Settle();
+    TypeNote(list, L"\u5144\u306E\u53CB\u4EBA");  // 兄の友人
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 3 || argc > 5) {
-        std::fwprintf(stderr, L"usage: show_page LUDRIN2_EXE PAGE [male|female|none [READY]]\n");
+    if (argc < 3 || argc > 6) {
+        std::fwprintf(
+            stderr,
+            L"usage: show_page LUDRIN2_EXE PAGE [male|female|none [READY [menu|shortlist]]]\n");
         return 2;
     }
     STARTUPINFOW si{};
@@ -84,6 +163,7 @@ int wmain(int argc, wchar_t** argv) {
     // messages this sends it.
     RedrawWindow(s.form, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    if (argc > 5) ShowFeature(s.form, argv[5]);
     if (argc > 4) {
         HANDLE ready = CreateFileW(argv[4], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -35,7 +35,7 @@ void ShowErrorBox(QWidget* parent, const QString& text);
 void ShowCurrentException(QWidget* parent) noexcept;
 
 // Qt cannot unwind an exception through its event dispatch; the window
-// catches in its handlers, and this is the last resort for anything else.
+// catches around its commands, and this is the last resort for anything else.
 class Application : public QApplication {
   public:
     using QApplication::QApplication;

@@ -221,7 +221,7 @@ void MainWindow::MoveInGroup(QRadioButton* from, int step) {
         static_cast<int>(std::find(radios.begin(), radios.end(), from) - radios.begin());
     QRadioButton* to = radios[static_cast<std::size_t>((at + step + count) % count)];
     to->setFocus(Qt::OtherFocusReason);
-    to->setChecked(true);  // runs the handler when it was not checked yet
+    to->setChecked(true);  // runs its command when it was not checked yet
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -22,7 +22,7 @@ constexpr int kFirstButtonId = 101;  // then one a button of kShortlistActions
 constexpr int kClientWidth = 600, kClientHeight = 320;
 constexpr int kMargin = 8, kButtonWidth = 140, kButtonHeight = 25;
 // The note takes what the other columns leave.
-constexpr int kColumnWidths[] = {90, 100, 60, 80, 170, 70};
+constexpr int kColumnWidths[] = {110, 110, 50, 70, 150, 70};
 static_assert(std::size(kColumnWidths) == std::size(kShortlistColumns));
 
 int ColumnOf(ShortlistColumn column) {

@@ -34,5 +34,24 @@ TEST(GridActions, MenuKeysAreDistinctAndCopyIsCtrlC) {
     EXPECT_EQ(DescOf(GridAction::SelectAll).key.letter, 'A');
 }
 
+TEST(GridActions, KeepingNeedsAShortlistAndAShownPage) {
+    const struct {
+        GridAction action;
+        bool haveShortlist, pageShown, can;
+    } cases[] = {
+        {GridAction::Keep, true, true, true},
+        {GridAction::Keep, true, false, false},
+        {GridAction::Keep, false, true, false},
+        {GridAction::OpenShortlist, true, false, true},
+        {GridAction::OpenShortlist, false, true, false},
+        {GridAction::Copy, false, false, true},
+        {GridAction::SelectAll, false, false, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CanRun(c.action, c.haveShortlist, c.pageShown), c.can)
+            << static_cast<int>(c.action) << c.haveShortlist << c.pageShown;
+    }
+}
+
 }  // namespace
 }  // namespace ludrin

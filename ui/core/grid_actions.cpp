@@ -38,6 +38,20 @@ const GridActionDesc& DescOf(GridAction action) {
     return kGridActions[0];
 }
 
+bool CanRun(GridAction action, bool haveShortlist, bool pageShown) {
+    switch (action) {
+        case GridAction::Keep:
+            return haveShortlist && pageShown;
+        case GridAction::OpenShortlist:
+            return haveShortlist;
+        case GridAction::Copy:
+        case GridAction::CopyWithReading:
+        case GridAction::SelectAll:
+            break;
+    }
+    return true;
+}
+
 std::u16string CopyText(const CellRange& range,
                         const std::function<std::u16string(int column, int row)>& cell,
                         std::u16string_view lineBreak, bool withReading) {

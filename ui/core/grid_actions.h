@@ -47,6 +47,10 @@ extern const GridActionDesc kGridActions[5];
 
 const GridActionDesc& DescOf(GridAction action);
 
+// Whether an action can run now: keeping needs a shortlist and a page shown
+// (a name is its page, cell and gender), opening the shortlist needs one.
+bool CanRun(GridAction action, bool haveShortlist, bool pageShown);
+
 // The text a copy gives: tabs between columns, `lineBreak` between rows, and
 // with `withReading` each name followed by its reading.
 std::u16string CopyText(const CellRange& range,

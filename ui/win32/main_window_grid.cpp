@@ -12,16 +12,7 @@
 namespace ludrin::win32 {
 
 bool MainWindow::CanRun(GridAction action) const {
-    switch (action) {
-        case GridAction::Keep:
-            // A name is its page, cell and gender: nothing to keep before a
-            // page is shown.
-            return shortlist_ != nullptr && commands_.Shown().has_value();
-        case GridAction::OpenShortlist:
-            return shortlist_ != nullptr;
-        default:
-            return true;
-    }
+    return ludrin::CanRun(action, shortlist_ != nullptr, commands_.Shown().has_value());
 }
 
 void MainWindow::RunGridAction(GridAction action) {

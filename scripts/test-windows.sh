@@ -191,12 +191,22 @@ emulated32() {
         [random_page_exhaustive_tests]="random page against x87 long double on every millisecond (random_page_exhaustive_tests)"
         [ui_core_tests]="UI core suite (ui_core_tests)"
     )
-    # Every suite the build has, the slow ones too.
+    # Every suite the build has, the slow ones too, but for the cases that
+    # start threads: qemu-i386 runs a multi-threaded 32-bit Wine program
+    # unreliably (a plain three-thread one crashes in Wine's own thread
+    # start-up more often than not), so those run on the 64-bit stand-in only.
+    local threaded=ShortlistFileTest.TwoWritersAtOnceKeepEachOthersChanges
+    threaded+=:ShortlistFileTest.WriterThatCannotGetTheLockKeepsItsChange
     for exe in "$bin32"/tests/*.exe; do
         name=$(basename "$exe" .exe)
         check "${titles[$name]:-$name}$suffix" \
-            env DISPLAY= timeout 3600 wine "$exe" --gtest_brief=1
+            env DISPLAY= timeout 3600 wine "$exe" --gtest_brief=1 --gtest_filter="-$threaded"
     done
+    if ((stand_in)); then
+        record NOTE "not run emulated, only on the 64-bit stand-in (they start threads)" "${threaded//:/, }"
+    else
+        record FAIL "not run at all, without a 64-bit stand-in (they start threads)" "${threaded//:/, }"
+    fi
     # One process a gender, across the 32-bit wrap.
     # shellcheck disable=SC2016
     check "ludrin2-names.exe byte-identical to the native pager$suffix" \
@@ -212,9 +222,11 @@ emulated32() {
 }
 
 # The 64-bit stand-in: the same sources, the suites case by case.
+stand_in=0
 stand_in64() {
     step "64-bit stand-in (mingw-x64 preset)"
     check "64-bit stand-in build (x86_64, mingw-x64 preset)" build mingw-x64 || return
+    stand_in=1
     use_wine64
     start_wine /usr/lib/wine/wine64
     run_presets mingw-x64 " (x86_64 stand-in)"

@@ -147,7 +147,9 @@ check "ludrin2.exe, ludrin2-names.exe and the tests (i686, mingw preset)" build 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/ludrin-wine.XXXXXX")
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 cleanup() {
+    # The server writes the prefix's registry as it goes: wait for it.
     wineserver -k >/dev/null 2>&1
+    wineserver -w >/dev/null 2>&1
     rm -rf "$prefix"
 }
 trap cleanup EXIT

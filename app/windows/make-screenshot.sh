@@ -51,7 +51,8 @@ fi
 # Japanese before the prefix is made: Wine picks its font replacements then.
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/ludrin-shot.XXXXXX")
-trap 'wineserver -k >/dev/null 2>&1; rm -rf "$prefix"' EXIT
+# The server writes the prefix's registry as it goes: wait for it.
+trap 'wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1; rm -rf "$prefix"' EXIT
 # Made by the 64-bit loader where there is one: it runs 32-bit programs too,
 # and makes the prefix in seconds where a 32-bit one would be emulated.
 maker=wine

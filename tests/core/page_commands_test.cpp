@@ -38,6 +38,7 @@ class FakeView : public PageView {
         ++pageWrites;
     }
     bool IsChecked(Role radio) const override { return anyChecked && radio == checked; }
+    void CheckRadio(Role radio) override { checked = radio; }
     void SetCell(int column, int row, std::u16string_view text) override {
         if (failCells) throw Error(u"cell write failed");
         cells.at(static_cast<std::size_t>(row * kPageColumns + column)) = text;

@@ -67,6 +67,16 @@ TEST_F(Presenter, NoteUsedAndRemoveReachTheFile) {
     EXPECT_EQ(presenter.RowCount(), 0u);
     other.Load();
     EXPECT_TRUE(other.List().empty());
+
+    // Several rows at once, by the names they show; a row past the end is
+    // passed over.
+    presenter.Keep({12, Gender::None}, {0, 0, 3, 0});
+    EXPECT_EQ(presenter.RemoveRows({3, 1, 9}), std::nullopt);
+    ASSERT_EQ(presenter.RowCount(), 2u);
+    EXPECT_EQ(ToUtf8(presenter.Text(0, ShortlistColumn::Address)), "12:A1");
+    EXPECT_EQ(ToUtf8(presenter.Text(1, ShortlistColumn::Address)), "12:C1");
+    other.Load();
+    EXPECT_EQ(other.List().size(), 2u);
 }
 
 TEST_F(Presenter, AnUnreadableFileIsToldAboutAndKept) {

@@ -27,7 +27,7 @@ class PageView {
     virtual void SetCell(int column, int row, std::u16string_view text) = 0;  // the name grid
     // Checks a gender radio (MaleRadio, FemaleRadio, NoGenderRadio) without
     // running its command.
-    virtual void CheckRadio(Role /*radio*/) {}
+    virtual void CheckRadio(Role radio) = 0;
     // The hint of a cell: its reading and address, as "Sayumoson — 0:B1".
     virtual void SetCellHint(int /*column*/, int /*row*/, std::u16string_view /*hint*/) {}
     virtual TimeOfDay Time() const = 0;  // local time of day

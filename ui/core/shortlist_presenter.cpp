@@ -96,6 +96,22 @@ std::optional<std::u16string> ShortlistPresenter::Remove(std::size_t row) {
     return Message(file_.Apply(RemoveChange{Entry(row).Key()}));
 }
 
+std::optional<std::u16string> ShortlistPresenter::RemoveRows(const std::vector<std::size_t>& rows) {
+    // By name, not by row: each removal reads the file again, and another
+    // program's changes may move the rows.
+    std::vector<ShortlistKey> keys;
+    for (const std::size_t row : rows) {
+        if (row < RowCount()) keys.push_back(Entry(row).Key());
+    }
+    std::optional<std::u16string> message;
+    for (const ShortlistKey& key : keys) {
+        if (file_.List().Find(key) == nullptr) continue;
+        auto m = Message(file_.Apply(RemoveChange{key}));
+        if (m && !message) message = std::move(m);
+    }
+    return message;
+}
+
 std::optional<std::u16string> ShortlistPresenter::SetNote(std::size_t row,
                                                           std::u16string_view note) {
     return Message(file_.Apply(NoteChange{Entry(row).Key(), ToUtf8(note)}));

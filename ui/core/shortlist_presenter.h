@@ -70,6 +70,9 @@ class ShortlistPresenter {
     // as they are. Each change returns the message to show, if any.
     std::optional<std::u16string> Keep(const ShownPage& shown, const CellRange& range);
     std::optional<std::u16string> Remove(std::size_t row);
+    // Several rows as the window shows them now; rows past the end are
+    // passed over. One message is enough however many fail.
+    std::optional<std::u16string> RemoveRows(const std::vector<std::size_t>& rows);
     std::optional<std::u16string> SetNote(std::size_t row, std::u16string_view note);
     std::optional<std::u16string> SetUsed(std::size_t row, bool used);
 

@@ -170,19 +170,11 @@ void ShortlistWindow::Run(ShortlistAction action) {
 }
 
 void ShortlistWindow::RemoveSelected() {
-    // By name, not by row: each removal reads the file again, and another
-    // program's changes may move the rows.
-    std::vector<ShortlistKey> keys;
+    std::vector<std::size_t> rows;
     for (const QModelIndex& index : table_->selectionModel()->selectedRows()) {
-        keys.push_back(presenter_.Entry(std::size_t(index.row())).Key());
+        rows.push_back(std::size_t(index.row()));
     }
-    std::optional<std::u16string> message;
-    for (const ShortlistKey& key : keys) {
-        const std::optional<std::size_t> row = presenter_.RowOf(key);
-        if (!row) continue;
-        auto m = presenter_.Remove(*row);
-        if (m && !message) message = std::move(m);
-    }
+    const std::optional<std::u16string> message = presenter_.RemoveRows(rows);
     Refresh();
     ShowShortlistMessage(this, message);
 }

@@ -249,21 +249,9 @@ void ShortlistWindow::Run(ShortlistAction action) {
 }
 
 void ShortlistWindow::RemoveSelected() {
-    // By name, not by row: each removal reads the file again, and another
-    // program's changes may move the rows.
-    std::vector<ShortlistKey> keys;
-    for (int row : SelectedRows(list_)) {
-        if (std::size_t(row) < presenter_.RowCount()) {
-            keys.push_back(presenter_.Entry(std::size_t(row)).Key());
-        }
-    }
-    std::optional<std::u16string> message;
-    for (const ShortlistKey& key : keys) {
-        const std::optional<std::size_t> row = presenter_.RowOf(key);
-        if (!row) continue;
-        auto m = presenter_.Remove(*row);
-        if (m && !message) message = std::move(m);
-    }
+    std::vector<std::size_t> rows;
+    for (int row : SelectedRows(list_)) rows.push_back(std::size_t(row));
+    const std::optional<std::u16string> message = presenter_.RemoveRows(rows);
     ListView_SetItemState(list_, -1, 0, LVIS_SELECTED);
     Refresh();
     Warn(message);

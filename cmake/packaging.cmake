@@ -110,9 +110,11 @@ else()
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # Added to what dpkg-shlibdeps finds: Qt loads its platform plugins at run
-  # time, and the names need a font with katakana.
+  # time, the names need a font with katakana, and Qt's own dialogs and menus
+  # read in Japanese with its translations (without them, in English).
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-japanese-gothic")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+      "fonts-noto-cjk | fonts-japanese-gothic, qt6-translations-l10n")
 
   # /usr/share/doc/ludrin2: the copyright file in Debian's machine-readable
   # format, with LICENSE's text, and a changelog for the release the metainfo

@@ -54,7 +54,8 @@ for wanted in 'libc6 (>= ' 'libstdc++6 (>= ' 'libqt6core6 (>= ' 'libqt6widgets6 
     [[ $depends == *"$wanted"* ]] && pass=$((pass + 1)) ||
         check "Depends has '$wanted'" "$wanted" "$depends"
 done
-check "Recommends a katakana font" "fonts-noto-cjk | fonts-japanese-gothic" "$(field Recommends)"
+check "Recommends a katakana font and Qt's Japanese texts" \
+    "fonts-noto-cjk | fonts-japanese-gothic, qt6-translations-l10n" "$(field Recommends)"
 check "no build-tree library in Depends" "" "$(grep -o 'ludrin[^,]*' <<<"$depends")"
 
 # Exactly these files, nothing more: no test programs, no benchmarks.

@@ -4,17 +4,23 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -621,6 +627,49 @@ class MainWindowTest : public QObject {
         QCOMPARE(Cells(), Expected(1, Gender::Male));
         QTest::mouseClick(Control(Role::RandomPageButton), Qt::LeftButton);
         QCOMPARE(PageBox()->text(), QStringLiteral("1149515519"));
+    }
+
+    // --- Qt's own texts ------------------------------------------------------
+
+    // Qt's dialogs, standard buttons and edit menus read in Japanese, like
+    // the rest of the window, whatever the locale the tests run in.
+    void qtOwnTextsAreJapanese() {
+        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        if (!QFileInfo::exists(folder + QStringLiteral("/qtbase_ja.qm"))) {
+            QSKIP("Qt's Japanese texts (qt6-translations-l10n) are not installed");
+        }
+        // The page box's right-click menu.
+        const std::unique_ptr<QMenu> menu(PageBox()->createStandardContextMenu());
+        QStringList items;
+        for (const QAction* action : menu->actions()) items << action->text().section('\t', 0, 0);
+        QVERIFY2(items.contains(QStringLiteral("コピー(&C)")), qPrintable(items.join(u'|')));
+        // The buttons of the export dialog and of every message box.
+        QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Cancel |
+                                 QDialogButtonBox::Yes);
+        QCOMPARE(buttons.button(QDialogButtonBox::Save)->text(), QStringLiteral("保存"));
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
+        QCOMPARE(buttons.button(QDialogButtonBox::Yes)->text(), QStringLiteral("はい(&Y)"));
+    }
+
+    // A missing or damaged translation leaves Qt's English texts, and no
+    // error: the window starts all the same.
+    void qtTextsWithoutAUsableFile_data() {
+        QTest::addColumn<QByteArray>("content");  // of qtbase_ja.qm; null: no file
+        QTest::newRow("no file") << QByteArray();
+        QTest::newRow("damaged file") << QByteArray("not a translation");
+        QTest::newRow("empty file") << QByteArray("");
+    }
+
+    void qtTextsWithoutAUsableFile() {
+        QFETCH(QByteArray, content);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        if (!content.isNull()) {
+            QFile file(folder.filePath(QStringLiteral("qtbase_ja.qm")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(content), content.size());
+        }
+        QVERIFY(!ludrin::qt::InstallQtJapanese(folder.path()));
     }
 
     // --- Screen readers ------------------------------------------------------

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/qt/application.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 #include <exception>
 
 #include "ui/core/form_description.h"
@@ -27,6 +30,18 @@ void SetUpApplication() {
     // when it already ends with the display name.
     QGuiApplication::setApplicationDisplayName(ToQString(WindowTitle(kMainForm)));
     QApplication::setStyle(new TipStyle);  // the application takes ownership
+    InstallQtJapanese(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+bool InstallQtJapanese(const QString& folder) {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), folder) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    return true;
 }
 
 void ShowErrorBox(QWidget* parent, const QString& text) {

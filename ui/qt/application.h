@@ -22,9 +22,16 @@ class TipStyle : public QProxyStyle {
                   QStyleHintReturn* returnData = nullptr) const override;
 };
 
-// Gives the application its title (the caption of every error box) and the
-// tooltip style. Call once, before the window is created.
+// Gives the application its title (the caption of every error box), the
+// tooltip style and Qt's own texts in Japanese. Call once, before the window
+// is created.
 void SetUpApplication();
+
+// Installs Qt's Japanese texts (qtbase_ja.qm from FOLDER) for its own
+// dialogs, buttons and context menus, whatever the user's locale: the window
+// is Japanese throughout. Without the file Qt keeps its English texts and
+// this returns false; that is no error.
+bool InstallQtJapanese(const QString& folder);
 
 // The error box: the application title as caption, the error icon and one
 // OK button. Blocks until the user closes it.

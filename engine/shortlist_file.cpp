@@ -334,8 +334,9 @@ ShortlistRead ShortlistReader::Finish() {
 
 // --- Words for the user --------------------------------------------------------
 
-// "The shortlist file ... so it could not be read wholly."
-std::string_view UnreadableWhy(ShortlistProblem problem) {
+}  // namespace
+
+std::string_view UnreadableReason(ShortlistProblem problem) {
     switch (problem) {
         case ShortlistProblem::BrokenJson:
             return "壊れていた";
@@ -351,6 +352,8 @@ std::string_view UnreadableWhy(ShortlistProblem problem) {
             return "開けなかった";
     }
 }
+
+namespace {
 
 std::string_view UnsavedWhy(ShortlistProblem problem) {
     switch (problem) {
@@ -371,7 +374,7 @@ std::string_view UnsavedWhy(ShortlistProblem problem) {
 
 std::string UnreadableMessage(const ShortlistNotice& notice) {
     std::string text = "候補リストのファイルが";
-    text += UnreadableWhy(notice.problem);
+    text += UnreadableReason(notice.problem);
     text += "ため、全部は読めませんでした。";
     if (notice.movedTo.empty()) {
         text += "ファイル「" + PathText(notice.file) +

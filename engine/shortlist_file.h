@@ -67,6 +67,10 @@ enum class ShortlistProblem {
 // "busy", "write-failed", "unreadable-kept".
 std::string_view ProblemCode(ShortlistProblem problem);
 
+// Why a text was not read wholly, for a sentence in Japanese: "候補リストのファイルが"
+// + reason + "ため、全部は読めませんでした。".
+std::string_view UnreadableReason(ShortlistProblem problem);
+
 struct ShortlistNotice {
     ShortlistProblem problem = ShortlistProblem::WriteFailed;
     std::filesystem::path file;     // the shortlist file

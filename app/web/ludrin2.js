@@ -1,0 +1,506 @@
+// SPDX-License-Identifier: MIT
+// The web page's script. It only draws and listens: every command, text,
+// link, copy and shortlist change is decided by the engine (ludrin2-engine).
+'use strict';
+
+(() => {
+  const COLUMNS = 4;
+  const ROWS = 8;
+  const STORE_KEY = 'ludrin2.shortlist';
+
+  const byRole = (role) => document.querySelector(`[data-role="${role}"]`);
+  const pageBox = byRole('PageBox');
+  const grid = byRole('NameGrid');
+  const status = document.getElementById('status');
+  const menu = document.getElementById('grid-menu');
+  const radios = ['MaleRadio', 'FemaleRadio', 'NoGenderRadio'].map(byRole);
+
+  let engine = null;  // the WebAssembly module
+  let form = null;
+  const cells = [];  // row by row, as the engine's pages
+  let anchor = { column: 0, row: 0 };
+  let current = { column: 0, row: 0 };
+  let dragging = false;
+  let pendingCopy = null;
+
+  // "コピー(&C)" as a menu shows it, and its access key.
+  const accessKey = (text) => {
+    const m = /\(&(.)\)/.exec(text);
+    return { label: text.replace('&', ''), key: m ? m[1].toUpperCase() : '' };
+  };
+
+  // Calls the engine's ludrin_NAME with numbers, booleans, texts and nulls;
+  // texts go in as UTF-8 and are freed after the call.
+  function call(name, ...args) {
+    const held = [];
+    const values = args.map((value) => {
+      if (value === null || value === undefined) return 0;
+      if (typeof value === 'boolean') return value ? 1 : 0;
+      if (typeof value !== 'string') return value;
+      const size = engine.lengthBytesUTF8(value) + 1;
+      const at = engine._malloc(size);
+      engine.stringToUTF8(value, at, size);
+      held.push(at);
+      return at;
+    });
+    try {
+      return engine[`_ludrin_${name}`](...values);
+    } finally {
+      held.forEach((at) => engine._free(at));
+    }
+  }
+  const text = (name, ...args) => engine.UTF8ToString(call(name, ...args));
+  const reply = (name, ...args) => JSON.parse(text(name, ...args));
+
+  function checkedGender() {
+    const index = radios.findIndex((radio) => radio.checked);
+    return index < 0 ? 2 : index;
+  }
+
+  function timeOfDay() {
+    const now = new Date();
+    return [now.getHours(), now.getMinutes(), now.getSeconds(), now.getMilliseconds()];
+  }
+
+  // --- The form ---
+
+  function applyForm() {
+    for (const control of form.controls) {
+      const element = byRole(control.role);
+      if (!element) continue;
+      if (control.hint) {
+        (element.type === 'radio' ? element.parentElement : element).title = control.hint;
+      }
+      if (element === pageBox) {
+        pageBox.value = control.text;
+      } else if (element.type === 'radio') {
+        element.nextElementSibling.textContent = control.text;
+        element.checked = control.checked;
+      } else if (element.tagName === 'FIELDSET') {
+        element.querySelector('legend').textContent = control.text;
+      } else if (element !== grid) {
+        element.textContent = control.text;
+      }
+      if (element.tagName === 'BUTTON' && control.command !== 'None') {
+        element.addEventListener('click', () => run(control.command));
+      }
+    }
+    document.title = form.caption;
+    document.getElementById('caption').textContent = form.caption;
+  }
+
+  function buildGrid() {
+    const body = grid.tBodies[0];
+    grid.setAttribute('aria-rowcount', ROWS);
+    grid.setAttribute('aria-colcount', COLUMNS);
+    for (let row = 0; row < ROWS; ++row) {
+      const tr = body.insertRow();
+      tr.setAttribute('role', 'row');
+      for (let column = 0; column < COLUMNS; ++column) {
+        const td = tr.insertCell();
+        td.setAttribute('role', 'gridcell');
+        td.tabIndex = -1;
+        td.dataset.column = column;
+        td.dataset.row = row;
+        cells.push(td);
+      }
+    }
+    cells[0].tabIndex = 0;
+  }
+
+  // --- Commands ---
+
+  function render(view) {
+    pageBox.value = view.pageText;
+    radios[view.gender].checked = true;
+    view.cells.forEach((text, i) => {
+      cells[i].textContent = text;
+      if (view.hints[i] && text) cells[i].title = view.hints[i];
+      else cells[i].removeAttribute('title');
+    });
+    if (view.link) {
+      if (location.hash.slice(1) !== view.link) {
+        history.replaceState(null, '', `#${view.link}`);
+      }
+      status.textContent = view.announcement;
+    }
+    if (view.error) window.alert(`${form.caption}\n\n${view.error}`);
+    document.documentElement.dataset.page = view.link;
+  }
+
+  function run(command) {
+    render(reply('run', command, pageBox.value, checkedGender(), ...timeOfDay()));
+  }
+
+  function openLink() {
+    if (location.hash.length > 1) render(reply('open_link', location.hash));
+  }
+
+  // --- Selecting and copying cells ---
+
+  const cellAt = (at) => cells[at.row * COLUMNS + at.column];
+
+  function selection() {
+    return {
+      left: Math.min(anchor.column, current.column),
+      top: Math.min(anchor.row, current.row),
+      right: Math.max(anchor.column, current.column),
+      bottom: Math.max(anchor.row, current.row),
+    };
+  }
+
+  function showSelection(focus) {
+    const s = selection();
+    for (const td of cells) {
+      const column = Number(td.dataset.column);
+      const row = Number(td.dataset.row);
+      const selected = column >= s.left && column <= s.right && row >= s.top && row <= s.bottom;
+      td.setAttribute('aria-selected', selected ? 'true' : 'false');
+      td.tabIndex = -1;
+    }
+    const td = cellAt(current);
+    td.tabIndex = 0;
+    if (focus) td.focus();
+  }
+
+  function select(at, extend) {
+    current = at;
+    if (!extend) anchor = at;
+    showSelection(true);
+  }
+
+  function copySelection(withReading) {
+    const s = selection();
+    return text('copy', s.left, s.top, s.right, s.bottom, withReading);
+  }
+
+  function copyWith(text) {
+    pendingCopy = text;
+    document.execCommand('copy');
+    pendingCopy = null;
+  }
+
+  document.addEventListener('copy', (event) => {
+    let text = pendingCopy;
+    if (text === null && grid.contains(document.activeElement)) text = copySelection(false);
+    if (text === null) return;
+    event.clipboardData.setData('text/plain', text);
+    event.preventDefault();
+  });
+
+  function runAction(action) {
+    if (!call('can_run', action)) return;
+    switch (action) {
+      case 'Copy': copyWith(copySelection(false)); break;
+      case 'CopyWithReading': copyWith(copySelection(true)); break;
+      case 'SelectAll':
+        anchor = { column: 0, row: 0 };
+        current = { column: COLUMNS - 1, row: ROWS - 1 };
+        showSelection(false);
+        break;
+      case 'Keep': {
+        const s = selection();
+        store('shortlist_keep', s.left, s.top, s.right, s.bottom);
+        break;
+      }
+      case 'OpenShortlist': openShortlist(); break;
+      default: break;
+    }
+  }
+
+  function actionForKey(event) {
+    if (!(event.ctrlKey || event.metaKey) || event.altKey) return null;
+    const found = form.gridActions.find(
+      (a) => a.key === event.key.toUpperCase() && a.shift === event.shiftKey);
+    return found ? found.action : null;
+  }
+
+  grid.addEventListener('keydown', (event) => {
+    const moves = {
+      ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1],
+      Home: [-COLUMNS, 0], End: [COLUMNS, 0],
+    };
+    const move = moves[event.key];
+    if (move && !event.ctrlKey && !event.altKey) {
+      event.preventDefault();
+      select({
+        column: Math.max(0, Math.min(COLUMNS - 1, current.column + move[0])),
+        row: Math.max(0, Math.min(ROWS - 1, current.row + move[1])),
+      }, event.shiftKey);
+      return;
+    }
+    const action = actionForKey(event);
+    // Ctrl+C goes on to the browser's own copy, which asks for the text.
+    if (action && action !== 'Copy') {
+      event.preventDefault();
+      runAction(action);
+    }
+  });
+
+  grid.addEventListener('mousedown', (event) => {
+    const td = event.target.closest('td');
+    if (!td || event.button !== 0) return;
+    event.preventDefault();
+    dragging = true;
+    select({ column: Number(td.dataset.column), row: Number(td.dataset.row) }, event.shiftKey);
+  });
+  grid.addEventListener('mouseover', (event) => {
+    const td = event.target.closest('td');
+    if (!dragging || !td || !(event.buttons & 1)) return;
+    select({ column: Number(td.dataset.column), row: Number(td.dataset.row) }, true);
+  });
+  document.addEventListener('mouseup', () => { dragging = false; });
+  grid.addEventListener('focusin', (event) => {
+    if (event.target === grid) cellAt(current).focus();
+    if (!cells.some((td) => td.getAttribute('aria-selected') === 'true')) showSelection(false);
+  });
+
+  // --- The grid's context menu ---
+
+  function buildMenu() {
+    for (const a of form.gridActions) {
+      const item = document.createElement('button');
+      const { label, key } = accessKey(a.text);
+      item.type = 'button';
+      item.setAttribute('role', 'menuitem');
+      item.dataset.action = a.action;
+      item.dataset.key = key;
+      item.tabIndex = -1;
+      const text = document.createElement('span');
+      text.textContent = label;
+      const keyText = document.createElement('span');
+      keyText.className = 'key';
+      keyText.textContent = a.keyText;
+      item.append(text, keyText);
+      item.addEventListener('click', () => {
+        closeMenu(true);
+        runAction(a.action);
+      });
+      menu.append(item);
+    }
+  }
+
+  function openMenu(x, y) {
+    for (const item of menu.children) item.disabled = !call('can_run', item.dataset.action);
+    menu.hidden = false;
+    const box = menu.getBoundingClientRect();
+    menu.style.left = `${Math.max(0, Math.min(x, innerWidth - box.width))}px`;
+    menu.style.top = `${Math.max(0, Math.min(y, innerHeight - box.height))}px`;
+    const first = [...menu.children].find((item) => !item.disabled);
+    if (first) first.focus();
+  }
+
+  function closeMenu(refocus) {
+    if (menu.hidden) return;
+    menu.hidden = true;
+    if (refocus) cellAt(current).focus();
+  }
+
+  grid.addEventListener('contextmenu', (event) => {
+    event.preventDefault();
+    const td = event.target.closest('td');
+    // A right click on a cell outside the selection selects it, as in the windows.
+    if (td && event.button === 2) {
+      const at = { column: Number(td.dataset.column), row: Number(td.dataset.row) };
+      const s = selection();
+      if (at.column < s.left || at.column > s.right || at.row < s.top || at.row > s.bottom) {
+        select(at, false);
+      }
+    }
+    if (event.button === 2) {
+      openMenu(event.clientX, event.clientY);
+    } else {
+      const box = cellAt(current).getBoundingClientRect();
+      openMenu(box.left + 8, box.bottom);
+    }
+  });
+
+  menu.addEventListener('keydown', (event) => {
+    const items = [...menu.children].filter((item) => !item.disabled);
+    const at = items.indexOf(document.activeElement);
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      closeMenu(true);
+    } else if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+      event.preventDefault();
+      const step = event.key === 'ArrowDown' ? 1 : -1;
+      items[(at + step + items.length) % items.length].focus();
+    } else if (event.key.length === 1) {
+      const item = items.find((i) => i.dataset.key === event.key.toUpperCase());
+      if (item) {
+        event.preventDefault();
+        item.click();
+      }
+    }
+  });
+  document.addEventListener('mousedown', (event) => {
+    if (!menu.contains(event.target)) closeMenu(false);
+  });
+  menu.addEventListener('focusout', (event) => {
+    if (!menu.contains(event.relatedTarget)) closeMenu(false);
+  });
+
+  // --- The shortlist ---
+
+  const shortlist = document.getElementById('shortlist');
+  const shortlistBody = document.querySelector('#shortlist-table tbody');
+  const shortlistMessage = document.getElementById('shortlist-message');
+  const exportFormat = document.getElementById('export-format');
+  let selectedRow = -1;
+
+  function readStore() {
+    try {
+      return localStorage.getItem(STORE_KEY);
+    } catch {
+      return null;
+    }
+  }
+
+  // Hands the engine a change with what storage holds now, then does what
+  // it says: moves an unreadable text aside, stores the new text, shows its
+  // message and the list.
+  function store(name, ...args) {
+    const step = reply(name, ...args, readStore(), Date.now());
+    const messages = [step.message];
+    if (step.write !== null) {
+      let ok = true;
+      try {
+        if (step.moveAsideTo) localStorage.setItem(step.moveAsideTo, readStore() ?? '');
+        localStorage.setItem(STORE_KEY, step.write);
+      } catch {
+        ok = false;
+      }
+      messages.push(text('shortlist_written', ok));
+    }
+    shortlistMessage.textContent = messages.filter(Boolean).join('\n');
+    renderShortlist(step.rows);
+  }
+
+  function renderShortlist(rows) {
+    if (selectedRow >= rows.length) selectedRow = rows.length - 1;
+    const focused = document.activeElement;
+    const focusedRow = shortlistBody.contains(focused) ? focused.closest('tr').rowIndex : -1;
+    const focusedKind = focused && focused.type;
+    shortlistBody.replaceChildren();
+    rows.forEach((entry, index) => {
+      const tr = shortlistBody.insertRow();
+      tr.setAttribute('aria-selected', index === selectedRow ? 'true' : 'false');
+      for (const text of [entry.name, entry.reading, entry.gender, entry.address]) {
+        tr.insertCell().textContent = text;
+      }
+      const note = document.createElement('input');
+      note.type = 'text';
+      note.value = entry.note;
+      note.setAttribute('aria-label', `${form.shortlist.columns[4]} ${entry.name}`);
+      note.addEventListener('change', () =>
+        store('shortlist_set_note', index, note.value));
+      tr.insertCell().append(note);
+      const used = document.createElement('input');
+      used.type = 'checkbox';
+      used.checked = entry.used;
+      used.setAttribute('aria-label', `${form.shortlist.columns[5]} ${entry.name}`);
+      used.addEventListener('change', () =>
+        store('shortlist_set_used', index, used.checked));
+      tr.insertCell().append(used);
+      tr.addEventListener('focusin', () => selectRow(index));
+      tr.addEventListener('mousedown', () => selectRow(index));
+    });
+    if (focusedRow > 0 && focusedRow <= rows.length) {
+      const target = shortlistBody.rows[focusedRow - 1].querySelector(
+        focusedKind === 'checkbox' ? 'input[type=checkbox]' : 'input[type=text]');
+      if (target) target.focus();
+    }
+  }
+
+  function selectRow(index) {
+    selectedRow = index;
+    [...shortlistBody.rows].forEach((tr, i) =>
+      tr.setAttribute('aria-selected', i === index ? 'true' : 'false'));
+  }
+
+  function buildShortlist() {
+    document.getElementById('shortlist-title').textContent = form.shortlist.title;
+    const head = document.querySelector('#shortlist-table thead tr');
+    for (const title of form.shortlist.columns) {
+      const th = document.createElement('th');
+      th.scope = 'col';
+      th.textContent = title;
+      head.append(th);
+    }
+    for (const button of shortlist.querySelectorAll('[data-action]')) {
+      button.textContent = accessKey(form.shortlist.actions[Number(button.dataset.action)]).label;
+    }
+    form.shortlist.formats.forEach((format, index) => {
+      exportFormat.add(new Option(format.title, index));
+    });
+    const [remove, openPage, exportButton] = shortlist.querySelectorAll('[data-action]');
+    remove.addEventListener('click', () => {
+      if (selectedRow < 0) return;
+      const row = selectedRow;
+      store('shortlist_remove', row);
+    });
+    openPage.addEventListener('click', () => {
+      if (selectedRow < 0) return;
+      render(reply('shortlist_open', selectedRow));
+    });
+    exportButton.addEventListener('click', () => {
+      const index = Number(exportFormat.value);
+      const bytes = text('shortlist_export', index, true);
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain;charset=utf-8' }));
+      link.download = `ludrin2-shortlist.${form.shortlist.formats[index].suffix}`;
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 0);
+    });
+    document.getElementById('import-file').addEventListener('change', async (event) => {
+      const file = event.target.files[0];
+      if (!file) return;
+      const content = await file.text();
+      event.target.value = '';
+      store('shortlist_import', content);
+    });
+    document.getElementById('shortlist-close').addEventListener('click', () => {
+      shortlist.hidden = true;
+      cellAt(current).focus();
+    });
+    // Another tab changed the list: show what storage holds now.
+    window.addEventListener('storage', (event) => {
+      if (event.key === STORE_KEY || event.key === null) {
+        store('shortlist_sync');
+      }
+    });
+  }
+
+  function openShortlist() {
+    shortlist.hidden = false;
+    document.getElementById('shortlist-title').tabIndex = -1;
+    document.getElementById('shortlist-title').focus();
+  }
+
+  // --- Start ---
+
+  pageBox.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') {
+      event.preventDefault();
+      run('ShowTypedPage');
+    }
+  });
+  for (const radio of radios) {
+    radio.addEventListener('change', () => { if (radio.checked) run('ChangeGender'); });
+  }
+  window.addEventListener('hashchange', openLink);
+
+  createLudrinEngine().then((module) => {
+    engine = module;
+    form = reply('form');
+    applyForm();
+    buildGrid();
+    buildMenu();
+    buildShortlist();
+    store('shortlist_sync');
+    openLink();
+    if (document.activeElement !== pageBox) pageBox.focus();
+    document.documentElement.dataset.ready = 'true';
+    performance.mark('ludrin-ready');
+  });
+})();

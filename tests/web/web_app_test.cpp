@@ -1,0 +1,286 @@
+// SPDX-License-Identifier: MIT
+#include "ui/web/web_app.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
+#include <string>
+
+#include "engine/page_text.h"
+#include "engine/random_page.h"
+#include "engine/shortlist_file.h"
+#include "engine/utf8.h"
+#include "tests/support/expected_pages.h"
+#include "tests/support/test_text.h"
+#include "ui/core/grid_actions.h"
+
+namespace ludrin::web {
+
+void PrintTo(const PageLink& link, std::ostream* out) {
+    *out << WritePageLink(link);
+}
+
+namespace {
+
+using testing_pages::ExpectedPage;
+
+// --- Links -------------------------------------------------------------------
+
+struct LinkCase {
+    std::string fragment;
+    std::optional<PageLink> link;
+};
+
+TEST(PageLinkTest, ReadsLinksAndGivesPageZeroForAnythingElse) {
+    const PageLink zero{0, Gender::Male};
+    const LinkCase cases[] = {
+        {"#female/12", PageLink{12, Gender::Female}},
+        {"male/0", PageLink{0, Gender::Male}},
+        {"#none/-5", PageLink{-5, Gender::None}},
+        {"#male/2147483647", PageLink{INT32_MAX, Gender::Male}},
+        {"#female/-2147483648", PageLink{INT32_MIN, Gender::Female}},
+        // The page box's grammar, %-escapes decoded first.
+        {"#female/$FF", PageLink{255, Gender::Female}},
+        {"#none/%24FFFFFFFF", PageLink{-1, Gender::None}},
+        {"#male/%20%2012", PageLink{12, Gender::Male}},
+        {"#female/0x10", PageLink{16, Gender::Female}},
+        // No page: nothing to open.
+        {"", std::nullopt},
+        {"#", std::nullopt},
+        // A wrong page keeps a good gender.
+        {"#female/2147483648", PageLink{0, Gender::Female}},
+        {"#female/12/3", PageLink{0, Gender::Female}},
+        {"#none/", PageLink{0, Gender::None}},
+        {"#female/12%3Cimg%20src=x%20onerror=alert(1)%3E", PageLink{0, Gender::Female}},
+        // Anything else is page 0 of the male names.
+        {"#12", zero},
+        {"#Female/12", zero},
+        {"#woman/12", zero},
+        {"#/12", zero},
+        {"#female%2F12", PageLink{12, Gender::Female}},
+        {"#%zz/12", zero},
+        {"#female/1%", zero},
+        {"#female/1%2", zero},
+        {"#<script>alert(1)</script>", zero},
+        {"#javascript:alert(document.cookie)", zero},
+        {"#female/%00", PageLink{0, Gender::Female}},
+        {"#female/\xe3\x83\xab", PageLink{0, Gender::Female}},
+        {"#male/1" + std::string(100000, '0'), zero},
+        {"#" + std::string(1000000, '%'), zero},
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.fragment.substr(0, 60));
+        EXPECT_EQ(ReadPageLink(c.fragment), c.link);
+    }
+}
+
+TEST(PageLinkTest, WrittenLinksReadBack) {
+    for (const Gender gender : {Gender::Male, Gender::Female, Gender::None}) {
+        for (const std::int32_t page : {INT32_MIN, -1, 0, 12, INT32_MAX}) {
+            const PageLink link{page, gender};
+            EXPECT_EQ(ReadPageLink(WritePageLink(link)), link) << WritePageLink(link);
+        }
+    }
+    EXPECT_EQ(WritePageLink({12, Gender::Female}), "female/12");
+    EXPECT_EQ(WritePageLink({-1, Gender::None}), "none/-1");
+}
+
+// --- The page's commands -----------------------------------------------------
+
+void ExpectGrid(const WebApp& app, std::int32_t page, Gender gender) {
+    const auto expected = ExpectedPage(page, gender);
+    for (int row = 0; row < kPageRows; ++row) {
+        for (int column = 0; column < kPageColumns; ++column) {
+            ASSERT_EQ(app.Cell(column, row), expected[row * kPageColumns + column])
+                << "cell " << column << "," << row << " of page " << page;
+        }
+    }
+}
+
+TEST(WebAppTest, StartsAsTheWindowDoes) {
+    const WebApp app;
+    EXPECT_EQ(app.BoxText(), u"0");
+    EXPECT_EQ(app.CheckedGender(), Gender::Male);
+    EXPECT_EQ(app.Cell(0, 0), u"");
+    EXPECT_EQ(app.Cell(3, 7), u"");
+    EXPECT_EQ(app.Link(), "");
+    EXPECT_EQ(app.Announcement(), u"");
+    EXPECT_FALSE(app.Shown());
+}
+
+struct CommandCase {
+    std::u16string typed;
+    Gender gender;
+    Command command;
+    std::u16string box;  // the page box afterwards
+    std::int32_t page;
+    std::string link;
+};
+
+TEST(WebAppTest, CommandsFillTheGridAndTheLink) {
+    const CommandCase cases[] = {
+        {u"12", Gender::Female, Command::ShowTypedPage, u"12", 12, "female/12"},
+        {u"$FFFFFFFF", Gender::None, Command::ShowTypedPage, u"$FFFFFFFF", -1, "none/-1"},
+        {u"not a page", Gender::Male, Command::ShowTypedPage, u"0", 0, "male/0"},
+        {u"2147483647", Gender::Male, Command::NextPage, u"-2147483648", INT32_MIN,
+         "male/-2147483648"},
+        {u"-2147483648", Gender::Female, Command::PreviousPage, u"2147483647", INT32_MAX,
+         "female/2147483647"},
+        {u"7", Gender::None, Command::ChangeGender, u"7", 7, "none/7"},
+    };
+    for (const CommandCase& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.typed));
+        WebApp app;
+        app.SetControls(c.typed, c.gender);
+        ASSERT_TRUE(app.Run(c.command));
+        EXPECT_EQ(app.BoxText(), c.box);
+        EXPECT_EQ(app.Link(), c.link);
+        ExpectGrid(app, c.page, c.gender);
+        EXPECT_EQ(app.Hint(1, 0), CellHint(app.Cell(1, 0), {c.page, 1, 0}));
+    }
+}
+
+TEST(WebAppTest, RandomPageComesFromTheGivenTime) {
+    WebApp app;
+    const TimeOfDay time{13, 45, 30, 250};
+    app.SetTime(time);
+    ASSERT_TRUE(app.Run(Command::ShowRandomPage));
+    const std::int32_t page = RandomPageFromTime(time);
+    EXPECT_EQ(app.BoxText(), FormatPage(page));
+    ExpectGrid(app, page, Gender::Male);
+}
+
+TEST(WebAppTest, LinksOpenTheirPageAndHostileOnesPageZero) {
+    WebApp app;
+    EXPECT_FALSE(app.OpenLink("#"));
+    EXPECT_FALSE(app.Shown());
+    ASSERT_TRUE(app.OpenLink("#female/12"));
+    EXPECT_EQ(app.BoxText(), u"12");
+    EXPECT_EQ(app.CheckedGender(), Gender::Female);
+    EXPECT_EQ(app.Announcement(), u"ページ 12、女性");
+    ExpectGrid(app, 12, Gender::Female);
+
+    ASSERT_TRUE(app.OpenLink("#<img src=x onerror=alert(1)>"));
+    EXPECT_EQ(app.BoxText(), u"0");
+    EXPECT_EQ(app.CheckedGender(), Gender::Male);
+    EXPECT_EQ(app.Link(), "male/0");
+    ExpectGrid(app, 0, Gender::Male);
+}
+
+TEST(WebAppTest, CopiesAsTheWindowsDo) {
+    WebApp app;
+    app.OpenLink("male/0");
+    const auto row = testing_pages::kPageZeroMaleFirstRow;
+    EXPECT_EQ(app.Copy({1, 0, 2, 0}, false),
+              std::u16string(row[1]) + u"\t" + std::u16string(row[2]));
+    EXPECT_EQ(app.Copy({1, 0, 1, 1}, true).substr(0, 18), u"サユモソン (Sayumoson)\n");
+}
+
+// --- The shortlist in the browser's storage ----------------------------------
+
+const KeptTime kNow{std::chrono::milliseconds{1'700'000'000'000}};
+
+class BrowserShortlistTest : public ::testing::Test {
+  protected:
+    // Stores a step's text as the page's script does when storage takes it.
+    void Store(BrowserShortlist& list, const StorageStep& step) {
+        if (!step.moveAsideTo.empty()) aside[step.moveAsideTo] = stored.value_or("");
+        if (step.write) stored = *step.write;
+        list.Written(true);
+    }
+
+    std::optional<std::string> stored;
+    std::map<std::string, std::string> aside;
+};
+
+TEST_F(BrowserShortlistTest, KeepsInTheDesktopFormat) {
+    BrowserShortlist list;
+    EXPECT_FALSE(list.Sync(stored, kNow).write);  // nothing stored, nothing to write
+    const ShownPage shown{12, Gender::Female};
+    Store(list, list.Keep(shown, {0, 0, 1, 0}, stored, kNow));
+    ASSERT_TRUE(stored);
+    const ShortlistRead read = ShortlistFromJson(*stored);
+    EXPECT_FALSE(read.problem);
+    ASSERT_EQ(read.list.size(), 2u);
+    EXPECT_EQ(read.list.Entries()[1].address, (CellAddress{12, 1, 0}));
+    EXPECT_EQ(read.list, list.List());
+
+    // Keeping the same names again adds nothing.
+    Store(list, list.Keep(shown, {0, 0, 1, 0}, stored, kNow));
+    EXPECT_EQ(list.List().size(), 2u);
+}
+
+TEST_F(BrowserShortlistTest, TwoTabsKeepEachOthersNames) {
+    BrowserShortlist first, second;
+    first.Sync(stored, kNow);
+    second.Sync(stored, kNow);
+    Store(first, first.Keep({1, Gender::Male}, {0, 0, 0, 0}, stored, kNow));
+    // The second tab has not seen the first one's name; its change is
+    // applied to what storage holds now.
+    Store(second, second.Keep({2, Gender::None}, {3, 7, 3, 7}, stored, kNow));
+    Store(second, second.Apply(NoteChange{{Gender::Male, {1, 0, 0}}, "hero"}, stored, kNow));
+    const ShortlistRead read = ShortlistFromJson(*stored);
+    ASSERT_EQ(read.list.size(), 2u);
+    EXPECT_EQ(read.list.Entries()[0].note, "hero");
+    EXPECT_EQ(second.List(), read.list);
+}
+
+TEST_F(BrowserShortlistTest, UnreadableTextIsMovedAsideNeverOverwritten) {
+    BrowserShortlist list;
+    for (const std::string broken :
+         {std::string("{not json"), std::string(R"({"format":"other"})"), std::string("\xff")}) {
+        SCOPED_TRACE(broken);
+        stored = broken;
+        aside.clear();
+        const StorageStep step = list.Sync(stored, kNow);
+        ASSERT_FALSE(step.moveAsideTo.empty());
+        EXPECT_NE(step.moveAsideTo, kShortlistStorageKey);
+        EXPECT_NE(ToUtf8(step.message).find(step.moveAsideTo), std::string::npos);
+        Store(list, step);
+        EXPECT_EQ(aside[step.moveAsideTo], broken);
+        EXPECT_FALSE(ShortlistFromJson(*stored).problem);
+    }
+}
+
+TEST_F(BrowserShortlistTest, ChangesStorageRefusedAreKeptAndTriedAgain) {
+    BrowserShortlist list;
+    const StorageStep step = list.Keep({5, Gender::Male}, {0, 0, 0, 0}, stored, kNow);
+    ASSERT_TRUE(step.write);
+    EXPECT_NE(list.Written(false), u"");  // the quota was full
+    EXPECT_EQ(list.UnsavedChanges(), 1u);
+    EXPECT_EQ(list.List().size(), 1u);  // still shown
+    // The next change writes both.
+    Store(list, list.Keep({6, Gender::Male}, {0, 0, 0, 0}, stored, kNow));
+    EXPECT_EQ(list.UnsavedChanges(), 0u);
+    EXPECT_EQ(ShortlistFromJson(*stored).list.size(), 2u);
+}
+
+TEST_F(BrowserShortlistTest, ImportsADesktopFile) {
+    Shortlist desktop;
+    desktop.Keep(MakeShortlistEntry({Gender::Female, {3, 2, 1}}, "Reading", kNow));
+    desktop.Keep(MakeShortlistEntry({Gender::Male, {4, 0, 0}}, "Other", kNow));
+    BrowserShortlist list;
+    Store(list, list.Keep({4, Gender::Male}, {0, 0, 0, 0}, stored, kNow));
+
+    const StorageStep step = list.Import(ShortlistToJson(desktop), stored, kNow);
+    EXPECT_EQ(step.message, u"1件を取り込みました。");
+    Store(list, step);
+    EXPECT_EQ(ShortlistFromJson(*stored).list.size(), 2u);
+
+    const StorageStep broken = list.Import("{broken", stored, kNow);
+    EXPECT_FALSE(broken.write);
+    EXPECT_EQ(broken.message,
+              u"ファイルが壊れていたため、全部は読めませんでした。0件を取り込みました。");
+}
+
+TEST_F(BrowserShortlistTest, ExportsInEveryFormat) {
+    BrowserShortlist list;
+    Store(list, list.Keep({0, Gender::Male}, {1, 0, 1, 0}, stored, kNow));
+    EXPECT_EQ(list.Export(ExportFormat::Lines, true), "サユモソン (Sayumoson)\n");
+    EXPECT_NE(list.Export(ExportFormat::Csv, false).find("0,B1,male,サユモソン,Sayumoson"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace ludrin::web

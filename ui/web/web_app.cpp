@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: MIT
+#include "ui/web/web_app.h"
+
+#include <utility>
+
+#include "engine/cell_address.h"
+#include "engine/page_text.h"
+#include "engine/romaji.h"
+#include "engine/shortlist_file.h"
+#include "engine/utf8.h"
+#include "ui/core/grid_actions.h"
+#include "ui/core/shortlist_presenter.h"
+
+namespace ludrin::web {
+
+namespace {
+
+// Longer fragments are not read at all: no link this page writes comes near.
+constexpr std::size_t kLongestFragment = 64;
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// %XX decoded; nothing when an escape is broken.
+std::optional<std::string> Unescape(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size()) return std::nullopt;
+        const int high = HexValue(text[i + 1]);
+        const int low = HexValue(text[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return out;
+}
+
+Role RadioOf(Gender gender) {
+    switch (gender) {
+        case Gender::Female:
+            return Role::FemaleRadio;
+        case Gender::None:
+            return Role::NoGenderRadio;
+        case Gender::Male:
+            break;
+    }
+    return Role::MaleRadio;
+}
+
+std::size_t CellIndex(int column, int row) {
+    return static_cast<std::size_t>(row * kPageColumns + column);
+}
+
+}  // namespace
+
+std::optional<PageLink> ReadPageLink(std::string_view fragment) {
+    if (!fragment.empty() && fragment.front() == '#') fragment.remove_prefix(1);
+    if (fragment.empty()) return std::nullopt;
+    PageLink link;
+    if (fragment.size() > kLongestFragment) return link;
+    const std::optional<std::string> text = Unescape(fragment);
+    if (!text) return link;
+    const std::size_t slash = text->find('/');
+    if (slash == std::string::npos) return link;
+    const std::optional<Gender> gender = ParseGender(std::string_view(*text).substr(0, slash));
+    if (!gender) return link;
+    link.gender = *gender;
+    link.page = TryParsePage(std::string_view(*text).substr(slash + 1)).value_or(0);
+    return link;
+}
+
+std::string WritePageLink(const PageLink& link) {
+    std::string text(GenderName(link.gender));
+    text += '/';
+    text += FormatPageUtf8(link.page);
+    return text;
+}
+
+// --- The page ---------------------------------------------------------------
+
+WebApp::WebApp() : commands_(*this), checked_(Role::MaleRadio) {
+    // As the window starts: the page box's text from the form, its checked
+    // radio, an empty grid.
+    pageText_ = kMainForm.Find(Role::PageBox)->text;
+    for (const Role radio : {Role::MaleRadio, Role::FemaleRadio, Role::NoGenderRadio}) {
+        if (kMainForm.Find(radio)->checked) checked_ = radio;
+    }
+}
+
+void WebApp::SetControls(std::u16string pageText, Gender gender) {
+    pageText_ = std::move(pageText);
+    checked_ = RadioOf(gender);
+}
+
+Gender WebApp::CheckedGender() const {
+    if (checked_ == Role::FemaleRadio) return Gender::Female;
+    if (checked_ == Role::NoGenderRadio) return Gender::None;
+    return Gender::Male;
+}
+
+bool WebApp::Run(Command command) {
+    error_.clear();
+    return commands_.RunGuarded(command, [this](const std::u16string& text) { error_ = text; });
+}
+
+bool WebApp::OpenLink(std::string_view fragment) {
+    const std::optional<PageLink> link = ReadPageLink(fragment);
+    if (!link) return false;
+    ShowPageOf(link->page, link->gender);
+    return true;
+}
+
+void WebApp::ShowPageOf(std::int32_t page, Gender gender) {
+    error_.clear();
+    commands_.ShowPageOf(page, gender);
+}
+
+void WebApp::SetCell(int column, int row, std::u16string_view text) {
+    cells_.at(CellIndex(column, row)) = text;
+}
+
+void WebApp::SetCellHint(int column, int row, std::u16string_view hint) {
+    hints_.at(CellIndex(column, row)) = hint;
+}
+
+const std::u16string& WebApp::Cell(int column, int row) const {
+    return cells_.at(CellIndex(column, row));
+}
+
+const std::u16string& WebApp::Hint(int column, int row) const {
+    return hints_.at(CellIndex(column, row));
+}
+
+std::string WebApp::Link() const {
+    if (!Shown()) return {};
+    return WritePageLink({Shown()->page, Shown()->gender});
+}
+
+std::u16string WebApp::Announcement() const {
+    if (!Shown()) return {};
+    std::u16string text = u"ページ ";
+    text += FormatPage(Shown()->page);
+    text += u"、";
+    text += GenderCaption(Shown()->gender);
+    return text;
+}
+
+std::u16string WebApp::Copy(const CellRange& range, bool withReading) const {
+    return CopyText(
+        range, [this](int column, int row) { return Cell(column, row); }, u"\n", withReading);
+}
+
+// --- The shortlist in the browser's storage ----------------------------------
+
+StorageStep BrowserShortlist::Sync(const std::optional<std::string>& stored, KeptTime now) {
+    StorageStep step;
+    Shortlist list;
+    bool rewrite = !unsaved_.empty();
+    if (stored) {
+        ShortlistRead read = ShortlistFromJson(*stored);
+        list = std::move(read.list);
+        if (read.problem) {
+            step.moveAsideTo =
+                std::string(kShortlistStorageKey) + ".unreadable-" + FormatKeptTime(now);
+            std::string text = "ブラウザーに保存した候補リストが";
+            text += UnreadableReason(*read.problem);
+            text += "ため、全部は読めませんでした。元のデータは「" + step.moveAsideTo +
+                    "」という名前で残しました。";
+            text += list.empty() ? "空の候補リストで続けます。"
+                                 : "読めた" + std::to_string(list.size()) + "件で続けます。";
+            step.message = FromUtf8(text);
+            rewrite = true;
+        }
+    }
+    for (const ShortlistChange& change : unsaved_) list.Apply(change);
+    list_ = std::move(list);
+    if (rewrite) step.write = ShortlistToJson(list_);
+    return step;
+}
+
+StorageStep BrowserShortlist::Apply(ShortlistChange change,
+                                    const std::optional<std::string>& stored, KeptTime now) {
+    unsaved_.push_back(std::move(change));
+    return Sync(stored, now);
+}
+
+StorageStep BrowserShortlist::Keep(const ShownPage& shown, const CellRange& range,
+                                   const std::optional<std::string>& stored, KeptTime now) {
+    const PageNames names = BuildPage(shown.page, shown.gender);
+    for (int row = range.top; row <= range.bottom; ++row) {
+        for (int column = range.left; column <= range.right; ++column) {
+            const ShortlistKey key{shown.gender, {shown.page, column, row}};
+            if (list_.Find(key) != nullptr) continue;
+            const std::string reading = Romanize(names[key.address.Index()].view());
+            unsaved_.push_back(KeepChange{MakeShortlistEntry(key, reading, now)});
+        }
+    }
+    return Sync(stored, now);
+}
+
+StorageStep BrowserShortlist::Import(std::string_view fileText,
+                                     const std::optional<std::string>& stored, KeptTime now) {
+    ShortlistRead read = ShortlistFromJson(fileText);
+    std::size_t added = 0;
+    for (const ShortlistEntry& entry : read.list.Entries()) {
+        if (list_.Find(entry.Key()) != nullptr) continue;
+        unsaved_.push_back(KeepChange{entry});
+        ++added;
+    }
+    StorageStep step = Sync(stored, now);
+    std::string text;
+    if (read.problem) {
+        text = "ファイルが";
+        text += UnreadableReason(*read.problem);
+        text += "ため、全部は読めませんでした。";
+    }
+    text += std::to_string(added) + "件を取り込みました。";
+    if (!step.message.empty()) step.message += u'\n';
+    step.message += FromUtf8(text);
+    return step;
+}
+
+std::u16string BrowserShortlist::Written(bool ok) {
+    if (ok) {
+        unsaved_.clear();
+        return {};
+    }
+    return u"候補リストをブラウザーに保存できませんでした（保存領域がいっぱいか、保存が許されて"
+           u"いません）。変更はこのページの中に残してあり、次に変更したときにもう一度保存します。";
+}
+
+std::string BrowserShortlist::Export(ExportFormat format, bool withReading) const {
+    NameExporter exporter(format, withReading);
+    std::string out;
+    exporter.Begin(out);
+    for (const ShortlistEntry& e : list_.Entries()) {
+        exporter.Add(out, NameRecord{e.address, e.gender, e.name, e.romaji});
+    }
+    exporter.End(out);
+    return out;
+}
+
+}  // namespace ludrin::web

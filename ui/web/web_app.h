@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+// The main window's commands as the web page runs them. The page's script
+// only draws: before a command it hands over the page box and the gender as
+// the user left them, and afterwards reads back what to show. Links, copying
+// and the shortlist in the browser's storage are decided here too, so the
+// web page cannot drift from the windows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/name_export.h"
+#include "engine/page.h"
+#include "engine/shortlist.h"
+#include "ui/core/page_commands.h"
+#include "ui/core/window_rules.h"
+
+namespace ludrin::web {
+
+// The page a link keeps: "female/12" after the "#".
+struct PageLink {
+    std::int32_t page = 0;
+    Gender gender = Gender::Male;
+
+    bool operator==(const PageLink&) const = default;
+};
+
+// Reads a link's fragment, with or without its "#" and with %-escapes:
+// GENDER/PAGE, the gender "male", "female" or "none" and the page in the
+// page box's grammar. An empty fragment names no page; any other fragment
+// that does not read that way names page 0 of the male names, or of its
+// gender when only the page is wrong.
+std::optional<PageLink> ReadPageLink(std::string_view fragment);
+
+// "female/12".
+std::string WritePageLink(const PageLink& link);
+
+// The state of the page's controls, and the commands over it.
+class WebApp final : private PageView {
+  public:
+    WebApp();
+
+    // The page box and the gender as the user left them.
+    void SetControls(std::u16string pageText, Gender gender);
+    // The local time of day the random page is made from.
+    void SetTime(TimeOfDay time) { time_ = time; }
+
+    // Runs a command; on failure ErrorText() has the error box's text.
+    bool Run(Command command);
+    // Shows the page a link names; false when it names none.
+    bool OpenLink(std::string_view fragment);
+    // Shows a page in a gender, as opening a kept name does.
+    void ShowPageOf(std::int32_t page, Gender gender);
+
+    const std::u16string& BoxText() const { return pageText_; }
+    Gender CheckedGender() const;
+    const std::u16string& Cell(int column, int row) const;
+    const std::u16string& Hint(int column, int row) const;
+    const std::u16string& ErrorText() const { return error_; }
+    const std::optional<ShownPage>& Shown() const { return commands_.Shown(); }
+
+    // The fragment of the shown page's link; empty before the first page.
+    std::string Link() const;
+    // What a screen reader says when the page changes: "ページ 12、女性".
+    std::u16string Announcement() const;
+    // The text a copy of cells gives, as in the windows.
+    std::u16string Copy(const CellRange& range, bool withReading) const;
+
+  private:
+    std::u16string PageText() const override { return pageText_; }
+    void SetPageText(std::u16string_view text) override { pageText_ = text; }
+    bool IsChecked(Role radio) const override { return radio == checked_; }
+    void SetCell(int column, int row, std::u16string_view text) override;
+    void CheckRadio(Role radio) override { checked_ = radio; }
+    void SetCellHint(int column, int row, std::u16string_view hint) override;
+    TimeOfDay Time() const override { return time_; }
+
+    PageCommands commands_;
+    std::u16string pageText_;
+    Role checked_;
+    std::array<std::u16string, kNamesPerPage> cells_;
+    std::array<std::u16string, kNamesPerPage> hints_;
+    TimeOfDay time_{};
+    std::u16string error_;
+};
+
+// The key the shortlist is kept under in the browser's storage.
+inline constexpr std::string_view kShortlistStorageKey = "ludrin2.shortlist";
+
+// What the page's script must do with the browser's storage after a call.
+struct StorageStep {
+    // Keep what storage holds under this key first: it cannot be read, and
+    // is never written over. Empty: nothing to move.
+    std::string moveAsideTo;
+    // The text to store under kShortlistStorageKey; nothing when unchanged.
+    std::optional<std::string> write;
+    // One message for the user (Japanese); empty for none.
+    std::u16string message;
+};
+
+// The shortlist in the browser's storage, in the desktop's file format, so
+// a desktop file can be imported as it is. Like the desktop file, every
+// change is applied to what storage holds at that moment, so two tabs do not
+// lose each other's names; changes that could not be stored stay here and
+// are tried again with the next one.
+class BrowserShortlist {
+  public:
+    // `stored` is what storage holds now (nothing when empty); `now` names
+    // the key an unreadable text is moved to.
+    StorageStep Sync(const std::optional<std::string>& stored, KeptTime now);
+    StorageStep Apply(ShortlistChange change, const std::optional<std::string>& stored,
+                      KeptTime now);
+    // Keeps the names of `range` on the shown page that are not kept yet.
+    StorageStep Keep(const ShownPage& shown, const CellRange& range,
+                     const std::optional<std::string>& stored, KeptTime now);
+    // Takes in the entries of a desktop shortlist file that are not kept yet.
+    StorageStep Import(std::string_view fileText, const std::optional<std::string>& stored,
+                       KeptTime now);
+    // The script reports whether storing StorageStep::write went through;
+    // returns the message to show when it did not.
+    std::u16string Written(bool ok);
+
+    const Shortlist& List() const { return list_; }
+    std::size_t UnsavedChanges() const { return unsaved_.size(); }
+    // The whole list in an export format.
+    std::string Export(ExportFormat format, bool withReading) const;
+
+  private:
+    Shortlist list_;
+    std::vector<ShortlistChange> unsaved_;
+};
+
+}  // namespace ludrin::web

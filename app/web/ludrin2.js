@@ -229,6 +229,13 @@
       }, event.shiftKey);
       return;
     }
+    // The menu from the keyboard, where the browser does not make one itself.
+    if (event.key === 'ContextMenu' || (event.key === 'F10' && event.shiftKey)) {
+      event.preventDefault();
+      const box = cellAt(current).getBoundingClientRect();
+      openMenu(box.left + 8, box.bottom);
+      return;
+    }
     const action = actionForKey(event);
     // Ctrl+C goes on to the browser's own copy, which asks for the text.
     if (action && action !== 'Copy') {

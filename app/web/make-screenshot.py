@@ -1,0 +1,66 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+# Retakes the web page's pictures in headless Chromium, served from
+# 127.0.0.1: page 12 of female names at a desktop width with a few names in
+# the shortlist (docs/screenshot-web-desktop.png), and at a phone's width in
+# dark mode (docs/screenshot-web-phone.png).
+#   app/web/make-screenshot.py [SITE_FOLDER]      (default build/web/site)
+import pathlib
+import subprocess
+import sys
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+root = pathlib.Path(__file__).resolve().parents[2]
+site = sys.argv[1] if len(sys.argv) > 1 else str(root / "build/web/site")
+server = subprocess.Popen([sys.executable, str(root / "scripts/serve-web.py"), "--port", "0",
+                           "--quiet", site], stdout=subprocess.PIPE, text=True)
+base = server.stdout.readline().strip()
+options = webdriver.ChromeOptions()
+options.binary_location = "/usr/bin/chromium"
+for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+             "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             "--hide-scrollbars", "--window-size=800,900"):
+    options.add_argument(flag)
+driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+def show(fragment):
+    driver.get("about:blank")
+    driver.get(base + fragment)
+    WebDriverWait(driver, 10).until(
+        lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+
+
+try:
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": 760, "height": 720, "deviceScaleFactor": 1, "mobile": False})
+    show("#female/12")
+    driver.execute_script("localStorage.clear()")
+    show("#female/12")
+    cells = driver.find_elements(By.CSS_SELECTOR, "#names td")
+    ActionChains(driver).click_and_hold(cells[1]).move_to_element(cells[6]).release().perform()
+    ActionChains(driver).key_down(Keys.CONTROL).send_keys("k", "l").key_up(Keys.CONTROL).perform()
+    note = driver.find_element(By.CSS_SELECTOR, "#shortlist-table input[type=text]")
+    note.send_keys("主人公の妹", Keys.TAB)
+    driver.find_element(By.CSS_SELECTOR, "#shortlist-table input[type=checkbox]").click()
+    cells[1].click()
+    ActionChains(driver).move_to_element(cells[9]).perform()
+    driver.save_screenshot(str(root / "docs/screenshot-web-desktop.png"))
+    driver.execute_script("localStorage.clear()")
+
+    driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                           {"features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": True})
+    show("#none/2024")
+    driver.find_element(By.CSS_SELECTOR, '[data-role="NextPageButton"]').click()
+    driver.save_screenshot(str(root / "docs/screenshot-web-phone.png"))
+finally:
+    driver.quit()
+    server.terminate()

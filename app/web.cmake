@@ -22,19 +22,40 @@ target_link_options(ludrin2-web PRIVATE
   -sDYNAMIC_EXECUTION=0
   $<$<CONFIG:MinSizeRel>:-Oz>)
 
-set(_page_files index.html ludrin2.css ludrin2.js)
-set(_site_outputs)
-foreach(file ${_page_files})
-  add_custom_command(
-    OUTPUT ${LUDRIN_SITE_DIR}/${file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/${file} ${LUDRIN_SITE_DIR}/${file}
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/${file}
-    VERBATIM)
-  list(APPEND _site_outputs ${LUDRIN_SITE_DIR}/${file})
-endforeach()
+# The page's script, its style sheet and the engine's loader go out
+# minified (Debian's terser and clean-css): they are a third of what a
+# visitor downloads. The sources stay as they are written.
+find_program(LUDRIN_TERSER terser REQUIRED)
+find_program(LUDRIN_CLEANCSS cleancss REQUIRED)
+set(_node_env ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+add_custom_command(
+  TARGET ludrin2-web POST_BUILD
+  COMMAND ${_node_env} ${LUDRIN_TERSER} ${LUDRIN_SITE_DIR}/ludrin2-engine.js --compress --mangle
+          --output ${LUDRIN_SITE_DIR}/ludrin2-engine.js
+  VERBATIM)
+
+set(_site_outputs ${LUDRIN_SITE_DIR}/index.html ${LUDRIN_SITE_DIR}/ludrin2.js
+                  ${LUDRIN_SITE_DIR}/ludrin2.css ${LUDRIN_SITE_DIR}/icon.png)
+add_custom_command(
+  OUTPUT ${LUDRIN_SITE_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${LUDRIN_SITE_DIR}/index.html
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${LUDRIN_SITE_DIR}/ludrin2.js
+  COMMAND ${_node_env} ${LUDRIN_TERSER} ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.js --compress --mangle
+          --output ${LUDRIN_SITE_DIR}/ludrin2.js
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.js
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${LUDRIN_SITE_DIR}/ludrin2.css
+  COMMAND ${_node_env} ${LUDRIN_CLEANCSS} -o ${LUDRIN_SITE_DIR}/ludrin2.css
+          ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.css
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.css
+  VERBATIM)
 add_custom_command(
   OUTPUT ${LUDRIN_SITE_DIR}/icon.png
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/icons/ludrin2-32.png ${LUDRIN_SITE_DIR}/icon.png
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/icons/ludrin2-32.png
   VERBATIM)
-add_custom_target(ludrin2-site ALL DEPENDS ${_site_outputs} ${LUDRIN_SITE_DIR}/icon.png ludrin2-web)
+add_custom_target(ludrin2-site ALL DEPENDS ${_site_outputs} ludrin2-web)

@@ -125,6 +125,9 @@
       status.textContent = view.announcement;
     }
     if (view.error) window.alert(`${form.caption}\n\n${view.error}`);
+    if (view.link && !performance.getEntriesByName('ludrin-first-grid').length) {
+      performance.mark('ludrin-first-grid');
+    }
     document.documentElement.dataset.page = view.link;
   }
 

@@ -1,0 +1,85 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""Web page benchmark in headless Chromium, the page served from 127.0.0.1:
+navigation to the first filled grid for a link to a page (the browser's cache
+off, so every file and the WebAssembly are fetched and compiled each time),
+the time of one page command (a click on the next-page button: the engine
+and the grid's update), and the bytes a visitor downloads.
+
+    bench/web/web_bench.py [--site build/web/site] [--runs 21] [--clicks 2000]
+"""
+import argparse
+import gzip
+import pathlib
+import statistics
+import subprocess
+import sys
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.support.ui import WebDriverWait
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--site", default=str(ROOT / "build/web/site"))
+    parser.add_argument("--runs", type=int, default=21)
+    parser.add_argument("--clicks", type=int, default=2000)
+    args = parser.parse_args()
+
+    files = sorted(p for p in pathlib.Path(args.site).iterdir() if p.is_file())
+    raw = sum(p.stat().st_size for p in files)
+    packed = sum(len(gzip.compress(p.read_bytes(), 9)) for p in files)
+    for p in files:
+        print(f"  {p.name:24} {p.stat().st_size:7} bytes")
+    print(f"page: {raw} bytes ({raw / 1024:.1f} KiB) in {len(files)} files; "
+          f"{packed} bytes gzip -9")
+
+    server = subprocess.Popen([sys.executable, str(ROOT / "scripts/serve-web.py"), "--port", "0",
+                               "--quiet", args.site], stdout=subprocess.PIPE, text=True)
+    base = server.stdout.readline().strip()
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                 "--no-first-run", "--disable-background-networking",
+                 "--disable-component-update", "--disable-sync"):
+        options.add_argument(flag)
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    try:
+        driver.execute_cdp_cmd("Network.enable", {})
+        driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        firsts = []
+        for run in range(args.runs):
+            driver.get("about:blank")
+            driver.get(f"{base}#female/{1000 + run}")
+            WebDriverWait(driver, 10).until(
+                lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+            firsts.append(driver.execute_script(
+                "return performance.getEntriesByName('ludrin-first-grid')[0].startTime"))
+        firsts.sort()
+        print(f"navigation to first filled grid: median {statistics.median(firsts):.1f} ms "
+              f"(min {firsts[0]:.1f}, max {firsts[-1]:.1f}, {args.runs} loads)")
+
+        per_click = driver.execute_script("""
+            const button = document.querySelector('[data-role=NextPageButton]');
+            const times = [];
+            for (let i = 0; i < arguments[0]; ++i) {
+              const start = performance.now();
+              button.click();
+              times.push(performance.now() - start);
+            }
+            times.sort((a, b) => a - b);
+            return [times[times.length >> 1], times[Math.floor(times.length * 0.99)],
+                    times.reduce((a, b) => a + b) / times.length];""", args.clicks)
+        print(f"one page command (click on ↑): median {per_click[0]:.3f} ms, "
+              f"99th percentile {per_click[1]:.3f} ms, mean {per_click[2]:.3f} ms "
+              f"({args.clicks} clicks)")
+    finally:
+        driver.quit()
+        server.terminate()
+
+
+if __name__ == "__main__":
+    main()

@@ -23,7 +23,7 @@ server = subprocess.Popen([sys.executable, str(root / "scripts/serve-web.py"), "
 base = server.stdout.readline().strip()
 options = webdriver.ChromeOptions()
 options.binary_location = "/usr/bin/chromium"
-for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+for flag in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage", "--disable-gpu", "--disable-quic", "--no-first-run",
              "--disable-background-networking", "--disable-component-update", "--disable-sync",
              "--hide-scrollbars", "--window-size=800,900"):
     options.add_argument(flag)

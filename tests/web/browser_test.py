@@ -53,7 +53,7 @@ class Page(unittest.TestCase):
         cls.downloads = tempfile.mkdtemp(prefix="ludrin-web-")
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
-        for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
+        for flag in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage", "--disable-gpu", "--disable-quic",
                      "--no-first-run", "--disable-background-networking",
                      "--disable-component-update", "--disable-sync",
                      "--window-size=1024,768", "--lang=ja"):

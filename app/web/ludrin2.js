@@ -388,19 +388,23 @@
 
   function renderShortlist(rows) {
     if (selectedRow >= rows.length) selectedRow = rows.length - 1;
-    const focused = document.activeElement;
-    const focusedRow = shortlistBody.contains(focused) ? focused.closest('tr').rowIndex : -1;
-    const focusedKind = focused && focused.type;
+    // Redrawing must not lose a note being typed, nor the focus: both
+    // follow their name, which another tab's change may have moved.
+    const focused = shortlistBody.contains(document.activeElement) ? document.activeElement : null;
+    const focusedKey = focused && focused.closest('tr').dataset.key;
+    const typing = focused && focused.type === 'text'
+      ? { value: focused.value, start: focused.selectionStart, end: focused.selectionEnd } : null;
     shortlistBody.replaceChildren();
     rows.forEach((entry, index) => {
       const tr = shortlistBody.insertRow();
+      tr.dataset.key = `${entry.gender} ${entry.address}`;
       tr.setAttribute('aria-selected', index === selectedRow ? 'true' : 'false');
       for (const text of [entry.name, entry.reading, entry.gender, entry.address]) {
         tr.insertCell().textContent = text;
       }
       const note = document.createElement('input');
       note.type = 'text';
-      note.value = entry.note;
+      note.defaultValue = entry.note;
       note.setAttribute('aria-label', `${form.shortlist.columns[4]} ${entry.name}`);
       note.addEventListener('change', () =>
         store('shortlist_set_note', index, note.value));
@@ -414,12 +418,20 @@
       tr.insertCell().append(used);
       tr.addEventListener('focusin', () => selectRow(index));
       tr.addEventListener('mousedown', () => selectRow(index));
+      if (tr.dataset.key !== focusedKey) return;
+      if (focused.type === 'checkbox') {
+        used.focus();
+        return;
+      }
+      note.focus();
+      if (!typing) return;
+      if (typing.value !== focused.defaultValue) note.value = typing.value;
+      const restore = () => note.setSelectionRange(typing.start, typing.end);
+      restore();
+      // In a tab in the background the browser puts the caret back at the
+      // start when the tab comes forward; put it where it was.
+      if (!document.hasFocus()) note.addEventListener('focus', restore, { once: true });
     });
-    if (focusedRow > 0 && focusedRow <= rows.length) {
-      const target = shortlistBody.rows[focusedRow - 1].querySelector(
-        focusedKind === 'checkbox' ? 'input[type=checkbox]' : 'input[type=text]');
-      if (target) target.focus();
-    }
   }
 
   function selectRow(index) {

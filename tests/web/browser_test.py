@@ -365,6 +365,27 @@ class Page(unittest.TestCase):
         self.driver.switch_to.window(first)
         WebDriverWait(self.driver, 5).until(lambda d: len(self.shortlist_rows()) == 2)
 
+    def test_another_tabs_change_keeps_a_note_being_typed(self):
+        self.open("#male/1")
+        self.cell(0, 0).click()
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("k", "l").key_up(Keys.CONTROL).perform()
+        note = self.driver.find_element(By.CSS_SELECTOR, "#shortlist-table input[type=text]")
+        note.send_keys("書きかけ")
+        # Another tab ticks the name as used while this one is typing.
+        self.js("""const key = 'ludrin2.shortlist', list = JSON.parse(localStorage.getItem(key));
+                   list.entries[0].used = true;
+                   localStorage.setItem(key, JSON.stringify(list));
+                   dispatchEvent(new StorageEvent('storage', { key }));""")
+        note = self.driver.find_element(By.CSS_SELECTOR, "#shortlist-table input[type=text]")
+        self.assertEqual(note.get_attribute("value"), "書きかけ")
+        self.assertEqual(self.js("return [document.activeElement === arguments[0], arguments[0].selectionStart]",
+                                 note), [True, 4])
+        self.assertTrue(self.driver.find_element(
+            By.CSS_SELECTOR, "#shortlist-table input[type=checkbox]").is_selected())
+        note.send_keys("の名前", Keys.TAB)
+        entry = self.stored()["entries"][0]
+        self.assertEqual((entry["note"], entry["used"]), ("書きかけの名前", True))
+
     def test_storage_full_keeps_the_change_on_the_page(self):
         self.open("#male/3")
         self.js("Storage.prototype.realSet = Storage.prototype.setItem;"

@@ -118,18 +118,26 @@ void NameExporter::Add(std::string& out, const NameRecord& record) {
             }
             out += "\r\n";
             break;
-        case ExportFormat::Json: {
-            nlohmann::ordered_json object;
-            object["page"] = record.address.page;
-            object["cell"] = cell;
-            object["gender"] = gender;
-            object["name"] = record.name;
-            object["romaji"] = record.romaji;
+        case ExportFormat::Json:
+            // Members in this order; each string quoted and escaped by the
+            // library, text that is not UTF-8 written with U+FFFD.
             out += first_ ? "\n  " : ",\n  ";
-            out += object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            out += "{\"page\":";
+            out += page;
+            for (const auto& [key, value] :
+                 {std::pair<std::string_view, std::string_view>{"cell", cell},
+                  {"gender", gender},
+                  {"name", record.name},
+                  {"romaji", record.romaji}}) {
+                out += ",\"";
+                out += key;
+                out += "\":";
+                out += nlohmann::json(value).dump(-1, ' ', false,
+                                                  nlohmann::json::error_handler_t::replace);
+            }
+            out += '}';
             first_ = false;
             break;
-        }
         case ExportFormat::Markdown:
             for (const std::string_view field :
                  {std::string_view(page), std::string_view(cell), gender,

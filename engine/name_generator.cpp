@@ -116,12 +116,19 @@ inline NameText Build(std::uint32_t* state, const Entry* syllables, std::int32_t
 
 }  // namespace
 
+// Counted at compile time, so the tables' original text is needed only
+// there: the program carries the packed copies alone.
+template <std::size_t N>
+constexpr std::int32_t EntryCount(const PackedTable<N>&) {
+    return static_cast<std::int32_t>(N);
+}
+
 NameGenerator::NameGenerator()
-    : FemaleEndingCount(CountEntries(FemaleEndings)),
-      MaleEndingCount(CountEntries(MaleEndings)),
-      FemaleSyllableCount(CountEntries(FemaleSyllables)),
-      MaleSyllableCount(CountEntries(MaleSyllables)),
-      NeutralSyllableCount(CountEntries(NeutralSyllables)) {}
+    : FemaleEndingCount(EntryCount(kFemaleEndings)),
+      MaleEndingCount(EntryCount(kMaleEndings)),
+      FemaleSyllableCount(EntryCount(kFemaleSyllables)),
+      MaleSyllableCount(EntryCount(kMaleSyllables)),
+      NeutralSyllableCount(EntryCount(kNeutralSyllables)) {}
 
 NameText NameGenerator::FemaleName(std::uint32_t* state) const {
     return Build(state, kFemaleSyllables.utf16.data(), FemaleSyllableCount, 1,

@@ -438,6 +438,18 @@ class Page(unittest.TestCase):
         self.assertEqual(self.js("return document.getElementById('status').textContent"), "ページ 12、女性")
         self.assertEqual(self.js("return document.querySelector('label[for=page-box]').textContent"), "ページ")
 
+    def names_cut_off(self):
+        return self.js("return [...document.querySelectorAll('#names td')]"
+                       ".filter(td => td.scrollWidth > td.clientWidth).map(td => td.textContent)")
+
+    # Pages with the longest names of each gender: ten, nine and eight characters.
+    LONGEST = ("#male/10", "#female/20", "#none/3")
+
+    def test_longest_names_fit_their_cells(self):
+        for fragment in self.LONGEST:
+            self.open(fragment)
+            self.assertEqual(self.names_cut_off(), [], fragment)
+
     def test_dark_mode_and_a_phone(self):
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
                                     {"features": [{"name": "prefers-color-scheme", "value": "dark"}]})
@@ -455,6 +467,9 @@ class Page(unittest.TestCase):
                             " return [r.left, r.top, r.right, td.scrollWidth <= td.clientWidth]; })")
             self.assertTrue(all(b[0] >= 0 and b[2] <= 360 for b in boxes))
             self.assertTrue(all(b[3] for b in boxes), "a name is cut off")
+            for fragment in self.LONGEST:
+                self.open(fragment)
+                self.assertEqual(self.names_cut_off(), [], fragment)
             for i in range(1, 32):
                 prev, cur = boxes[i - 1], boxes[i]
                 self.assertTrue(cur[1] > prev[1] or (cur[1] == prev[1] and cur[0] > prev[0]))

@@ -7,11 +7,13 @@
 # mingw), wine, xvfb, xauth, imagemagick and the ja_JP.UTF-8 locale. A host
 # that cannot run 32-bit programs needs scripts/prepare-wine-host.sh first
 # (as root), and then takes about a quarter of an hour, under emulation.
-#   app/windows/make-screenshot.sh [OUTPUT.png [BUILD_DIR [menu|shortlist]]]
+#   app/windows/make-screenshot.sh [OUTPUT.png [BUILD_DIR [menu|shortlist|tooltip]]]
 # BUILD_DIR build/mingw-x64 shows the 64-bit stand-in, under wine64. With
 # "menu" the grid's context menu is open (docs/screenshot-windows-menu.png);
 # with "shortlist" six names are kept, two noted, and the shortlist window is
-# open (docs/screenshot-windows-shortlist.png). The shortlist file is the
+# open (docs/screenshot-windows-shortlist.png); with "tooltip" the pointer
+# rests on the second name and its hint shows its reading and address
+# (docs/screenshot-windows-tooltip.png). The shortlist file is the
 # throw-away prefix's own.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -19,9 +21,9 @@ out=$(realpath -m "${1:-$root/docs/screenshot-windows.png}")
 build=$(realpath -m "${2:-$root/build/mingw}")
 feature=${3:-}
 case $feature in
-    "" | menu | shortlist) ;;
+    "" | menu | shortlist | tooltip) ;;
     *)
-        echo "make-screenshot: unknown feature $feature (menu or shortlist)" >&2
+        echo "make-screenshot: unknown feature $feature (menu, shortlist or tooltip)" >&2
         exit 2
         ;;
 esac

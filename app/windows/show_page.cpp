@@ -5,12 +5,14 @@
 // given, creates that file once the window has painted the page. With
 // "menu", the grid's context menu is left open; with "shortlist", a few
 // names are kept through that menu, two of them noted and one marked used,
-// and the shortlist window is left open.
-// Usage: show_page LUDRIN2_EXE PAGE [male|female|none [READY [menu|shortlist]]]
+// and the shortlist window is left open; with "tooltip", the pointer rests on
+// the second name and its hint is up.
+// Usage: show_page LUDRIN2_EXE PAGE [male|female|none [READY [menu|shortlist|tooltip]]]
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <climits>
 #include <cwchar>
 #include <string>
 
@@ -58,10 +60,14 @@ void Settle() {
 }
 
 // The centre of a grid cell in the grid's client area.
-LPARAM CellCentre(int column, int row) {
+POINT CellPoint(int column, int row) {
     const ludrin::GridDesc& g = ludrin::kMainForm.grid;
-    return MAKELPARAM(column * g.ColumnPitch() + g.ColumnPitch() / 2,
-                      row * g.RowPitch() + g.RowPitch() / 2);
+    return {column * g.ColumnPitch() + g.ColumnPitch() / 2, row * g.RowPitch() + g.RowPitch() / 2};
+}
+
+LPARAM CellCentre(int column, int row) {
+    const POINT p = CellPoint(column, row);
+    return MAKELPARAM(p.x, p.y);
 }
 
 void RightClick(HWND grid, int column, int row) {
@@ -92,10 +98,47 @@ void TypeNote(HWND list, const wchar_t* note) {
     Settle();
 }
 
+// The form's tooltip of the grid's cells: the one with a tool for each.
+struct TipSearch {
+    HWND form;
+    HWND tip = nullptr;
+};
+
+BOOL CALLBACK FindCellTip(HWND hwnd, LPARAM p) {
+    auto* s = reinterpret_cast<TipSearch*>(p);
+    const ludrin::GridDesc& g = ludrin::kMainForm.grid;
+    wchar_t cls[64] = {};
+    GetClassNameW(hwnd, cls, 64);
+    if (std::wcscmp(cls, TOOLTIPS_CLASSW) == 0 && GetWindow(hwnd, GW_OWNER) == s->form &&
+        SendMessageW(hwnd, TTM_GETTOOLCOUNT, 0, 0) == g.rows * g.columns) {
+        s->tip = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The pointer rests on a cell until its hint is up. The hint then stays as
+// long as a tooltip can: under emulated Wine the picture comes seconds later.
+void RestOn(HWND form, HWND grid, int column, int row) {
+    TipSearch s{form};
+    EnumWindows(FindCellTip, reinterpret_cast<LPARAM>(&s));
+    if (s.tip) SendMessageW(s.tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(SHRT_MAX, 0));
+    POINT screen = CellPoint(column, row);
+    ClientToScreen(grid, &screen);
+    SetCursorPos(screen.x, screen.y);
+    PostMessageW(grid, WM_MOUSEMOVE, 0, CellCentre(column, row));
+    for (int waited = 0; waited < 100 && s.tip && !IsWindowVisible(s.tip); ++waited) Sleep(100);
+    Settle();
+}
+
 void ShowFeature(HWND form, const wchar_t* feature) {
     HWND grid = GetDlgItem(form, ControlId(Role::NameGrid));
     if (std::wcscmp(feature, L"menu") == 0) {
         RightClick(grid, 1, 2);
+        return;
+    }
+    if (std::wcscmp(feature, L"tooltip") == 0) {
+        RestOn(form, grid, 1, 0);
         return;
     }
     if (std::wcscmp(feature, L"shortlist") != 0) return;
@@ -128,9 +171,9 @@ void ShowFeature(HWND form, const wchar_t* feature) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3 || argc > 6) {
-        std::fwprintf(
-            stderr,
-            L"usage: show_page LUDRIN2_EXE PAGE [male|female|none [READY [menu|shortlist]]]\n");
+        std::fwprintf(stderr,
+                      L"usage: show_page LUDRIN2_EXE PAGE [male|female|none [READY "
+                      L"[menu|shortlist|tooltip]]]\n");
         return 2;
     }
     STARTUPINFOW si{};

@@ -27,6 +27,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 root=$PWD
+# shellcheck source=scripts/wine-emulation-env.sh
+source scripts/wine-emulation-env.sh
 
 if (($#)); then
     echo "usage: $0" >&2

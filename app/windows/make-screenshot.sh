@@ -17,6 +17,8 @@
 # throw-away prefix's own.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=scripts/wine-emulation-env.sh
+source "$root/scripts/wine-emulation-env.sh"
 out=$(realpath -m "${1:-$root/docs/screenshot-windows.png}")
 build=$(realpath -m "${2:-$root/build/mingw}")
 feature=${3:-}

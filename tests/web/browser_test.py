@@ -10,6 +10,7 @@ import io
 import json
 import os
 import pathlib
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -68,6 +69,7 @@ class Page(unittest.TestCase):
         cls.driver.quit()
         cls.server.terminate()
         cls.server.wait()
+        shutil.rmtree(cls.downloads, ignore_errors=True)
 
     def setUp(self):
         self.open("")

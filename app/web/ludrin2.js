@@ -402,20 +402,19 @@
       for (const text of [entry.name, entry.reading, entry.gender, entry.address]) {
         tr.insertCell().textContent = text;
       }
-      const note = document.createElement('input');
-      note.type = 'text';
+      // The note and the used mark, each stored as soon as it changes.
+      const field = (type, column, call, value) => {
+        const input = document.createElement('input');
+        input.type = type;
+        input.setAttribute('aria-label', `${form.shortlist.columns[column]} ${entry.name}`);
+        input.addEventListener('change', () => store(call, index, value(input)));
+        tr.insertCell().append(input);
+        return input;
+      };
+      const note = field('text', 4, 'shortlist_set_note', (input) => input.value);
       note.defaultValue = entry.note;
-      note.setAttribute('aria-label', `${form.shortlist.columns[4]} ${entry.name}`);
-      note.addEventListener('change', () =>
-        store('shortlist_set_note', index, note.value));
-      tr.insertCell().append(note);
-      const used = document.createElement('input');
-      used.type = 'checkbox';
+      const used = field('checkbox', 5, 'shortlist_set_used', (input) => input.checked);
       used.checked = entry.used;
-      used.setAttribute('aria-label', `${form.shortlist.columns[5]} ${entry.name}`);
-      used.addEventListener('change', () =>
-        store('shortlist_set_used', index, used.checked));
-      tr.insertCell().append(used);
       tr.addEventListener('focusin', () => selectRow(index));
       tr.addEventListener('mousedown', () => selectRow(index));
       if (tr.dataset.key !== focusedKey) return;

@@ -6,35 +6,23 @@
 # dark mode (docs/screenshot-web-phone.png).
 #   app/web/make-screenshot.py [SITE_FOLDER]      (default build/web/site)
 import pathlib
-import subprocess
 import sys
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
 
 root = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(root / "scripts"))
+from headless_chromium import chromium, open_fresh, serve  # noqa: E402
+
 site = sys.argv[1] if len(sys.argv) > 1 else str(root / "build/web/site")
-server = subprocess.Popen([sys.executable, str(root / "scripts/serve-web.py"), "--port", "0",
-                           "--quiet", site], stdout=subprocess.PIPE, text=True)
-base = server.stdout.readline().strip()
-options = webdriver.ChromeOptions()
-options.binary_location = "/usr/bin/chromium"
-for flag in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage", "--disable-gpu", "--disable-quic", "--no-first-run",
-             "--disable-background-networking", "--disable-component-update", "--disable-sync",
-             "--hide-scrollbars", "--window-size=800,900"):
-    options.add_argument(flag)
-driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+server, base = serve(site)
+driver = chromium("--hide-scrollbars", "--window-size=800,900")
 
 
 def show(fragment):
-    driver.get("about:blank")
-    driver.get(base + fragment)
-    WebDriverWait(driver, 10).until(
-        lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+    open_fresh(driver, base + fragment)
 
 
 try:

@@ -12,14 +12,11 @@ import argparse
 import gzip
 import pathlib
 import statistics
-import subprocess
 import sys
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.support.ui import WebDriverWait
-
 ROOT = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "scripts"))
+from headless_chromium import chromium, open_fresh, serve  # noqa: E402
 
 
 def main():
@@ -37,25 +34,14 @@ def main():
     print(f"page: {raw} bytes ({raw / 1024:.1f} KiB) in {len(files)} files; "
           f"{packed} bytes gzip -9")
 
-    server = subprocess.Popen([sys.executable, str(ROOT / "scripts/serve-web.py"), "--port", "0",
-                               "--quiet", args.site], stdout=subprocess.PIPE, text=True)
-    base = server.stdout.readline().strip()
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for flag in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage", "--disable-gpu", "--disable-quic",
-                 "--no-first-run", "--disable-background-networking",
-                 "--disable-component-update", "--disable-sync"):
-        options.add_argument(flag)
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    server, base = serve(args.site)
+    driver = chromium()
     try:
         driver.execute_cdp_cmd("Network.enable", {})
         driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
         firsts = []
         for run in range(args.runs):
-            driver.get("about:blank")
-            driver.get(f"{base}#female/{1000 + run}")
-            WebDriverWait(driver, 10).until(
-                lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+            open_fresh(driver, f"{base}#female/{1000 + run}")
             firsts.append(driver.execute_script(
                 "return performance.getEntriesByName('ludrin-first-grid')[0].startTime"))
         firsts.sort()

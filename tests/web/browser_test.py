@@ -14,19 +14,17 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
-from selenium import webdriver
 from selenium.common.exceptions import NoAlertPresentException
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-HERE = pathlib.Path(__file__).resolve().parent
-ROOT = HERE.parent.parent
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts"))
+from headless_chromium import chromium, open_fresh, serve  # noqa: E402
+
 SITE = PAGER = None
 GENDERS = ["male", "female", "none"]
 
@@ -47,20 +45,10 @@ class Page(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.server = subprocess.Popen(
-            [sys.executable, str(ROOT / "scripts/serve-web.py"), "--port", "0", "--quiet", SITE],
-            stdout=subprocess.PIPE, text=True)
-        cls.base = cls.server.stdout.readline().strip()
+        cls.server, cls.base = serve(SITE)
         cls.downloads = tempfile.mkdtemp(prefix="ludrin-web-")
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for flag in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage", "--disable-gpu", "--disable-quic",
-                     "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync",
-                     "--window-size=1024,768", "--lang=ja"):
-            options.add_argument(flag)
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        cls.driver = chromium("--window-size=1024,768", "--lang=ja",
+                              capabilities={"goog:loggingPrefs": {"browser": "ALL"}})
         cls.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
                                    {"behavior": "allow", "downloadPath": cls.downloads})
 
@@ -83,11 +71,7 @@ class Page(unittest.TestCase):
     # --- helpers ---
 
     def open(self, fragment):
-        """Opens the page afresh, as a link pasted into a new tab."""
-        self.driver.get("about:blank")
-        self.driver.get(self.base + fragment)
-        WebDriverWait(self.driver, 10).until(
-            lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+        open_fresh(self.driver, self.base + fragment)
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)

@@ -228,7 +228,7 @@ TEST_F(BrowserShortlistTest, TwoTabsKeepEachOthersNames) {
 
 TEST_F(BrowserShortlistTest, UnreadableTextIsMovedAsideNeverOverwritten) {
     BrowserShortlist list;
-    for (const std::string broken :
+    for (const std::string& broken :
          {std::string("{not json"), std::string(R"({"format":"other"})"), std::string("\xff")}) {
         SCOPED_TRACE(broken);
         stored = broken;

@@ -14,6 +14,18 @@ std::optional<std::int32_t> PageCommands::ReadPage() const {
     return TryParsePage(view_.PageText());
 }
 
+Role RadioOf(Gender gender) {
+    switch (gender) {
+        case Gender::Female:
+            return Role::FemaleRadio;
+        case Gender::None:
+            return Role::NoGenderRadio;
+        case Gender::Male:
+            break;
+    }
+    return Role::MaleRadio;
+}
+
 Gender PageCommands::ChosenGender() const {
     if (view_.IsChecked(Role::MaleRadio)) return Gender::Male;
     if (view_.IsChecked(Role::FemaleRadio)) return Gender::Female;
@@ -49,17 +61,7 @@ void PageCommands::PreviousPage() {
 
 void PageCommands::ShowPageOf(std::int32_t page, Gender gender) {
     view_.SetPageText(FormatPage(page));
-    switch (gender) {
-        case Gender::Male:
-            view_.CheckRadio(Role::MaleRadio);
-            break;
-        case Gender::Female:
-            view_.CheckRadio(Role::FemaleRadio);
-            break;
-        case Gender::None:
-            view_.CheckRadio(Role::NoGenderRadio);
-            break;
-    }
+    view_.CheckRadio(RadioOf(gender));
     ShowPage();
 }
 

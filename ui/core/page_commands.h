@@ -15,6 +15,10 @@
 
 namespace ludrin {
 
+// The gender radio (MaleRadio, FemaleRadio, NoGenderRadio) that chooses a
+// gender.
+Role RadioOf(Gender gender);
+
 // What the commands ask of the window and its runtime.
 class PageView {
   public:

@@ -27,10 +27,7 @@ const ExportChoice kExportChoices[5] = {
 };
 
 std::u16string_view GenderCaption(Gender gender) {
-    const Role radio = gender == Gender::Male     ? Role::MaleRadio
-                       : gender == Gender::Female ? Role::FemaleRadio
-                                                  : Role::NoGenderRadio;
-    return kMainForm.Find(radio)->text;
+    return kMainForm.Find(RadioOf(gender))->text;
 }
 
 std::optional<std::u16string> ShortlistPresenter::Message(const ShortlistOutcome& outcome) {
@@ -75,19 +72,39 @@ std::optional<std::size_t> ShortlistPresenter::RowOf(const ShortlistKey& key) co
     return std::nullopt;
 }
 
-std::optional<std::u16string> ShortlistPresenter::Keep(const ShownPage& shown,
-                                                       const CellRange& range) {
+std::vector<ShortlistEntry> EntriesToKeep(const Shortlist& kept, const ShownPage& shown,
+                                          const CellRange& range, KeptTime now) {
     const PageNames names = BuildPage(shown.page, shown.gender);
-    std::optional<std::u16string> message;
+    std::vector<ShortlistEntry> entries;
     for (int row = range.top; row <= range.bottom; ++row) {
         for (int column = range.left; column <= range.right; ++column) {
             const ShortlistKey key{shown.gender, {shown.page, column, row}};
-            if (file_.List().Find(key) != nullptr) continue;
+            if (kept.Find(key) != nullptr) continue;
             const std::string reading = Romanize(names[key.address.Index()].view());
-            // One message is enough however many names went unsaved.
-            auto m = Message(file_.Apply(KeepChange{MakeShortlistEntry(key, reading)}));
-            if (m && !message) message = std::move(m);
+            entries.push_back(MakeShortlistEntry(key, reading, now));
         }
+    }
+    return entries;
+}
+
+std::string ExportText(const Shortlist& list, ExportFormat format, bool withReading) {
+    NameExporter exporter(format, withReading);
+    std::string out;
+    exporter.Begin(out);
+    for (const ShortlistEntry& e : list.Entries()) {
+        exporter.Add(out, NameRecord{e.address, e.gender, e.name, e.romaji});
+    }
+    exporter.End(out);
+    return out;
+}
+
+std::optional<std::u16string> ShortlistPresenter::Keep(const ShownPage& shown,
+                                                       const CellRange& range) {
+    std::optional<std::u16string> message;
+    for (ShortlistEntry& entry : EntriesToKeep(file_.List(), shown, range)) {
+        // One message is enough however many names went unsaved.
+        auto m = Message(file_.Apply(KeepChange{std::move(entry)}));
+        if (m && !message) message = std::move(m);
     }
     return message;
 }
@@ -122,14 +139,7 @@ std::optional<std::u16string> ShortlistPresenter::SetUsed(std::size_t row, bool 
 }
 
 std::string ShortlistPresenter::ExportText(ExportFormat format, bool withReading) const {
-    NameExporter exporter(format, withReading);
-    std::string out;
-    exporter.Begin(out);
-    for (const ShortlistEntry& e : file_.List().Entries()) {
-        exporter.Add(out, NameRecord{e.address, e.gender, e.name, e.romaji});
-    }
-    exporter.End(out);
-    return out;
+    return ludrin::ExportText(file_.List(), format, withReading);
 }
 
 void OpenPageOf(PageCommands& commands, const ShortlistEntry& entry) {

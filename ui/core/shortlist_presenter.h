@@ -52,6 +52,15 @@ extern const ExportChoice kExportChoices[5];
 // How a gender reads in the window: the gender radio's own caption.
 std::u16string_view GenderCaption(Gender gender);
 
+// The names of `range` on the shown page that `kept` does not hold yet, as
+// new entries, row by row.
+std::vector<ShortlistEntry> EntriesToKeep(const Shortlist& kept, const ShownPage& shown,
+                                          const CellRange& range, KeptTime now = KeptNow());
+
+// A list in an export format, as the pager writes names; tsv and lines with
+// readings when `withReading`.
+std::string ExportText(const Shortlist& list, ExportFormat format, bool withReading);
+
 class ShortlistPresenter {
   public:
     explicit ShortlistPresenter(ShortlistFile& file) : file_(file) {}

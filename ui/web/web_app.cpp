@@ -5,7 +5,6 @@
 
 #include "engine/cell_address.h"
 #include "engine/page_text.h"
-#include "engine/romaji.h"
 #include "engine/shortlist_file.h"
 #include "engine/utf8.h"
 #include "ui/core/grid_actions.h"
@@ -43,20 +42,8 @@ std::optional<std::string> Unescape(std::string_view text) {
     return out;
 }
 
-Role RadioOf(Gender gender) {
-    switch (gender) {
-        case Gender::Female:
-            return Role::FemaleRadio;
-        case Gender::None:
-            return Role::NoGenderRadio;
-        case Gender::Male:
-            break;
-    }
-    return Role::MaleRadio;
-}
-
 std::size_t CellIndex(int column, int row) {
-    return static_cast<std::size_t>(row * kPageColumns + column);
+    return CellAddress{0, column, row}.Index();
 }
 
 }  // namespace
@@ -101,8 +88,9 @@ void WebApp::SetControls(std::u16string pageText, Gender gender) {
 }
 
 Gender WebApp::CheckedGender() const {
-    if (checked_ == Role::FemaleRadio) return Gender::Female;
-    if (checked_ == Role::NoGenderRadio) return Gender::None;
+    for (const Gender gender : {Gender::Female, Gender::None}) {
+        if (checked_ == RadioOf(gender)) return gender;
+    }
     return Gender::Male;
 }
 
@@ -194,14 +182,8 @@ StorageStep BrowserShortlist::Apply(ShortlistChange change,
 
 StorageStep BrowserShortlist::Keep(const ShownPage& shown, const CellRange& range,
                                    const std::optional<std::string>& stored, KeptTime now) {
-    const PageNames names = BuildPage(shown.page, shown.gender);
-    for (int row = range.top; row <= range.bottom; ++row) {
-        for (int column = range.left; column <= range.right; ++column) {
-            const ShortlistKey key{shown.gender, {shown.page, column, row}};
-            if (list_.Find(key) != nullptr) continue;
-            const std::string reading = Romanize(names[key.address.Index()].view());
-            unsaved_.push_back(KeepChange{MakeShortlistEntry(key, reading, now)});
-        }
+    for (ShortlistEntry& entry : EntriesToKeep(list_, shown, range, now)) {
+        unsaved_.push_back(KeepChange{std::move(entry)});
     }
     return Sync(stored, now);
 }
@@ -238,14 +220,7 @@ std::u16string BrowserShortlist::Written(bool ok) {
 }
 
 std::string BrowserShortlist::Export(ExportFormat format, bool withReading) const {
-    NameExporter exporter(format, withReading);
-    std::string out;
-    exporter.Begin(out);
-    for (const ShortlistEntry& e : list_.Entries()) {
-        exporter.Add(out, NameRecord{e.address, e.gender, e.name, e.romaji});
-    }
-    exporter.End(out);
-    return out;
+    return ExportText(list_, format, withReading);
 }
 
 }  // namespace ludrin::web

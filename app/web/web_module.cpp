@@ -286,7 +286,8 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_view() {
 EMSCRIPTEN_KEEPALIVE int ludrin_can_run(const char* action) {
     for (int i = 0; i < static_cast<int>(std::size(kActionNames)); ++i) {
         if (std::string_view(action) == kActionNames[i]) {
-            return CanRun(static_cast<GridAction>(i), true, App().Shown().has_value()) ? 1 : 0;
+            const GridState state{true, App().Shown().has_value()};
+            return CanRun(static_cast<GridAction>(i), state) ? 1 : 0;
         }
     }
     return 0;

@@ -48,7 +48,7 @@ TEST(GridActions, KeepingNeedsAShortlistAndAShownPage) {
         {GridAction::SelectAll, false, false, true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CanRun(c.action, c.haveShortlist, c.pageShown), c.can)
+        EXPECT_EQ(CanRun(c.action, {c.haveShortlist, c.pageShown}), c.can)
             << static_cast<int>(c.action) << c.haveShortlist << c.pageShown;
     }
 }

@@ -38,12 +38,12 @@ const GridActionDesc& DescOf(GridAction action) {
     return kGridActions[0];
 }
 
-bool CanRun(GridAction action, bool haveShortlist, bool pageShown) {
+bool CanRun(GridAction action, const GridState& state) {
     switch (action) {
         case GridAction::Keep:
-            return haveShortlist && pageShown;
+            return state.haveShortlist && state.pageShown;
         case GridAction::OpenShortlist:
-            return haveShortlist;
+            return state.haveShortlist;
         case GridAction::Copy:
         case GridAction::CopyWithReading:
         case GridAction::SelectAll:

@@ -47,9 +47,15 @@ extern const GridActionDesc kGridActions[5];
 
 const GridActionDesc& DescOf(GridAction action);
 
+// What the grid's actions depend on beyond the grid.
+struct GridState {
+    bool haveShortlist;  // a shortlist to keep names in
+    bool pageShown;      // a page in the grid
+};
+
 // Whether an action can run now: keeping needs a shortlist and a page shown
 // (a name is its page, cell and gender), opening the shortlist needs one.
-bool CanRun(GridAction action, bool haveShortlist, bool pageShown);
+bool CanRun(GridAction action, const GridState& state);
 
 // The text a copy gives: tabs between columns, `lineBreak` between rows, and
 // with `withReading` each name followed by its reading.

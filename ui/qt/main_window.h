@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,14 +16,10 @@
 #include "ui/core/form_description.h"
 #include "ui/core/grid_actions.h"
 #include "ui/core/page_commands.h"
+#include "ui/core/shortlist_commands.h"
 
 class QLineEdit;
 class QRadioButton;
-
-namespace ludrin {
-class ShortlistPresenter;
-struct ShortlistEntry;
-}  // namespace ludrin
 
 namespace ludrin::qt {
 
@@ -34,7 +31,7 @@ class ShortlistWindow;
 // glyphs so no name shows as empty boxes.
 QFont FormFont(const FormDesc& form);
 
-class MainWindow : public QWidget, public PageView {
+class MainWindow : public QWidget, public PageView, private ShortlistHostView {
     Q_OBJECT
   public:
     using TimeSource = std::function<TimeOfDay()>;
@@ -47,7 +44,7 @@ class MainWindow : public QWidget, public PageView {
 
     // The shortlist the grid keeps names in, read on first use; it must
     // outlive the window. Without one, keeping and the shortlist are greyed.
-    void SetShortlist(ShortlistPresenter& shortlist) { shortlist_ = &shortlist; }
+    void SetShortlist(ShortlistPresenter& shortlist) { shortlist_.SetPresenter(&shortlist); }
     // The shortlist window, once it has been opened.
     ShortlistWindow* Shortlist() const { return shortlistWindow_; }
     GridMenu* Menu() const { return gridMenu_; }
@@ -80,9 +77,13 @@ class MainWindow : public QWidget, public PageView {
     // The grid's actions that reach beyond the grid (main_window_shortlist.cpp).
     bool CanRun(GridAction action) const;
     void RunGridAction(GridAction action);
-    void Keep();
-    void OpenShortlist();
     void OpenPage(const ShortlistEntry& entry);
+
+    // ShortlistHostView
+    std::optional<CellRange> SelectedCells() const override;
+    void ShowShortlistWarning(std::u16string_view text) override;
+    void ShowShortlistWindow(ShortlistPresenter& presenter) override;
+    void RefreshShortlistWindow() override;
 
     PageCommands commands_{*this};
     TimeSource timeSource_ = LocalTimeOfDay;
@@ -93,8 +94,7 @@ class MainWindow : public QWidget, public PageView {
     QLineEdit* pageBox_ = nullptr;
     NameGrid* grid_ = nullptr;
     GridMenu* gridMenu_ = nullptr;
-    ShortlistPresenter* shortlist_ = nullptr;
-    bool shortlistRead_ = false;
+    ShortlistHost shortlist_{*this, commands_};
     ShortlistWindow* shortlistWindow_ = nullptr;  // built when first opened
 };
 

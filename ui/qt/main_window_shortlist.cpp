@@ -11,46 +11,43 @@
 namespace ludrin::qt {
 
 bool MainWindow::CanRun(GridAction action) const {
-    return ludrin::CanRun(action, shortlist_ != nullptr, commands_.Shown().has_value());
+    return ludrin::CanRun(action, shortlist_.State());
 }
 
 void MainWindow::RunGridAction(GridAction action) {
     // No exception may cross Qt's event dispatch.
     try {
-        if (action == GridAction::Keep) Keep();
-        if (action == GridAction::OpenShortlist) OpenShortlist();
+        if (action == GridAction::Keep) shortlist_.Keep();
+        if (action == GridAction::OpenShortlist) shortlist_.Open();
     } catch (...) {
         ShowCurrentException(this);
     }
 }
 
-void MainWindow::Keep() {
-    const std::optional<CellRange> range = gridMenu_->Selection();
-    if (!range || !commands_.Shown()) return;
-    if (!shortlistRead_) {
-        // Read on first use, not at start-up: the window opens no slower for
-        // a long list.
-        shortlistRead_ = true;
-        ShowShortlistMessage(this, shortlist_->Load());
-    }
-    const std::optional<std::u16string> message = shortlist_->Keep(*commands_.Shown(), *range);
-    if (shortlistWindow_ != nullptr) shortlistWindow_->Refresh();
-    ShowShortlistMessage(this, message);
+std::optional<CellRange> MainWindow::SelectedCells() const {
+    return gridMenu_->Selection();
 }
 
-void MainWindow::OpenShortlist() {
+void MainWindow::ShowShortlistWarning(std::u16string_view text) {
+    ShowShortlistMessage(this, std::u16string(text));
+}
+
+void MainWindow::ShowShortlistWindow(ShortlistPresenter& presenter) {
     if (shortlistWindow_ == nullptr) {
         shortlistWindow_ = new ShortlistWindow(
-            *shortlist_, [this](const ShortlistEntry& entry) { OpenPage(entry); }, this);
+            presenter, [this](const ShortlistEntry& entry) { OpenPage(entry); }, this);
     }
-    shortlistRead_ = true;  // showing the window reads the file
     if (shortlistWindow_->isVisible()) {
         shortlistWindow_->Reload();
     } else {
-        shortlistWindow_->show();
+        shortlistWindow_->show();  // which reads the file
     }
     shortlistWindow_->raise();
     shortlistWindow_->activateWindow();
+}
+
+void MainWindow::RefreshShortlistWindow() {
+    if (shortlistWindow_ != nullptr) shortlistWindow_->Refresh();
 }
 
 void MainWindow::OpenPage(const ShortlistEntry& entry) {

@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
-#include "engine/shortlist_file.h"
 #include "ui/core/form_description.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_text.h"
@@ -36,7 +36,7 @@ int ColumnOf(ShortlistColumn column) {
     return 0;
 }
 
-void ShowWarning(QWidget* parent, const QString& text) {
+void ShowWarningBox(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), text,
                     QMessageBox::Ok, parent);
     box.exec();
@@ -45,11 +45,13 @@ void ShowWarning(QWidget* parent, const QString& text) {
 }  // namespace
 
 void ShowShortlistMessage(QWidget* parent, const std::optional<std::u16string>& message) {
-    if (message) ShowWarning(parent, ToQString(*message));
+    if (message) ShowWarningBox(parent, ToQString(*message));
 }
 
 ShortlistWindow::ShortlistWindow(ShortlistPresenter& presenter, OpenPage openPage, QWidget* parent)
-    : QWidget(parent, Qt::Window), presenter_(presenter), openPage_(std::move(openPage)) {
+    : QWidget(parent, Qt::Window),
+      presenter_(presenter),
+      commands_(presenter, *this, std::move(openPage)) {
     setObjectName(QStringLiteral("ShortlistWindow"));
     setWindowTitle(ToQString(kShortlistTitle));
     setFont(FormFont(kMainForm));
@@ -78,7 +80,7 @@ ShortlistWindow::ShortlistWindow(ShortlistPresenter& presenter, OpenPage openPag
     for (const ShortlistActionDesc& desc : kShortlistActions) {
         auto* button = new QPushButton(ToQString(desc.text), this);
         button->setAutoDefault(true);  // Enter clicks it, as in the main window
-        connect(button, &QPushButton::clicked, this, [this, a = desc.action] { Run(a); });
+        connect(button, &QPushButton::clicked, this, [this, a = desc.action] { commands_.Run(a); });
         buttons->addWidget(button);
         buttons_[desc.action] = button;
     }
@@ -96,10 +98,7 @@ void ShortlistWindow::showEvent(QShowEvent* event) {
 }
 
 void ShortlistWindow::Reload() {
-    // Rows first, so the list is there behind the box that tells what went wrong.
-    const std::optional<std::u16string> message = presenter_.Load();
-    Refresh();
-    ShowShortlistMessage(this, message);
+    commands_.Reload();
 }
 
 void ShortlistWindow::Refresh() {
@@ -133,60 +132,44 @@ void ShortlistWindow::Refresh() {
 }
 
 void ShortlistWindow::UpdateButtons() {
-    const bool selected = table_->selectionModel()->hasSelection();
-    buttons_.at(ShortlistAction::Remove)->setEnabled(selected);
-    buttons_.at(ShortlistAction::OpenPage)->setEnabled(selected && table_->currentRow() >= 0);
-    buttons_.at(ShortlistAction::Export)->setEnabled(presenter_.RowCount() > 0);
+    for (const auto& [action, button] : buttons_) button->setEnabled(commands_.CanRun(action));
 }
 
 void ShortlistWindow::ItemChanged(QTableWidgetItem* item) {
     const auto row = std::size_t(item->row());
-    if (row >= presenter_.RowCount()) return;
-    const ShortlistColumn column = kShortlistColumns[item->column()].column;
-    std::optional<std::u16string> message;
-    if (column == ShortlistColumn::Note) {
-        message = presenter_.SetNote(row, ToU16(item->text()));
-    } else if (column == ShortlistColumn::Used) {
-        message = presenter_.SetUsed(row, item->checkState() == Qt::Checked);
-    } else {
-        return;
-    }
-    Refresh();
-    ShowShortlistMessage(this, message);
-}
-
-void ShortlistWindow::Run(ShortlistAction action) {
-    switch (action) {
-        case ShortlistAction::Remove:
-            RemoveSelected();
+    switch (kShortlistColumns[item->column()].column) {
+        case ShortlistColumn::Note:
+            commands_.SetNote(row, ToU16(item->text()));
             break;
-        case ShortlistAction::OpenPage:
-            OpenCurrent();
+        case ShortlistColumn::Used:
+            commands_.SetUsed(row, item->checkState() == Qt::Checked);
             break;
-        case ShortlistAction::Export:
-            Export();
+        default:
             break;
     }
 }
 
-void ShortlistWindow::RemoveSelected() {
+std::vector<std::size_t> ShortlistWindow::SelectedRows() const {
     std::vector<std::size_t> rows;
     for (const QModelIndex& index : table_->selectionModel()->selectedRows()) {
         rows.push_back(std::size_t(index.row()));
     }
-    const std::optional<std::u16string> message = presenter_.RemoveRows(rows);
-    Refresh();
-    ShowShortlistMessage(this, message);
+    return rows;
 }
 
-void ShortlistWindow::OpenCurrent() {
-    const int row = table_->currentRow();
-    if (row < 0 || std::size_t(row) >= presenter_.RowCount()) return;
-    const ShortlistEntry entry = presenter_.Entry(std::size_t(row));  // a copy: the list may change
-    openPage_(entry);
+void ShortlistWindow::ClearSelection() {
+    table_->clearSelection();
 }
 
-void ShortlistWindow::Export() {
+void ShortlistWindow::ShowWarning(std::u16string_view text) {
+    ShowWarningBox(this, ToQString(text));
+}
+
+std::u16string ShortlistWindow::SystemMessage(const std::error_code& error) const {
+    return ToU16(QString::fromLocal8Bit(error.message()));
+}
+
+std::optional<ExportTarget> ShortlistWindow::ChooseExportFile(int lastChoice) {
     QFileDialog dialog(this, QStringLiteral("エクスポート"));
     dialog.setObjectName(QStringLiteral("ExportDialog"));
     // Qt's own dialog speaks the window's language once its labels are set,
@@ -203,26 +186,20 @@ void ShortlistWindow::Export() {
     QStringList filters;
     for (const ExportChoice& choice : kExportChoices) filters << FilterOf(choice);
     dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters[exportChoice_]);
-    dialog.setDefaultSuffix(ToQString(kExportChoices[exportChoice_].suffix));
+    dialog.selectNameFilter(filters[lastChoice]);
+    dialog.setDefaultSuffix(ToQString(kExportChoices[lastChoice].suffix));
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &filters](const QString& f) {
         const auto at = filters.indexOf(f);
         if (at >= 0) dialog.setDefaultSuffix(ToQString(kExportChoices[at].suffix));
     });
     dialog.setDirectory(exportFolder_.isEmpty() ? QDir::homePath() : exportFolder_);
     dialog.selectFile(ToQString(kShortlistTitle) + QLatin1Char('.') +
-                      ToQString(kExportChoices[exportChoice_].suffix));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+                      ToQString(kExportChoices[lastChoice].suffix));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
 
     const QString file = dialog.selectedFiles().front();
-    // The format the name ends in, else the one chosen in the list.
-    int choice = std::max(0, int(filters.indexOf(dialog.selectedNameFilter())));
-    const QString suffix = QFileInfo(file).suffix();
-    for (int i = 0; i < int(std::size(kExportChoices)); ++i) {
-        if (suffix.compare(ToQString(kExportChoices[i].suffix), Qt::CaseInsensitive) == 0) {
-            choice = i;
-        }
-    }
     if (QFileInfo::exists(file)) {
         QMessageBox ask(
             QMessageBox::Question, QGuiApplication::applicationDisplayName(),
@@ -231,22 +208,15 @@ void ShortlistWindow::Export() {
         ask.setDefaultButton(QMessageBox::No);
         ask.button(QMessageBox::Yes)->setText(QStringLiteral("置き換える(&Y)"));
         ask.button(QMessageBox::No)->setText(QStringLiteral("やめる(&N)"));
-        if (ask.exec() != QMessageBox::Yes) return;
+        if (ask.exec() != QMessageBox::Yes) return std::nullopt;
     }
     exportFolder_ = QFileInfo(file).absolutePath();
-    exportChoice_ = choice;
-    ExportTo(file, kExportChoices[choice].format);
+    return ExportTarget{std::filesystem::path(file.toStdU16String()),
+                        std::max(0, int(filters.indexOf(dialog.selectedNameFilter())))};
 }
 
 bool ShortlistWindow::ExportTo(const QString& file, ExportFormat format) {
-    const std::string bytes = presenter_.ExportText(format, true);
-    const std::error_code error =
-        WriteFileAtomically(std::filesystem::path(file.toStdU16String()), bytes);
-    if (!error) return true;
-    ShowWarning(this,
-                QStringLiteral("「%1」に書き出せませんでした。\n%2")
-                    .arg(QDir::toNativeSeparators(file), QString::fromLocal8Bit(error.message())));
-    return false;
+    return commands_.ExportTo(std::filesystem::path(file.toStdU16String()), format);
 }
 
 }  // namespace ludrin::qt

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "ui/core/form_description.h"
 #include "ui/core/grid_actions.h"
 #include "ui/core/page_commands.h"
+#include "ui/core/shortlist_commands.h"
 #include "ui/core/shortlist_presenter.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/shortlist_window.h"
@@ -42,7 +44,7 @@ std::wstring WindowClassName(const FormDesc& form = kMainForm);
 // from another process), or 0 when the form has no such control.
 int ControlId(Role role, const FormDesc& form = kMainForm);
 
-class MainWindow final : private PageView {
+class MainWindow final : private PageView, private ShortlistHostView {
   public:
     // Builds the form hidden, with every control of the description and no
     // command run. Throws ludrin::Error when a window cannot be made.
@@ -72,7 +74,7 @@ class MainWindow final : private PageView {
     void SetWarningBox(WarningBox box) { warningBox_ = std::move(box); }
     // The shortlist the grid keeps names in; without one, keeping and the
     // shortlist window are unavailable. It is read on first use only.
-    void SetShortlist(ShortlistPresenter* presenter) { shortlist_ = presenter; }
+    void SetShortlist(ShortlistPresenter* presenter) { shortlist_.SetPresenter(presenter); }
 
     // Dialog keyboard handling (Tab, arrows in the gender group, Space and
     // Enter on buttons) for a message taken from the queue. True when the
@@ -101,14 +103,18 @@ class MainWindow final : private PageView {
     void RestoreFocus();
     void CreateCellTooltips(HINSTANCE instance);
 
-    // The grid's actions: its context menu and their keys.
+    // The grid's actions: its context menu and their keys (grid_menu.cpp).
     bool CanRun(GridAction action) const;
     void RunGridAction(GridAction action);
     void ShowGridMenu(LPARAM at);
-    void Keep();
-    void OpenShortlist();
+
+    // The shortlist (main_window_shortlist.cpp).
     void OpenPage(const ShortlistEntry& entry);
-    void Warn(const std::optional<std::u16string>& message);
+    // ShortlistHostView
+    std::optional<CellRange> SelectedCells() const override;
+    void ShowShortlistWarning(std::u16string_view text) override;
+    void ShowShortlistWindow(ShortlistPresenter& presenter) override;
+    void RefreshShortlistWindow() override;
 
     // PageView
     std::u16string PageText() const override;
@@ -134,8 +140,7 @@ class MainWindow final : private PageView {
     Clock clock_;
     ErrorBox errorBox_;
     WarningBox warningBox_;
-    ShortlistPresenter* shortlist_ = nullptr;
-    bool shortlistRead_ = false;
+    ShortlistHost shortlist_{*this, commands_};
     std::unique_ptr<ShortlistWindow> shortlistWindow_;
 };
 

@@ -6,11 +6,9 @@
 
 #include <algorithm>
 #include <iterator>
-#include <system_error>
 #include <vector>
 
 #include "engine/error.h"
-#include "engine/shortlist_file.h"
 #include "ui/win32/main_window.h"
 
 namespace ludrin::win32 {
@@ -38,20 +36,6 @@ std::wstring FromAnsi(const std::string& text) {
     std::wstring out(static_cast<std::size_t>(std::max(length, 0)), L'\0');
     MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), length);
     return out;
-}
-
-std::wstring Lower(std::wstring text) {
-    for (wchar_t& c : text) c = static_cast<wchar_t>(towlower(c));
-    return text;
-}
-
-std::vector<int> SelectedRows(HWND list) {
-    std::vector<int> rows;
-    for (int row = ListView_GetNextItem(list, -1, LVNI_SELECTED); row >= 0;
-         row = ListView_GetNextItem(list, row, LVNI_SELECTED)) {
-        rows.push_back(row);
-    }
-    return rows;
 }
 
 }  // namespace
@@ -87,21 +71,16 @@ std::optional<ExportTarget> ChooseExportFile(HWND owner, int lastChoice) {
     if (!GetSaveFileNameW(&ofn)) return std::nullopt;
     file.resize(wcslen(file.c_str()));
 
-    // The format the name ends in, else the one chosen in the list.
-    ExportTarget target{std::filesystem::path(file),
+    // The file's ending may still choose another format (ExportChoiceFor).
+    return ExportTarget{std::filesystem::path(file),
                         std::clamp(static_cast<int>(ofn.nFilterIndex) - 1, 0,
                                    static_cast<int>(std::size(kExportChoices)) - 1)};
-    const std::wstring ending = Lower(target.file.extension().wstring());
-    for (int i = 0; i < int(std::size(kExportChoices)); ++i) {
-        if (ending == L"." + Lower(ToWide(kExportChoices[i].suffix))) target.choice = i;
-    }
-    return target;
 }
 
 ShortlistWindow::ShortlistWindow(HINSTANCE instance, HWND owner, HFONT font,
                                  ShortlistPresenter& presenter, OpenPage openPage, WarningBox warn)
     : presenter_(presenter),
-      openPage_(std::move(openPage)),
+      commands_(presenter, *this, std::move(openPage)),
       warn_(std::move(warn)),
       chooseExport_(ChooseExportFile) {
     WNDCLASSEXW wc{};
@@ -186,10 +165,7 @@ void ShortlistWindow::Show() {
         SetFocus(list_);
     }
     SetForegroundWindow(hwnd_);
-    // Rows first, so the list is there behind the box that tells what went wrong.
-    const std::optional<std::u16string> message = presenter_.Load();
-    Refresh();
-    Warn(message);
+    commands_.Reload();
 }
 
 void ShortlistWindow::Refresh() {
@@ -218,14 +194,36 @@ void ShortlistWindow::Refresh() {
 }
 
 void ShortlistWindow::UpdateButtons() {
-    const bool selected = ListView_GetSelectedCount(list_) > 0;
-    EnableWindow(Button(ShortlistAction::Remove), selected);
-    EnableWindow(Button(ShortlistAction::OpenPage), selected);
-    EnableWindow(Button(ShortlistAction::Export), presenter_.RowCount() > 0);
+    for (int i = 0; i < int(std::size(kShortlistActions)); ++i) {
+        EnableWindow(buttons_[i], commands_.CanRun(kShortlistActions[i].action));
+    }
 }
 
-void ShortlistWindow::Warn(const std::optional<std::u16string>& message) {
-    if (message && warn_) warn_(hwnd_, ToWide(*message));
+std::vector<std::size_t> ShortlistWindow::SelectedRows() const {
+    std::vector<std::size_t> rows;
+    for (int row = ListView_GetNextItem(list_, -1, LVNI_SELECTED); row >= 0;
+         row = ListView_GetNextItem(list_, row, LVNI_SELECTED)) {
+        rows.push_back(static_cast<std::size_t>(row));
+    }
+    return rows;
+}
+
+void ShortlistWindow::ClearSelection() {
+    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED);
+}
+
+std::optional<ExportTarget> ShortlistWindow::ChooseExportFile(int lastChoice) {
+    if (!chooseExport_) return std::nullopt;
+    return chooseExport_(hwnd_, lastChoice);
+}
+
+std::u16string ShortlistWindow::SystemMessage(const std::error_code& error) const {
+    // The system's messages come in the ANSI code page.
+    return FromWide(FromAnsi(error.message()));
+}
+
+void ShortlistWindow::ShowWarning(std::u16string_view text) {
+    if (warn_) warn_(hwnd_, ToWide(text));
 }
 
 int ShortlistWindow::FocusedRow() const {
@@ -234,59 +232,9 @@ int ShortlistWindow::FocusedRow() const {
     return ListView_GetNextItem(list_, -1, LVNI_SELECTED);
 }
 
-void ShortlistWindow::Run(ShortlistAction action) {
-    switch (action) {
-        case ShortlistAction::Remove:
-            RemoveSelected();
-            break;
-        case ShortlistAction::OpenPage:
-            OpenCurrent();
-            break;
-        case ShortlistAction::Export:
-            Export();
-            break;
-    }
-}
-
-void ShortlistWindow::RemoveSelected() {
-    std::vector<std::size_t> rows;
-    for (int row : SelectedRows(list_)) rows.push_back(std::size_t(row));
-    const std::optional<std::u16string> message = presenter_.RemoveRows(rows);
-    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED);
-    Refresh();
-    Warn(message);
-}
-
-void ShortlistWindow::OpenCurrent() {
-    const int row = FocusedRow();
-    if (row < 0 || std::size_t(row) >= presenter_.RowCount()) return;
-    const ShortlistEntry entry = presenter_.Entry(std::size_t(row));  // a copy: the list may change
-    openPage_(entry);
-}
-
-void ShortlistWindow::Export() {
-    if (!chooseExport_) return;
-    const std::optional<ExportTarget> target = chooseExport_(hwnd_, exportChoice_);
-    if (!target) return;
-    exportChoice_ = std::clamp(target->choice, 0, int(std::size(kExportChoices)) - 1);
-    // Tsv and lines carry the readings, as the other formats always do.
-    const std::string bytes = presenter_.ExportText(kExportChoices[exportChoice_].format, true);
-    const std::error_code error = WriteFileAtomically(target->file, bytes);
-    if (!error) return;
-    // 「…」に書き出せませんでした。
-    std::u16string text = u"\u300C";
-    text += FromWide(target->file.wstring());
-    text += u"\u300D\u306B\u66F8\u304D\u51FA\u305B\u307E\u305B\u3093\u3067\u3057\u305F\u3002\n";
-    text += FromWide(FromAnsi(error.message()));
-    Warn(text);
-}
-
 void ShortlistWindow::ToggleUsed(int row) {
     if (row < 0 || std::size_t(row) >= presenter_.RowCount()) return;
-    const auto message =
-        presenter_.SetUsed(std::size_t(row), !presenter_.Entry(std::size_t(row)).used);
-    Refresh();
-    Warn(message);
+    commands_.SetUsed(std::size_t(row), !presenter_.Entry(std::size_t(row)).used);
 }
 
 void ShortlistWindow::BeginNote(int row) {
@@ -326,11 +274,10 @@ void ShortlistWindow::EndNote(bool keep) {
     const std::optional<ShortlistKey> key = std::move(edited_);
     edited_.reset();
     if (!keep || !key) return;
-    const std::optional<std::size_t> row = presenter_.RowOf(*key);
-    if (!row || presenter_.Text(*row, ShortlistColumn::Note) == FromWide(text)) return;
-    const auto message = presenter_.SetNote(*row, FromWide(text));
-    Refresh();
-    Warn(message);
+    // By name: another program may have moved its row meanwhile.
+    if (const std::optional<std::size_t> row = presenter_.RowOf(*key)) {
+        commands_.SetNote(*row, FromWide(text));
+    }
 }
 
 bool ShortlistWindow::PreTranslate(MSG& msg) {
@@ -431,7 +378,7 @@ LRESULT ShortlistWindow::OnNotify(const NMHDR& header) {
                     BeginNote(FocusedRow());
                     break;
                 case VK_DELETE:
-                    RemoveSelected();
+                    commands_.Run(ShortlistAction::Remove);
                     break;
             }
             return 0;
@@ -447,7 +394,7 @@ LRESULT ShortlistWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 // Enter on a focused button clicks it; anywhere else it does nothing.
                 HWND focus = GetFocus();
                 for (int i = 0; i < int(std::size(kShortlistActions)); ++i) {
-                    if (focus == buttons_[i]) Run(kShortlistActions[i].action);
+                    if (focus == buttons_[i]) commands_.Run(kShortlistActions[i].action);
                 }
                 return 0;
             }
@@ -458,7 +405,7 @@ LRESULT ShortlistWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             const int index = id - kFirstButtonId;
             if (HIWORD(wParam) == BN_CLICKED && index >= 0 &&
                 index < int(std::size(kShortlistActions))) {
-                Run(kShortlistActions[index].action);
+                commands_.Run(kShortlistActions[index].action);
             }
             return 0;
         }

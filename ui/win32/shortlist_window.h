@@ -3,7 +3,7 @@
 // window. The kept names in a report list view whose note is typed in place
 // (F2 or a double click on it) and whose "used" mark is ticked by a click on
 // it or Space, with buttons to remove names, show a name's page and export
-// the list. The presenter does the work; this only draws it.
+// the list. The shortlist commands do the work; this only draws and listens.
 #pragma once
 
 #include <windows.h>
@@ -12,8 +12,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "engine/name_export.h"
+#include "ui/core/shortlist_commands.h"
 #include "ui/core/shortlist_presenter.h"
 
 namespace ludrin::win32 {
@@ -25,26 +28,22 @@ using WarningBox = std::function<void(HWND owner, const std::wstring& text)>;
 // warning icon and one OK button.
 void ShowWarningBox(HWND owner, const std::wstring& text);
 
-// The file an export goes to, and the place of its format in kExportChoices;
+// The file an export goes to and the format chosen in the dialog's list;
 // nothing when the user cancels.
-struct ExportTarget {
-    std::filesystem::path file;
-    int choice = 0;
-};
 using ExportChooser = std::function<std::optional<ExportTarget>(HWND owner, int lastChoice)>;
 
 // The system's save dialog with the formats of kExportChoices.
 std::optional<ExportTarget> ChooseExportFile(HWND owner, int lastChoice);
 
-class ShortlistWindow {
+class ShortlistWindow final : private ShortlistView {
   public:
-    using OpenPage = std::function<void(const ShortlistEntry&)>;
+    using OpenPage = ShortlistCommands::OpenPage;
 
     // Creates the window hidden, owned by `owner`, in `font`. Throws
     // ludrin::Error when it cannot be made.
     ShortlistWindow(HINSTANCE instance, HWND owner, HFONT font, ShortlistPresenter& presenter,
                     OpenPage openPage, WarningBox warn);
-    ~ShortlistWindow();
+    ~ShortlistWindow() override;
     ShortlistWindow(const ShortlistWindow&) = delete;
     ShortlistWindow& operator=(const ShortlistWindow&) = delete;
 
@@ -58,7 +57,7 @@ class ShortlistWindow {
     // changed it. Closing only hides it.
     void Show();
     // Shows the rows as the presenter has them.
-    void Refresh();
+    void Refresh() override;
 
     void SetExportChooser(ExportChooser chooser) { chooseExport_ = std::move(chooser); }
 
@@ -74,18 +73,20 @@ class ShortlistWindow {
 
     void Layout();
     void UpdateButtons();
-    void Run(ShortlistAction action);
-    void RemoveSelected();
-    void OpenCurrent();
-    void Export();
     void ToggleUsed(int row);
     void BeginNote(int row);
     void EndNote(bool keep);
-    void Warn(const std::optional<std::u16string>& message);
     int FocusedRow() const;
 
+    // ShortlistView
+    std::vector<std::size_t> SelectedRows() const override;
+    void ClearSelection() override;
+    std::optional<ExportTarget> ChooseExportFile(int lastChoice) override;
+    std::u16string SystemMessage(const std::error_code& error) const override;
+    void ShowWarning(std::u16string_view text) override;
+
     ShortlistPresenter& presenter_;
-    OpenPage openPage_;
+    ShortlistCommands commands_;
     WarningBox warn_;
     ExportChooser chooseExport_;
     HWND hwnd_ = nullptr;
@@ -93,7 +94,6 @@ class ShortlistWindow {
     HWND buttons_[3] = {};
     HWND editor_ = nullptr;
     std::optional<ShortlistKey> edited_;  // whose note is being typed
-    int exportChoice_ = 0;                // the format of the last export
     bool refreshing_ = false;
 };
 

@@ -624,6 +624,8 @@ class ShortlistWindowTest : public QObject {
                           RowCell(0, ShortlistColumn::Name).center());
         QTest::mouseClick(Rows()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
                           RowCell(1, ShortlistColumn::Name).center());
+        // Two names give no one page to open.
+        QVERIFY(!Shortlist()->Button(ShortlistAction::OpenPage)->isEnabled());
         QTest::mouseClick(Shortlist()->Button(ShortlistAction::Remove), Qt::LeftButton);
         QCOMPARE(Rows()->rowCount(), 0);
         QVERIFY(OnDisk().empty());

@@ -82,7 +82,7 @@ ShortlistWindow::ShortlistWindow(HINSTANCE instance, HWND owner, HFONT font,
     : presenter_(presenter),
       commands_(presenter, *this, std::move(openPage)),
       warn_(std::move(warn)),
-      chooseExport_(ChooseExportFile) {
+      chooseExport_(win32::ChooseExportFile) {
     WNDCLASSEXW wc{};
     if (!GetClassInfoExW(instance, kShortlistClass, &wc)) {
         wc.cbSize = sizeof wc;

@@ -1116,6 +1116,31 @@ TEST_F(Shortlisting, RemoveTakesTheSelectedRows) {
     EXPECT_EQ(OnDisk().size(), 3u);
 }
 
+TEST_F(Shortlisting, ButtonsFollowTheSelection) {
+    Click(Role::ShowTypedPageButton);
+    SelectCells(0, 0, 2, 0);
+    KeepByKey();
+    ShortlistWindow& window = Open();
+    const auto enabled = [&] {
+        std::vector<bool> states;
+        for (const ShortlistActionDesc& a : kShortlistActions) {
+            states.push_back(IsWindowEnabled(window.Button(a.action)) != FALSE);
+        }
+        return states;
+    };
+    // Remove, open page, export.
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, true}));
+    ClickListCell(1, ShortlistColumn::Name);
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true}));
+    // A second name selected: no one page to open.
+    ListView_SetItemState(List(), 2, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, false, true}));
+    Click(window.Button(ShortlistAction::Remove));
+    ASSERT_EQ(Rows(), 1);
+    EXPECT_EQ(ListView_GetSelectedCount(List()), 0u);
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, true}));
+}
+
 TEST_F(Shortlisting, OpenPageShowsTheNamesPageGenderAndCell) {
     SetPage(L"12");
     Click(Role::FemaleRadio);

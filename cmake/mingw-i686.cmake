@@ -5,7 +5,7 @@
 #
 # LUDRIN_MINGW_TRIPLET selects another mingw-w64 target with the same setup:
 # the mingw-x64 preset's x86_64-w64-mingw32 is the 64-bit stand-in that
-# scripts/test-windows.sh runs the suites on where 32-bit Wine is emulated or
+# ./test runs the suites on (scripts/test-wine-suites.sh) where 32-bit Wine is emulated or
 # cannot start.
 set(LUDRIN_MINGW_TRIPLET "i686-w64-mingw32" CACHE STRING "mingw-w64 target triplet")
 

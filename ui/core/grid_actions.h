@@ -23,17 +23,16 @@ std::u16string CellHint(std::u16string_view name, const CellAddress& address);
 // "サユモソン (Sayumoson)"; an empty cell stays empty.
 std::u16string NameWithReading(std::u16string_view name);
 
-// GridAction, the menu's actions, comes with its names from the form:
-// Copy (the selection, tab-separated), CopyWithReading (the same, each name
-// with its reading), SelectAll, Keep (the selected names into the
-// shortlist), OpenShortlist (the shortlist window).
-
 // A key the way both toolkits can build it: a letter with Ctrl, and Shift.
 struct ActionKey {
     char letter;  // 'A' to 'Z'
     bool shift;
 };
 
+// A menu item, from one of the form's actions. GridAction is the form's too:
+// Copy (the selection, tab-separated), CopyWithReading (the same, each name
+// with its reading), SelectAll, Keep (the selected names into the
+// shortlist), OpenShortlist (the shortlist window).
 struct GridActionDesc {
     GridAction action;
     std::u16string_view text;  // the menu item, "(&C)" marking its access key

@@ -4,7 +4,7 @@
 # WebAssembly with its loader.
 set(LUDRIN_SITE_DIR ${PROJECT_BINARY_DIR}/site)
 
-add_executable(ludrin2-web web/web_module.cpp)
+add_executable(ludrin2-web ${PROJECT_SOURCE_DIR}/ui/web/web_module.cpp)
 target_link_libraries(ludrin2-web PRIVATE ludrin::ui_web)
 set_target_properties(ludrin2-web PROPERTIES OUTPUT_NAME ludrin2-engine SUFFIX .js
                                              RUNTIME_OUTPUT_DIRECTORY ${LUDRIN_SITE_DIR}

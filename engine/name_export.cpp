@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/name_export.h"
 
-#include <nlohmann/json.hpp>
-
+#include "engine/json_writer.h"
 #include "engine/page.h"
 #include "engine/page_text.h"
 #include "engine/random_sequence.h"
@@ -13,6 +12,8 @@ namespace {
 
 constexpr std::string_view kFormatNames[] = {"tsv", "lines", "csv", "json", "markdown"};
 constexpr std::string_view kGenderNames[] = {"male", "female", "none"};
+// "[\n  {...},\n  {...}\n]": a record a line, indented.
+constexpr JsonLayout kJsonExportList = JsonOnePerLine("\n  ");
 
 // A CSV field: quoted when it holds a comma, a quote or a line break, with
 // quotes doubled inside.
@@ -81,7 +82,7 @@ void NameExporter::Begin(std::string& out) {
             out += "page,cell,gender,name,romaji\r\n";
             break;
         case ExportFormat::Json:
-            out += "[";
+            json_.Into(out).BeginArray(kJsonExportList);
             break;
         case ExportFormat::Markdown:
             out += "| page | cell | gender | name | romaji |\n|---:|---|---|---|---|\n";
@@ -119,24 +120,20 @@ void NameExporter::Add(std::string& out, const NameRecord& record) {
             out += "\r\n";
             break;
         case ExportFormat::Json:
-            // Members in this order; each string quoted and escaped by the
-            // library, text that is not UTF-8 written with U+FFFD.
-            out += first_ ? "\n  " : ",\n  ";
-            out += "{\"page\":";
-            out += page;
-            for (const auto& [key, value] :
-                 {std::pair<std::string_view, std::string_view>{"cell", cell},
-                  {"gender", gender},
-                  {"name", record.name},
-                  {"romaji", record.romaji}}) {
-                out += ",\"";
-                out += key;
-                out += "\":";
-                out += nlohmann::json(value).dump(-1, ' ', false,
-                                                  nlohmann::json::error_handler_t::replace);
-            }
-            out += '}';
-            first_ = false;
+            // Members in this order, one record a line.
+            json_.Into(out)
+                .BeginObject()
+                .Key("page")
+                .Integer(record.address.page)
+                .Key("cell")
+                .String(cell)
+                .Key("gender")
+                .String(gender)
+                .Key("name")
+                .String(record.name)
+                .Key("romaji")
+                .String(record.romaji)
+                .EndObject();
             break;
         case ExportFormat::Markdown:
             for (const std::string_view field :
@@ -163,7 +160,10 @@ void NameExporter::End(std::string& out) {
         out.push_back('\n');
         onLine_ = 0;
     }
-    if (format_ == ExportFormat::Json) out += first_ ? "]\n" : "\n]\n";
+    if (format_ == ExportFormat::Json) {
+        json_.Into(out).EndArray();
+        out.push_back('\n');
+    }
 }
 
 void AppendPageTsv(std::int32_t page, Gender gender, std::string& out) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/cell_address.h"
+#include "engine/json_writer.h"
 #include "engine/name_generator.h"
 
 namespace ludrin {
@@ -50,7 +51,7 @@ class NameExporter {
     ExportFormat format_;
     bool withRomaji_;
     std::size_t onLine_ = 0;  // tab-separated: names on the current line
-    bool first_ = true;       // JSON: no comma before the first record
+    JsonWriter json_;         // JSON: the list of records, open between Begin and End
 };
 
 // The fast road for the pager's default output: a whole page as

@@ -4,8 +4,6 @@
 'use strict';
 
 (() => {
-  const COLUMNS = 4;
-  const ROWS = 8;
   const STORE_KEY = 'ludrin2.shortlist';
 
   const byRole = (role) => document.querySelector(`[data-role="${role}"]`);
@@ -13,10 +11,14 @@
   const grid = byRole('NameGrid');
   const status = document.getElementById('status');
   const menu = document.getElementById('grid-menu');
-  const radios = ['MaleRadio', 'FemaleRadio', 'NoGenderRadio'].map(byRole);
 
   let engine = null;  // the WebAssembly module
   let form = null;
+  // From the form: the grid's size, and the gender radios in the order of
+  // the genders' numbers.
+  let gridColumns = 0;
+  let gridRows = 0;
+  let radios = [];
   const cells = [];  // row by row, as the engine's pages
   let anchor = { column: 0, row: 0 };
   let current = { column: 0, row: 0 };
@@ -91,12 +93,12 @@
 
   function buildGrid() {
     const body = grid.tBodies[0];
-    grid.setAttribute('aria-rowcount', ROWS);
-    grid.setAttribute('aria-colcount', COLUMNS);
-    for (let row = 0; row < ROWS; ++row) {
+    grid.setAttribute('aria-rowcount', gridRows);
+    grid.setAttribute('aria-colcount', gridColumns);
+    for (let row = 0; row < gridRows; ++row) {
       const tr = body.insertRow();
       tr.setAttribute('role', 'row');
-      for (let column = 0; column < COLUMNS; ++column) {
+      for (let column = 0; column < gridColumns; ++column) {
         const td = tr.insertCell();
         td.setAttribute('role', 'gridcell');
         td.tabIndex = -1;
@@ -141,7 +143,7 @@
 
   // --- Selecting and copying cells ---
 
-  const cellAt = (at) => cells[at.row * COLUMNS + at.column];
+  const cellAt = (at) => cells[at.row * gridColumns + at.column];
 
   function selection() {
     return {
@@ -198,7 +200,7 @@
       case 'CopyWithReading': copyWith(copySelection(true)); break;
       case 'SelectAll':
         anchor = { column: 0, row: 0 };
-        current = { column: COLUMNS - 1, row: ROWS - 1 };
+        current = { column: gridColumns - 1, row: gridRows - 1 };
         showSelection(false);
         break;
       case 'Keep': {
@@ -221,14 +223,14 @@
   grid.addEventListener('keydown', (event) => {
     const moves = {
       ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1],
-      Home: [-COLUMNS, 0], End: [COLUMNS, 0],
+      Home: [-gridColumns, 0], End: [gridColumns, 0],
     };
     const move = moves[event.key];
     if (move && !event.ctrlKey && !event.altKey) {
       event.preventDefault();
       select({
-        column: Math.max(0, Math.min(COLUMNS - 1, current.column + move[0])),
-        row: Math.max(0, Math.min(ROWS - 1, current.row + move[1])),
+        column: Math.max(0, Math.min(gridColumns - 1, current.column + move[0])),
+        row: Math.max(0, Math.min(gridRows - 1, current.row + move[1])),
       }, event.shiftKey);
       return;
     }
@@ -506,14 +508,17 @@
       run('ShowTypedPage');
     }
   });
-  for (const radio of radios) {
-    radio.addEventListener('change', () => { if (radio.checked) run('ChangeGender'); });
-  }
   window.addEventListener('hashchange', openLink);
 
   createLudrinEngine().then((module) => {
     engine = module;
     form = reply('form');
+    gridColumns = form.grid.columns;
+    gridRows = form.grid.rows;
+    radios = form.genderRadios.map(byRole);
+    for (const radio of radios) {
+      radio.addEventListener('change', () => { if (radio.checked) run('ChangeGender'); });
+    }
     applyForm();
     buildGrid();
     buildMenu();

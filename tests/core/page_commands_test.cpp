@@ -16,7 +16,6 @@
 namespace ludrin {
 namespace {
 
-using testing_pages::CommandName;
 using testing_pages::ExpectedPage;
 using testing_pages::PageTexts;
 
@@ -63,7 +62,7 @@ struct CommandCase {
 };
 
 void PrintTo(const CommandCase& c, std::ostream* os) {
-    *os << '"' << testing_text::Utf8(c.before) << "\" " << CommandName(c.command);
+    *os << '"' << testing_text::Utf8(c.before) << "\" " << NameOf(c.command);
 }
 
 class CommandTable : public Commands, public ::testing::WithParamInterface<CommandCase> {};
@@ -221,7 +220,7 @@ TEST(FormDescription, EachControlRunsItsCommand) {
     for (const auto& [role, command] : bound) {
         const ControlDesc* c = kMainForm.Find(role);
         ASSERT_NE(c, nullptr);
-        EXPECT_EQ(CommandName(c->onClick), CommandName(command)) << c->name;
+        EXPECT_EQ(NameOf(c->onClick), NameOf(command)) << c->name;
     }
 }
 

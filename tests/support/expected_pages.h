@@ -26,23 +26,4 @@ inline PageTexts ExpectedPage(std::int32_t page, Gender gender) {
 inline constexpr std::array<std::u16string_view, kPageColumns> kPageZeroMaleFirstRow = {
     u"アオ", u"サユモソン", u"メシニー", u"ザカーン"};
 
-// A readable name for a command in test output.
-inline std::string_view CommandName(Command command) {
-    switch (command) {
-        case Command::None:
-            return "None";
-        case Command::ShowTypedPage:
-            return "ShowTypedPage";
-        case Command::ChangeGender:
-            return "ChangeGender";
-        case Command::ShowRandomPage:
-            return "ShowRandomPage";
-        case Command::NextPage:
-            return "NextPage";
-        case Command::PreviousPage:
-            return "PreviousPage";
-    }
-    return "?";
-}
-
 }  // namespace ludrin::testing_pages

@@ -36,8 +36,6 @@
 namespace ludrin::win32 {
 namespace {
 
-using testing_pages::CommandName;
-
 constexpr TimeOfDay kNoon{12, 34, 56, 789};  // page 1149515519
 
 std::wstring W(std::u16string_view text) {
@@ -67,7 +65,7 @@ Page ExpectedPage(std::int32_t page, Gender gender) {
 }
 
 // A readable name for a control in test output: the form's own name for it.
-std::string NameOf(Role role) {
+std::string ControlName(Role role) {
     const ControlDesc* c = kMainForm.Find(role);
     return c ? std::string(c->name) : "(no control)";
 }
@@ -159,7 +157,7 @@ class Window : public ::testing::Test {
 
     HWND Control(Role role) const {
         HWND hwnd = form->Control(role);
-        EXPECT_NE(hwnd, nullptr) << NameOf(role);
+        EXPECT_NE(hwnd, nullptr) << ControlName(role);
         return hwnd;
     }
     HWND PageBox() const { return Control(Role::PageBox); }
@@ -386,15 +384,15 @@ TEST_P(Buttons, RunTheirCommandOnceOnThePageBox) {
     EXPECT_TRUE(boxes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Window, Buttons,
-    ::testing::Values(ButtonCase{Role::ShowTypedPageButton, L"12", 12},
-                      ButtonCase{Role::NextPageButton, L"13", 13},
-                      ButtonCase{Role::PreviousPageButton, L"11", 11},
-                      ButtonCase{Role::RandomPageButton, L"1149515519", 1149515519}),
-    [](const ::testing::TestParamInfo<ButtonCase>& info) {
-        return std::string(CommandName(kMainForm.Find(info.param.button)->onClick));
-    });
+INSTANTIATE_TEST_SUITE_P(Window, Buttons,
+                         ::testing::Values(ButtonCase{Role::ShowTypedPageButton, L"12", 12},
+                                           ButtonCase{Role::NextPageButton, L"13", 13},
+                                           ButtonCase{Role::PreviousPageButton, L"11", 11},
+                                           ButtonCase{Role::RandomPageButton, L"1149515519",
+                                                      1149515519}),
+                         [](const ::testing::TestParamInfo<ButtonCase>& info) {
+                             return std::string(NameOf(kMainForm.Find(info.param.button)->onClick));
+                         });
 
 TEST_F(Window, PageBoxHasNoLengthLimit) {
     // Pasted, as a long text arrives from the user: an edit control's
@@ -458,7 +456,7 @@ TEST_F(Window, TabRunsThroughTheControlsInOrderAndEntersTheGroupOnItsCheckedButt
                             Role::PageBox};
     for (Role expected : forward) {
         Key(VK_TAB);
-        EXPECT_EQ(GetFocus(), Control(expected)) << "Tab to " << NameOf(expected);
+        EXPECT_EQ(GetFocus(), Control(expected)) << "Tab to " << ControlName(expected);
     }
     // With another gender chosen, the group is entered on that one, from
     // both sides, and entering it chooses nothing.
@@ -524,7 +522,7 @@ TEST_P(Radios, RefillOnlyWhenTheCheckedButtonChanges) {
             Key(s.kind == RadioStep::SpaceKey ? VK_SPACE : s.key);
         }
         for (Role r : {Role::MaleRadio, Role::FemaleRadio, Role::NoGenderRadio}) {
-            EXPECT_EQ(IsChecked(r), r == s.checked) << NameOf(r);
+            EXPECT_EQ(IsChecked(r), r == s.checked) << ControlName(r);
         }
         EXPECT_EQ(Refills(), s.refills);
         EXPECT_EQ(Cells(), s.refills > 0 ? ExpectedPage(5, s.shown) : Page{});

@@ -2,44 +2,19 @@
 // The main window's form, as data: every window adapter builds its controls
 // from this one description, generated at build time from the Designer file
 // ui/form/main_window.ui. Code finds a control by its role; the object names
-// are the form's own and only name widgets.
+// are the form's own and only name widgets. Role and Command, with their
+// names, are generated from the same file (its role properties and slots).
 #pragma once
 
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "ui/form/form_vocabulary.h"
+
 namespace ludrin {
 
 enum class ControlKind { Label, Edit, Button, GroupBox, Radio, Grid };
-
-// What a control is for in the window.
-enum class Role {
-    None,
-    PageLabel,
-    PageBox,
-    ShowTypedPageButton,
-    RandomPageButton,
-    NextPageButton,
-    PreviousPageButton,
-    GenderGroup,
-    MaleRadio,
-    FemaleRadio,
-    NoGenderRadio,
-    NameGrid,
-    VersionLabel,
-    CopyrightLabel,
-};
-
-// The page commands a control runs when clicked.
-enum class Command {
-    None,
-    ShowTypedPage,
-    ChangeGender,
-    ShowRandomPage,
-    NextPage,
-    PreviousPage,
-};
 
 struct ControlDesc {
     std::string_view name;  // the form's object name

@@ -23,14 +23,6 @@ std::u16string NameWithReading(std::u16string_view name) {
     return std::u16string(name) + u" (" + Widen(Romanize(name)) + u")";
 }
 
-const GridActionDesc kGridActions[5] = {
-    {GridAction::Copy, u"コピー(&C)", {'C', false}, u"Ctrl+C"},
-    {GridAction::CopyWithReading, u"ローマ字付きでコピー(&R)", {'C', true}, u"Ctrl+Shift+C"},
-    {GridAction::SelectAll, u"すべて選択(&A)", {'A', false}, u"Ctrl+A"},
-    {GridAction::Keep, u"候補リストに追加(&K)", {'K', false}, u"Ctrl+K"},
-    {GridAction::OpenShortlist, u"候補リストを開く(&L)", {'L', false}, u"Ctrl+L"},
-};
-
 const GridActionDesc& DescOf(GridAction action) {
     for (const GridActionDesc& d : kGridActions) {
         if (d.action == action) return d;

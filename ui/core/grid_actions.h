@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/cell_address.h"
 #include "engine/name_generator.h"
 #include "ui/core/window_rules.h"
+#include "ui/form/form_vocabulary.h"
 
 namespace ludrin {
 
@@ -21,20 +23,16 @@ std::u16string CellHint(std::u16string_view name, const CellAddress& address);
 // "サユモソン (Sayumoson)"; an empty cell stays empty.
 std::u16string NameWithReading(std::u16string_view name);
 
-enum class GridAction {
-    Copy,             // the selection, tab-separated
-    CopyWithReading,  // the same, each name with its reading
-    SelectAll,
-    Keep,           // the selected names into the shortlist
-    OpenShortlist,  // the shortlist window
-};
-
 // A key the way both toolkits can build it: a letter with Ctrl, and Shift.
 struct ActionKey {
     char letter;  // 'A' to 'Z'
     bool shift;
 };
 
+// A menu item, from one of the form's actions. GridAction is the form's too:
+// Copy (the selection, tab-separated), CopyWithReading (the same, each name
+// with its reading), SelectAll, Keep (the selected names into the
+// shortlist), OpenShortlist (the shortlist window).
 struct GridActionDesc {
     GridAction action;
     std::u16string_view text;  // the menu item, "(&C)" marking its access key
@@ -42,8 +40,8 @@ struct GridActionDesc {
     std::u16string_view keyText;  // as the menu shows it
 };
 
-// The context menu of the grid, in order.
-extern const GridActionDesc kGridActions[5];
+// The context menu of the grid, in order, as the form's actions give it.
+extern const GridActionDesc kGridActions[std::size(kGridActionNames)];
 
 const GridActionDesc& DescOf(GridAction action);
 

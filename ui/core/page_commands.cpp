@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/core/page_commands.h"
 
+#include <array>
+
 #include "engine/cell_address.h"
 #include "engine/page.h"
 #include "engine/page_text.h"
@@ -14,16 +16,14 @@ std::optional<std::int32_t> PageCommands::ReadPage() const {
     return TryParsePage(view_.PageText());
 }
 
+// The form's radios stand in Gender's order, so a gender's number is its
+// radio's place, here and in the web page's replies.
+static_assert(kFormRadios == std::array{Role::MaleRadio, Role::FemaleRadio, Role::NoGenderRadio});
+static_assert(kFormGridColumns == kPageColumns && kFormGridRows == kPageRows,
+              "the form's grid shows one page");
+
 Role RadioOf(Gender gender) {
-    switch (gender) {
-        case Gender::Female:
-            return Role::FemaleRadio;
-        case Gender::None:
-            return Role::NoGenderRadio;
-        case Gender::Male:
-            break;
-    }
-    return Role::MaleRadio;
+    return kFormRadios.at(static_cast<std::size_t>(gender));
 }
 
 Gender PageCommands::ChosenGender() const {

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Turns the Designer form of the main window into the C++ form description
-that every window adapter builds its controls from."""
+that every window adapter builds its controls from, and into the form's
+vocabulary: the roles, commands and grid actions as enums with their names,
+the grid's size and the order of its radios and buttons."""
 import sys
 import xml.etree.ElementTree as ET
 
@@ -44,7 +46,59 @@ def rect(widget):
     return [int(r.find(k).text) for k in ("x", "y", "width", "height")]
 
 
-def main(ui_path, out_path):
+def enum_block(name, comment, values):
+    """An enum with its names, NameOf() and <Name>FromName()."""
+    var = "k%sNames" % name
+    return [
+        "// %s" % comment,
+        "enum class %s {" % name,
+        *["    %s," % v for v in values],
+        "};",
+        "",
+        "inline constexpr std::string_view %s[] = {" % var,
+        *['    "%s",' % v for v in values],
+        "};",
+        "",
+        "constexpr std::string_view NameOf(%s value) {" % name,
+        "    return %s[static_cast<std::size_t>(value)];" % var,
+        "}",
+        "",
+        "constexpr std::optional<%s> %sFromName(std::string_view name) {" % (name, name),
+        "    for (std::size_t i = 0; i < std::size(%s); ++i) {" % var,
+        "        if (%s[i] == name) return static_cast<%s>(i);" % (var, name),
+        "    }",
+        "    return std::nullopt;",
+        "}",
+        "",
+    ]
+
+
+def key_of(shortcut):
+    """"Ctrl+Shift+C" as the letter with Ctrl, and whether Shift goes with it."""
+    parts = shortcut.split("+")
+    letter = parts[-1]
+    if parts[0] != "Ctrl" or len(letter) != 1 or not "A" <= letter <= "Z" or \
+            set(parts[1:-1]) - {"Shift"}:
+        sys.exit("%s: a grid action's key is Ctrl, maybe Shift, and a letter" % shortcut)
+    return letter, "Shift" in parts[1:-1]
+
+
+def command_of(slot):
+    """showTypedPage() is the command ShowTypedPage."""
+    slot = slot.split("(")[0]
+    return slot[0].upper() + slot[1:]
+
+
+def unique(values, what):
+    seen = set()
+    for v in values:
+        if v in seen:
+            sys.exit("%s %s appears twice in the form" % (what, v))
+        seen.add(v)
+    return values
+
+
+def main(ui_path, out_path, vocabulary_path):
     root = ET.parse(ui_path).getroot()
     form = root.find("widget")
     form_name = form.get("name")
@@ -60,10 +114,8 @@ def main(ui_path, out_path):
 
     # A connection's slot names the page command: showTypedPage() is
     # Command::ShowTypedPage.
-    commands = {}
-    for c in root.iter("connection"):
-        slot = c.find("slot").text.split("(")[0]
-        commands[c.find("sender").text] = slot[0].upper() + slot[1:]
+    commands = {c.find("sender").text: command_of(c.find("slot").text)
+                for c in root.iter("connection")}
 
     # Tab order per parent, from the form's global tab chain: a group box takes
     # its place in the chain where its first child appears.
@@ -111,9 +163,73 @@ def main(ui_path, out_path):
             % (name, KINDS[cls], role, parent, x, y, cw, ch, u16(text), u16(hint),
                tab_order.get(name, -1), "true" if checked else "false", command))
 
+    source = ui_path.replace("\\", "/").split("/")[-1]
+
+    # The vocabulary: roles in the form's order, commands in the order of its
+    # slots, grid actions in the order of its actions (the menu's order).
+    roles = unique(["None"] + [prop(w, "role").text for w, _ in controls
+                               if prop(w, "role") is not None], "role")
+    command_names = unique(["None"] + [command_of(s.text) for s in root.find("slots")],
+                           "command")
+    for name in commands.values():
+        if name not in command_names:
+            sys.exit("slot %s is not among the form's slots" % name)
+    actions = []
+    for a in form.findall("action"):
+        letter, shift = key_of(prop(a, "shortcut").text)
+        actions.append((prop(a, "gridAction").text, prop(a, "text").text, letter, shift,
+                        prop(a, "shortcut").text))
+    unique([a[0] for a in actions], "grid action")
+    radios = ["Role::" + prop(w, "role").text for w, _ in controls
+              if w.get("class") == "QRadioButton"]
+    buttons = ["Role::" + prop(w, "role").text for w, _ in controls
+               if w.get("class") == "QPushButton"]
+
+    vocabulary = [
+        "// Generated from %s; edit the form, not this file." % source,
+        "// The form's vocabulary: what its controls are for, the commands they run",
+        "// and the grid's actions, each with the name the form gives it.",
+        "#pragma once",
+        "",
+        "#include <array>",
+        "#include <cstddef>",
+        "#include <iterator>",
+        "#include <optional>",
+        "#include <string_view>",
+        "",
+        "namespace ludrin {",
+        "",
+        *enum_block("Role", "What a control is for in the window (its \"role\" property).", roles),
+        *enum_block("Command", "The page commands a control runs when clicked (its slot).",
+                    command_names),
+        *enum_block("GridAction", "The actions of the grid's context menu, in the menu's order.",
+                    [a[0] for a in actions]),
+        "// The name grid's size.",
+        "inline constexpr int kFormGridColumns = %d;" % grid[0],
+        "inline constexpr int kFormGridRows = %d;" % grid[1],
+        "",
+        "// The gender radios and the page's buttons, in the form's order.",
+        "inline constexpr std::array<Role, %d> kFormRadios = {" % len(radios),
+        *["    %s," % r for r in radios],
+        "};",
+        "inline constexpr std::array<Role, %d> kFormButtons = {" % len(buttons),
+        *["    %s," % b for b in buttons],
+        "};",
+        "",
+        "}  // namespace ludrin",
+        "",
+    ]
+
+    action_lines = [
+        "    {GridAction::%s, %s, {'%s', %s}, %s}," % (name, u16(text), letter,
+                                                    "true" if shift else "false", u16(key_text))
+        for name, text, letter, shift, key_text in actions
+    ]
+
     out = [
-        "// Generated from %s; edit the form, not this file." % ui_path.replace("\\", "/").split("/")[-1],
+        "// Generated from %s; edit the form, not this file." % source,
         '#include "ui/core/form_description.h"',
+        '#include "ui/core/grid_actions.h"',
         "",
         "namespace ludrin {",
         "",
@@ -131,12 +247,28 @@ def main(ui_path, out_path):
         "    kControls,",
         "};",
         "",
+        "const GridActionDesc kGridActions[%d] = {" % len(actions),
+        *action_lines,
+        "};",
+        "",
         "}  // namespace ludrin",
         "",
     ]
-    with open(out_path, "w", encoding="utf-8") as f:
-        f.write("\n".join(out))
+    write_if_changed(out_path, "\n".join(out))
+    write_if_changed(vocabulary_path, "\n".join(vocabulary))
+
+
+def write_if_changed(path, text):
+    # An unchanged header keeps everything that includes it from rebuilding.
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except FileNotFoundError:
+        pass
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    main(sys.argv[1], sys.argv[2], sys.argv[3])

@@ -77,7 +77,7 @@ WebApp::WebApp() : commands_(*this), checked_(Role::MaleRadio) {
     // As the window starts: the page box's text from the form, its checked
     // radio, an empty grid.
     pageText_ = kMainForm.Find(Role::PageBox)->text;
-    for (const Role radio : {Role::MaleRadio, Role::FemaleRadio, Role::NoGenderRadio}) {
+    for (const Role radio : kFormRadios) {
         if (kMainForm.Find(radio)->checked) checked_ = radio;
     }
 }

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The web page's engine: the page commands, the form's texts, links, copying
 // and the shortlist, behind a narrow C API. Texts cross as UTF-8; replies
-// are JSON texts that stay valid until the next call. Plain functions keep
-// the loader and the module small.
+// are JSON texts that stay valid until the next call, written by the
+// engine's JSON writer. Plain functions keep the loader and the module small.
 #include <emscripten/emscripten.h>
 
 #include <chrono>
-#include <cstdio>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/cell_address.h"
+#include "engine/json_writer.h"
 #include "engine/utf8.h"
 #include "ui/core/form_description.h"
 #include "ui/core/grid_actions.h"
@@ -23,110 +23,24 @@
 namespace ludrin::web {
 namespace {
 
-constexpr const char* kRoleNames[] = {
-    "None",
-    "PageLabel",
-    "PageBox",
-    "ShowTypedPageButton",
-    "RandomPageButton",
-    "NextPageButton",
-    "PreviousPageButton",
-    "GenderGroup",
-    "MaleRadio",
-    "FemaleRadio",
-    "NoGenderRadio",
-    "NameGrid",
-    "VersionLabel",
-    "CopyrightLabel",
-};
-constexpr const char* kCommandNames[] = {"None",           "ShowTypedPage", "ChangeGender",
-                                         "ShowRandomPage", "NextPage",      "PreviousPage"};
-constexpr const char* kActionNames[] = {"Copy", "CopyWithReading", "SelectAll", "Keep",
-                                        "OpenShortlist"};
-
-// A reply, written as JSON: just what the replies need, objects, arrays,
-// strings, numbers and booleans.
-class Reply {
-  public:
-    Reply& Open(char bracket) {
-        Comma();
-        text_ += bracket;
-        first_ = true;
-        return *this;
-    }
-    Reply& Close(char bracket) {
-        text_ += bracket;
-        first_ = false;
-        return *this;
-    }
-    Reply& Key(std::string_view key) {
-        String(key);
-        text_ += ':';
-        first_ = true;
-        return *this;
-    }
-    Reply& String(std::string_view value) {
-        Comma();
-        text_ += '"';
-        for (const char c : value) {
-            switch (c) {
-                case '"':
-                    text_ += "\\\"";
-                    break;
-                case '\\':
-                    text_ += "\\\\";
-                    break;
-                default:
-                    if (static_cast<unsigned char>(c) < 0x20) {
-                        char escape[8];
-                        std::snprintf(escape, sizeof escape, "\\u%04x", c);
-                        text_ += escape;
-                    } else {
-                        text_ += c;
-                    }
-            }
-        }
-        text_ += '"';
-        return *this;
-    }
-    Reply& String(std::u16string_view value) { return String(ToUtf8(value)); }
-    Reply& Number(long long value) {
-        Comma();
-        text_ += std::to_string(value);
-        return *this;
-    }
-    Reply& Bool(bool value) {
-        Comma();
-        text_ += value ? "true" : "false";
-        return *this;
-    }
-    Reply& Null() {
-        Comma();
-        text_ += "null";
-        return *this;
-    }
-    // The texts in JSON are UTF-8 as they came; a byte that is not (a lone
-    // half of a pair typed into the page box) is replaced.
-    const char* Done() {
-        text_ = ToUtf8(FromUtf8(text_));
-        return text_.c_str();
-    }
-
-  private:
-    void Comma() {
-        if (!first_) text_ += ',';
-        first_ = false;
-    }
-
-    std::string text_;
-    bool first_ = true;
-};
-
-Reply& Field(Reply& reply, std::string_view key, std::u16string_view value) {
-    return reply.Key(key).String(value);
+// Replies: one JSON text at a time, kept until the next call.
+std::string& ReplyText() {
+    static std::string text;
+    return text;
 }
-Reply& Field(Reply& reply, std::string_view key, std::string_view value) {
-    return reply.Key(key).String(value);
+JsonWriter NewReply() {
+    ReplyText().clear();
+    return JsonWriter(ReplyText());
+}
+const char* Done() {
+    return ReplyText().c_str();
+}
+
+void Field(JsonWriter& reply, std::string_view key, std::u16string_view value) {
+    reply.Key(key).String(value);
+}
+void Field(JsonWriter& reply, std::string_view key, std::string_view value) {
+    reply.Key(key).String(value);
 }
 
 Gender GenderOf(int index) {
@@ -151,37 +65,32 @@ BrowserShortlist& List() {
     static BrowserShortlist list;
     return list;
 }
-Reply& NewReply() {
-    static Reply reply;
-    reply = Reply();
-    return reply;
-}
-
 const char* View() {
     const WebApp& app = App();
-    Reply& r = NewReply();
-    r.Open('{');
+    JsonWriter r = NewReply();
+    r.BeginObject();
     Field(r, "pageText", app.BoxText());
-    r.Key("gender").Number(static_cast<int>(app.CheckedGender()));
-    r.Key("cells").Open('[');
+    r.Key("gender").Integer(static_cast<int>(app.CheckedGender()));
+    r.Key("cells").BeginArray();
     for (int row = 0; row < kPageRows; ++row) {
         for (int column = 0; column < kPageColumns; ++column) r.String(app.Cell(column, row));
     }
-    r.Close(']').Key("hints").Open('[');
+    r.EndArray().Key("hints").BeginArray();
     for (int row = 0; row < kPageRows; ++row) {
         for (int column = 0; column < kPageColumns; ++column) r.String(app.Hint(column, row));
     }
-    r.Close(']');
+    r.EndArray();
     Field(r, "link", app.Link());
     Field(r, "announcement", app.Announcement());
     Field(r, "error", app.ErrorText());
-    return r.Close('}').Done();
+    r.EndObject();
+    return Done();
 }
 
 // What storage must do, and the list to show after it.
 const char* Step(const StorageStep& step) {
-    Reply& r = NewReply();
-    r.Open('{');
+    JsonWriter r = NewReply();
+    r.BeginObject();
     Field(r, "moveAsideTo", step.moveAsideTo);
     r.Key("write");
     if (step.write) {
@@ -190,18 +99,19 @@ const char* Step(const StorageStep& step) {
         r.Null();
     }
     Field(r, "message", step.message);
-    r.Key("rows").Open('[');
+    r.Key("rows").BeginArray();
     for (const ShortlistEntry& e : List().List().Entries()) {
-        r.Open('{');
+        r.BeginObject();
         Field(r, "name", e.name);
         Field(r, "reading", e.romaji);
         Field(r, "gender", GenderCaption(e.gender));
         Field(r, "address", FormatCellAddress(e.address));
         Field(r, "note", e.note);
         r.Key("used").Bool(e.used);
-        r.Close('}');
+        r.EndObject();
     }
-    return r.Close(']').Close('}').Done();
+    r.EndArray().EndObject();
+    return Done();
 }
 
 const ShortlistEntry* EntryAt(int row) {
@@ -218,57 +128,66 @@ using namespace ludrin::web;
 
 extern "C" {
 
-// The form as data: the page's script puts these texts on its controls.
+// The form as data: the page's script puts these texts on its controls,
+// builds its grid and menu, and finds its radios by the names given here.
 EMSCRIPTEN_KEEPALIVE const char* ludrin_form() {
-    Reply& r = NewReply();
-    r.Open('{');
+    JsonWriter r = NewReply();
+    r.BeginObject();
     Field(r, "caption", kMainForm.caption);
-    r.Key("controls").Open('[');
+    r.Key("controls").BeginArray();
     for (const ControlDesc& c : kMainForm.controls) {
-        r.Open('{');
-        Field(r, "role", kRoleNames[static_cast<int>(c.role)]);
+        r.BeginObject();
+        Field(r, "role", NameOf(c.role));
         Field(r, "text", c.text);
         Field(r, "hint", c.hint);
         r.Key("checked").Bool(c.checked);
-        Field(r, "command", kCommandNames[static_cast<int>(c.onClick)]);
-        r.Close('}');
+        Field(r, "command", NameOf(c.onClick));
+        r.EndObject();
     }
-    r.Close(']').Key("gridActions").Open('[');
+    r.EndArray();
+    r.Key("grid").BeginObject();
+    r.Key("columns").Integer(kMainForm.grid.columns);
+    r.Key("rows").Integer(kMainForm.grid.rows);
+    r.EndObject();
+    // A gender's number in the replies is its radio's place here.
+    r.Key("genderRadios").BeginArray();
+    for (const Role radio : kFormRadios) r.String(NameOf(radio));
+    r.EndArray();
+    r.Key("gridActions").BeginArray();
     for (const GridActionDesc& a : kGridActions) {
-        r.Open('{');
-        Field(r, "action", kActionNames[static_cast<int>(a.action)]);
+        r.BeginObject();
+        Field(r, "action", NameOf(a.action));
         Field(r, "text", a.text);
-        Field(r, "key", std::string(1, a.key.letter));
+        Field(r, "key", std::string_view(&a.key.letter, 1));
         r.Key("shift").Bool(a.key.shift);
         Field(r, "keyText", a.keyText);
-        r.Close('}');
+        r.EndObject();
     }
-    r.Close(']').Key("shortlist").Open('{');
+    r.EndArray().Key("shortlist").BeginObject();
     Field(r, "title", kShortlistTitle);
-    r.Key("columns").Open('[');
+    r.Key("columns").BeginArray();
     for (const ShortlistColumnDesc& c : kShortlistColumns) r.String(c.title);
-    r.Close(']').Key("actions").Open('[');
+    r.EndArray().Key("actions").BeginArray();
     for (const ShortlistActionDesc& a : kShortlistActions) r.String(a.text);
-    r.Close(']').Key("formats").Open('[');
+    r.EndArray().Key("formats").BeginArray();
     for (const ExportChoice& choice : kExportChoices) {
-        r.Open('{');
+        r.BeginObject();
         Field(r, "title", choice.title);
         Field(r, "suffix", choice.suffix);
-        r.Close('}');
+        r.EndObject();
     }
-    return r.Close(']').Close('}').Close('}').Done();
+    r.EndArray().EndObject().EndObject();
+    return Done();
 }
 
 // Runs a command on the page box and gender as the user left them, at a
 // local time of day; replies with what the page shows.
 EMSCRIPTEN_KEEPALIVE const char* ludrin_run(const char* command, const char* pageText, int gender,
                                             int hour, int minute, int second, int millisecond) {
-    for (int i = 0; i < static_cast<int>(std::size(kCommandNames)); ++i) {
-        if (std::string_view(command) != kCommandNames[i]) continue;
+    if (const std::optional<Command> known = CommandFromName(command)) {
         App().SetControls(FromUtf8(pageText), GenderOf(gender));
         App().SetTime({hour, minute, second, millisecond});
-        App().Run(static_cast<Command>(i));
-        break;
+        App().Run(*known);
     }
     return View();
 }
@@ -284,13 +203,8 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_view() {
 
 // Whether a grid action can run now; the shortlist is always there.
 EMSCRIPTEN_KEEPALIVE int ludrin_can_run(const char* action) {
-    for (int i = 0; i < static_cast<int>(std::size(kActionNames)); ++i) {
-        if (std::string_view(action) == kActionNames[i]) {
-            const GridState state{true, App().Shown().has_value()};
-            return CanRun(static_cast<GridAction>(i), state) ? 1 : 0;
-        }
-    }
-    return 0;
+    const std::optional<GridAction> known = GridActionFromName(action);
+    return known && CanRun(*known, GridState{true, App().Shown().has_value()}) ? 1 : 0;
 }
 
 // The text a copy of cells gives (not JSON).

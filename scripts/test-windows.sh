@@ -23,7 +23,7 @@
 # Exit status: 0 when everything ran and passed; 1 on any failure; 77 when the
 # 32-bit stage cannot run on this host, with the reason on a line starting
 # with "SKIP ". LUDRIN_WINE_STRICT=1 counts such a host as a failure.
-# The window's screenshot is app/windows/make-screenshot.sh.
+# The window's screenshot is tools/make-screenshot-windows.sh.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 root=$PWD

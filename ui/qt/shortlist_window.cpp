@@ -50,13 +50,13 @@ void ShowShortlistMessage(QWidget* parent, const std::optional<std::u16string>& 
 
 ShortlistWindow::ShortlistWindow(ShortlistPresenter& presenter, OpenPage openPage, QWidget* parent)
     : QWidget(parent, Qt::Window), presenter_(presenter), openPage_(std::move(openPage)) {
-    setObjectName(QStringLiteral("ShortlistWindow"));
+    setObjectName(QStringLiteral("shortlistWindow"));
     setWindowTitle(ToQString(kShortlistTitle));
     setFont(FormFont(kMainForm));
     resize(600, 320);
 
     table_ = new QTableWidget(0, int(std::size(kShortlistColumns)), this);
-    table_->setObjectName(QStringLiteral("ShortlistTable"));
+    table_->setObjectName(QStringLiteral("shortlistTable"));
     table_->setAccessibleName(ToQString(kShortlistTitle));
     QStringList titles;
     for (const ShortlistColumnDesc& c : kShortlistColumns) titles << ToQString(c.title);
@@ -188,7 +188,7 @@ void ShortlistWindow::OpenCurrent() {
 
 void ShortlistWindow::Export() {
     QFileDialog dialog(this, QStringLiteral("エクスポート"));
-    dialog.setObjectName(QStringLiteral("ExportDialog"));
+    dialog.setObjectName(QStringLiteral("exportDialog"));
     // Qt's own dialog speaks the window's language once its labels are set,
     // and is the same on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -7,7 +7,8 @@
 
 #include "ui/core/window_rules.h"
 #include "ui/win32/main_window.h"
-#include "ui/win32/string_grid.h"
+#include "ui/win32/name_grid.h"
+#include "ui/win32/win32_text.h"
 
 namespace ludrin::win32 {
 
@@ -20,10 +21,10 @@ void MainWindow::RunGridAction(GridAction action) {
     switch (action) {
         case GridAction::Copy:
         case GridAction::CopyWithReading:
-            SendMessageW(grid_, SGM_COPY, action == GridAction::CopyWithReading, 0);
+            SendMessageW(grid_, NGM_COPY, action == GridAction::CopyWithReading, 0);
             break;
         case GridAction::SelectAll:
-            SendMessageW(grid_, SGM_SELECTALL, 0, 0);
+            SendMessageW(grid_, NGM_SELECTALL, 0, 0);
             break;
         case GridAction::Keep:
             Keep();
@@ -39,7 +40,7 @@ void MainWindow::ShowGridMenu(LPARAM at) {
     if (at == -1) {
         // From the keyboard: below the current cell.
         GridSelection selection{};
-        SendMessageW(grid_, SGM_GETSELECTION, 0, reinterpret_cast<LPARAM>(&selection));
+        SendMessageW(grid_, NGM_GETSELECTION, 0, reinterpret_cast<LPARAM>(&selection));
         point = {selection.column * form_.grid.ColumnPitch(),
                  (selection.row + 1) * form_.grid.RowPitch()};
         ClientToScreen(grid_, &point);
@@ -68,7 +69,7 @@ void MainWindow::Warn(const std::optional<std::u16string>& message) {
 void MainWindow::Keep() {
     GridSelection s{};
     if (!shortlist_ || !commands_.Shown() ||
-        !SendMessageW(grid_, SGM_GETSELECTION, 0, reinterpret_cast<LPARAM>(&s))) {
+        !SendMessageW(grid_, NGM_GETSELECTION, 0, reinterpret_cast<LPARAM>(&s))) {
         return;
     }
     if (!shortlistRead_) {
@@ -103,7 +104,7 @@ void MainWindow::OpenPage(const ShortlistEntry& entry) {
         ShowError(ErrorBoxText(MessageOf(std::current_exception())));
         return;
     }
-    SendMessageW(grid_, SGM_SETCURRENT, MAKEWPARAM(entry.address.column, entry.address.row), 0);
+    SendMessageW(grid_, NGM_SETCURRENT, MAKEWPARAM(entry.address.column, entry.address.row), 0);
     lastFocus_ = grid_;
     SetForegroundWindow(hwnd_);
     SetFocus(grid_);

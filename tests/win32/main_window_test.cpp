@@ -1294,19 +1294,17 @@ TEST_P(GridActions, RunFromTheMenuAndFromTheirKeys) {
         Key(c.key, c.shift ? kShift | kControl : kControl);
     }
     const Page cells = ExpectedPage(0, Gender::Male);
+    const auto cell = [&](int column, int row) {
+        return FromWide(cells[row * kPageColumns + column]);
+    };
     const std::string action = c.name;
     if (action == "Copy") {
-        EXPECT_EQ(Clipboard(), Range(cells, {1, 0, 2, 1, 1, 0}));
+        EXPECT_EQ(Clipboard(), W(CopyText({1, 0, 2, 1}, cell, u"\r\n", false)));
     } else if (action == "CopyWithReading") {
         const std::wstring first = L"\u30B5\u30E6\u30E2\u30BD\u30F3 (Sayumoson)";
         EXPECT_EQ(Clipboard().substr(0, first.size() + 1), first + L"\t");
         EXPECT_NE(Clipboard().find(L"\r\n"), std::wstring::npos);
-        EXPECT_EQ(
-            Clipboard(),
-            W(CopyText(
-                {1, 0, 2, 1},
-                [&](int column, int row) { return FromWide(cells[row * kPageColumns + column]); },
-                u"\r\n", true)));
+        EXPECT_EQ(Clipboard(), W(CopyText({1, 0, 2, 1}, cell, u"\r\n", true)));
     } else if (action == "SelectAll") {
         ExpectSelection(SelectionOf(Grid()), {0, 0, 3, 7, 0, 0});
     } else if (action == "Keep") {

@@ -97,14 +97,13 @@ TEST_F(Presenter, AnUnreadableFileIsToldAboutAndKept) {
     EXPECT_EQ(kept, 1);
 }
 
-TEST_F(Presenter, ExportsInEachFormat) {
+// The formats themselves are the engine's (name_export_test.cpp): here, that
+// the kept names go out in their order, with their readings when asked.
+TEST_F(Presenter, ExportsTheKeptNamesInOrder) {
     presenter.Keep({0, Gender::Male}, {0, 0, 1, 0});
     EXPECT_EQ(presenter.ExportText(ExportFormat::Tsv, false), "アオ\tサユモソン\n");
     EXPECT_EQ(presenter.ExportText(ExportFormat::Lines, true),
               "アオ (Ao)\nサユモソン (Sayumoson)\n");
-    EXPECT_EQ(
-        presenter.ExportText(ExportFormat::Csv, false),
-        "page,cell,gender,name,romaji\r\n0,A1,male,アオ,Ao\r\n0,B1,male,サユモソン,Sayumoson\r\n");
 }
 
 TEST(OpenPage, ShowsTheKeptNamesPageInItsGender) {

@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
         }
 
         ludrin::qt::MainWindow window;
-        if (shortlist) window.SetShortlist(*shortlist);
+        if (shortlist) window.SetShortlist(&*shortlist);
         window.show();
         return QApplication::exec();
     } catch (...) {

@@ -15,8 +15,3 @@ target_link_libraries(ludrin2 PRIVATE ludrin::ui_win32)
 # The .rc includes ui/win32/resource_ids.h by its path from the project root.
 target_include_directories(ludrin2 PRIVATE ${PROJECT_SOURCE_DIR})
 install(TARGETS ludrin2 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-
-# Not installed: opens ludrin2.exe on a page, for windows/make-screenshot.sh.
-add_executable(show_page windows/show_page.cpp)
-target_link_libraries(show_page PRIVATE ludrin::ui_win32)
-target_link_options(show_page PRIVATE -municode)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace ludrin {
 
@@ -22,5 +23,9 @@ constexpr std::int32_t MillisecondOfDay(const TimeOfDay& t) {
 
 // Reads the local wall-clock time of day.
 TimeOfDay LocalTimeOfDay();
+
+// Where a window takes the time of day from: LocalTimeOfDay unless a test
+// puts a fixed time in its place.
+using Clock = std::function<TimeOfDay()>;
 
 }  // namespace ludrin

@@ -17,4 +17,4 @@ echo "site: $(du -cb "$site"/* | tail -n 1 | cut -f1) bytes in $(find "$site" -t
 
 # Debian's Selenium belongs to Debian's Python, whatever python3 comes first
 # on PATH.
-/usr/bin/python3 tests/web/browser_test.py "$site" build/default/pager/ludrin2-names "$@"
+PYTHONPATH=tools /usr/bin/python3 tests/web/browser_test.py "$site" build/default/pager/ludrin2-names "$@"

@@ -12,6 +12,7 @@
 #include "ui/core/shortlist_presenter.h"
 #include "ui/core/window_rules.h"
 #include "ui/win32/main_window.h"
+#include "ui/win32/win32_text.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     using namespace ludrin::win32;

@@ -6,17 +6,17 @@ off, so every file and the WebAssembly are fetched and compiled each time),
 the time of one page command (a click on the next-page button: the engine
 and the grid's update), and the bytes a visitor downloads.
 
-    bench/web/web_bench.py [--site build/web/site] [--runs 21] [--clicks 2000]
+    PYTHONPATH=tools bench/web/web_bench.py [--site build/web/site] [--runs 21] [--clicks 2000]
 """
 import argparse
 import gzip
 import pathlib
 import statistics
-import sys
+
+# tools/, on PYTHONPATH.
+from headless_chromium import chromium, open_fresh, serve
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(ROOT / "scripts"))
-from headless_chromium import chromium, open_fresh, serve  # noqa: E402
 
 
 def main():

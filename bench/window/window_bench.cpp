@@ -92,15 +92,12 @@ int Launch(const std::string& kind) {
 
 int Commands(long count) {
     ludrin::qt::MainWindow window;
-    window.SetTimeSource([] { return ludrin::TimeOfDay{12, 34, 56, 789}; });
+    window.SetClock([] { return ludrin::TimeOfDay{12, 34, 56, 789}; });
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return 1;
-    const auto byRole = [](ludrin::Role role) {
-        const std::string_view name = ludrin::kMainForm.Find(role)->name;
-        return QString::fromLatin1(name.data(), qsizetype(name.size()));
-    };
-    auto* up = window.findChild<QAbstractButton*>(byRole(ludrin::Role::NextPageButton));
-    auto* grid = window.findChild<QTableWidget*>(byRole(ludrin::Role::NameGrid));
+    auto* up =
+        window.findChild<QAbstractButton*>(ludrin::qt::ObjectName(ludrin::Role::NextPageButton));
+    auto* grid = window.findChild<QTableWidget*>(ludrin::qt::ObjectName(ludrin::Role::NameGrid));
 
     // One command: the command and its cell writes, then also the repaint of
     // the grid that follows it on screen. Best of several batches.

@@ -9,6 +9,7 @@
 #include "engine/error.h"
 #include "engine/random_sequence.h"
 #include "tests/support/expected_pages.h"
+#include "tests/support/fake_page_view.h"
 #include "tests/support/test_text.h"
 #include "ui/core/grid_actions.h"
 #include "ui/core/page_commands.h"
@@ -19,34 +20,7 @@ namespace {
 using testing_pages::ExpectedPage;
 using testing_pages::PageTexts;
 
-// A window reduced to what the commands touch.
-class FakeView : public PageView {
-  public:
-    std::u16string page = u"0";
-    Role checked = Role::MaleRadio;
-    bool anyChecked = true;
-    PageTexts cells;
-    PageTexts hints;
-    TimeOfDay time;
-    int pageWrites = 0;
-    bool failCells = false;
-
-    std::u16string PageText() const override { return page; }
-    void SetPageText(std::u16string_view text) override {
-        page = text;
-        ++pageWrites;
-    }
-    bool IsChecked(Role radio) const override { return anyChecked && radio == checked; }
-    void CheckRadio(Role radio) override { checked = radio; }
-    void SetCell(int column, int row, std::u16string_view text) override {
-        if (failCells) throw Error(u"cell write failed");
-        cells.at(static_cast<std::size_t>(row * kPageColumns + column)) = text;
-    }
-    void SetCellHint(int column, int row, std::u16string_view hint) override {
-        hints.at(static_cast<std::size_t>(row * kPageColumns + column)) = hint;
-    }
-    TimeOfDay Time() const override { return time; }
-};
+using FakeView = testing_pages::FakePageView;
 
 class Commands : public ::testing::Test {
   protected:
@@ -127,17 +101,14 @@ TEST_F(Commands, ShowPageLeavesTheSharedSequenceAlone) {
 TEST_F(Commands, AViewThatFailsToReadIsAnErrorNotPageZero) {
     // Only a page text that does not read means page 0; a failure to read
     // the box at all reaches the error box with the page box untouched.
-    class FailingView : public FakeView {
-        std::u16string PageText() const override { throw Error(u"box gone"); }
-    } failing;
-    failing.page = u"7";
-    PageCommands other(failing);
+    view.failRead = true;
+    view.page = u"7";
     std::u16string shown;
     EXPECT_FALSE(
-        other.RunGuarded(Command::ShowTypedPage, [&](const std::u16string& t) { shown = t; }));
+        commands.RunGuarded(Command::ShowTypedPage, [&](const std::u16string& t) { shown = t; }));
     EXPECT_EQ(shown, u"box gone.");
-    EXPECT_EQ(failing.page, u"7");
-    EXPECT_EQ(failing.pageWrites, 0);
+    EXPECT_EQ(view.page, u"7");
+    EXPECT_EQ(view.pageWrites, 0);
 }
 
 TEST_F(Commands, CellsGetReadingAndAddressAndThePageIsRemembered) {
@@ -194,13 +165,10 @@ TEST_F(Commands, GuardedHandlerReportsAndRecovers) {
 }
 
 TEST_F(Commands, NonExceptionErrorsShowAnEmptyBox) {
-    class ThrowingClock : public FakeView {
-        TimeOfDay Time() const override { throw std::logic_error("not for the user"); }
-    } throwing;
-    PageCommands other(throwing);
+    view.failClock = true;
     std::u16string shown = u"unset";
     EXPECT_FALSE(
-        other.RunGuarded(Command::ShowRandomPage, [&](const std::u16string& t) { shown = t; }));
+        commands.RunGuarded(Command::ShowRandomPage, [&](const std::u16string& t) { shown = t; }));
     EXPECT_EQ(shown, u"");
 }
 

@@ -6,6 +6,7 @@
 #include "engine/page.h"
 #include "engine/utf8.h"
 #include "tests/support/expected_pages.h"
+#include "tests/support/fake_page_view.h"
 #include "tests/support/shortlist_files.h"
 #include "ui/core/shortlist_presenter.h"
 
@@ -96,34 +97,18 @@ TEST_F(Presenter, AnUnreadableFileIsToldAboutAndKept) {
     EXPECT_EQ(kept, 1);
 }
 
-TEST_F(Presenter, ExportsInEachFormat) {
+// The formats themselves are the engine's (name_export_test.cpp): here, that
+// the kept names go out in their order, with their readings when asked.
+TEST_F(Presenter, ExportsTheKeptNamesInOrder) {
     presenter.Keep({0, Gender::Male}, {0, 0, 1, 0});
     EXPECT_EQ(presenter.ExportText(ExportFormat::Tsv, false), "アオ\tサユモソン\n");
     EXPECT_EQ(presenter.ExportText(ExportFormat::Lines, true),
               "アオ (Ao)\nサユモソン (Sayumoson)\n");
-    EXPECT_EQ(
-        presenter.ExportText(ExportFormat::Csv, false),
-        "page,cell,gender,name,romaji\r\n0,A1,male,アオ,Ao\r\n0,B1,male,サユモソン,Sayumoson\r\n");
 }
 
-// A window reduced to what showing a kept name's page touches.
-class FakeView : public PageView {
-  public:
-    std::u16string page = u"5";
-    Role checked = Role::MaleRadio;
-    testing_pages::PageTexts cells;
-    std::u16string PageText() const override { return page; }
-    void SetPageText(std::u16string_view text) override { page = text; }
-    bool IsChecked(Role radio) const override { return radio == checked; }
-    void CheckRadio(Role radio) override { checked = radio; }
-    void SetCell(int column, int row, std::u16string_view text) override {
-        cells.at(static_cast<std::size_t>(row * kPageColumns + column)) = text;
-    }
-    TimeOfDay Time() const override { return {}; }
-};
-
 TEST(OpenPage, ShowsTheKeptNamesPageInItsGender) {
-    FakeView view;
+    testing_pages::FakePageView view;
+    view.page = u"5";
     PageCommands commands(view);
     ShortlistEntry entry = MakeShortlistEntry({Gender::Female, {-7, 3, 7}}, "x");
     OpenPageOf(commands, entry);

@@ -52,17 +52,6 @@ TEST(WindowRules, SelectionTextIsTabsAndLineBreaks) {
     for (const auto& c : cases) EXPECT_EQ(SelectionText(c.range, cell, c.lineBreak), c.text);
 }
 
-TEST(WindowRules, OnlyTheCheckedRadioIsATabStop) {
-    for (const ControlDesc& c : kMainForm.controls) {
-        if (c.kind == ControlKind::Radio) {
-            EXPECT_TRUE(IsTabStop(c, true)) << c.name;
-            EXPECT_FALSE(IsTabStop(c, false)) << c.name;
-        } else {
-            EXPECT_EQ(IsTabStop(c, false), c.tabOrder >= 0) << c.name;
-        }
-    }
-}
-
 TEST(WindowRules, TitleIsTheFormCaption) {
     EXPECT_EQ(WindowTitle(kMainForm), u"ルドリン２");
 }

@@ -41,7 +41,7 @@ struct TableCase {
     const char16_t* last;
 };
 
-TEST(SyllableTables, CountsFoundAtStartUp) {
+TEST(SyllableTables, CountsEndsAndEntries) {
     const TableCase cases[] = {
         {"FemaleEndings", FemaleEndings, &NameGenerator::FemaleEndingCount, 79, u"ンヌ"},
         {"MaleEndings", MaleEndings, &NameGenerator::MaleEndingCount, 59, u"ン"},

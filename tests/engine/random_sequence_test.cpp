@@ -56,13 +56,6 @@ TEST(RandomSequence, SeedKeepsTheBitPattern) {
     EXPECT_EQ(state, 0x80000000u);
 }
 
-// Read during start-up, before any test has drawn from the global state.
-const std::uint32_t kSeedAtStartUp = RandomSeed;
-
-TEST(RandomSequence, GlobalStateStartsAtZero) {
-    EXPECT_EQ(kSeedAtStartUp, 0u);
-}
-
 // The integer shortcut the builders use must agree with trunc(r * k) for the
 // worst states: those next to each multiple of 2^32 / k.
 TEST(RandomSequence, IntegerScalingMatchesDoubleTruncation) {

@@ -95,6 +95,20 @@ abc:A1|abc:A1
 --at 12:00:00.000 5|5
 --random 5|5
 EOF_BAD
+# Control characters typed into a value (or an unknown option) stay on that
+# one line, shown as \xNN.
+for value in $'12\n13' $'\r' $'male\t' $'\e[2J' $'--bog\nus'; do
+    for option in "" --gender --format --at --count; do
+        args=(${option:+"$option"} "$value")
+        stdout=$("$pager" "${args[@]}" 2>/tmp/pager_err.$$)
+        status=$?
+        check "status for ${args[*]@Q}" 2 "$status"
+        check "no output for ${args[*]@Q}" "" "$stdout"
+        check "one error line for ${args[*]@Q}" 1 "$(wc -l </tmp/pager_err.$$)"
+        check "no control characters for ${args[*]@Q}" "" \
+            "$(tr -d '\n' </tmp/pager_err.$$ | LC_ALL=C tr -d '[:print:]')"
+    done
+done
 rm -f /tmp/pager_err.$$
 
 # Help and version go to standard output and succeed.

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <memory>
@@ -32,6 +33,7 @@
 
 #include "engine/error.h"
 #include "tests/support/expected_pages.h"
+#include "tests/support/window_cases.h"
 #include "ui/core/form_description.h"
 #include "ui/core/page_commands.h"
 #include "ui/core/window_rules.h"
@@ -44,8 +46,11 @@ using ludrin::ControlKind;
 using ludrin::Gender;
 using ludrin::kMainForm;
 using ludrin::Role;
+using ludrin::qt::kMainWindowName;
 using ludrin::qt::MainWindow;
+using ludrin::qt::ObjectName;
 using ludrin::qt::ToQString;
+namespace testing_window = ludrin::testing_window;
 
 namespace {
 
@@ -80,6 +85,45 @@ Gesture PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) 
     return {Gesture::Key, 0, 0, key, modifiers};
 }
 
+Qt::Key KeyOf(testing_window::Arrow arrow) {
+    switch (arrow) {
+        case testing_window::Arrow::Left:
+            return Qt::Key_Left;
+        case testing_window::Arrow::Up:
+            return Qt::Key_Up;
+        case testing_window::Arrow::Right:
+            return Qt::Key_Right;
+        case testing_window::Arrow::Down:
+            return Qt::Key_Down;
+    }
+    return Qt::Key_unknown;
+}
+
+Gestures GesturesOf(const std::vector<testing_window::GridGesture>& steps) {
+    using G = testing_window::GridGesture;
+    Gestures out;
+    for (const G& g : steps) {
+        switch (g.kind) {
+            case G::Click:
+                out.push_back(ClickCell(g.column, g.row));
+                break;
+            case G::ShiftClick:
+                out.push_back(ClickCell(g.column, g.row, Qt::ShiftModifier));
+                break;
+            case G::ControlClick:
+                out.push_back(ClickCell(g.column, g.row, Qt::ControlModifier));
+                break;
+            case G::Key:
+                out.push_back(PressKey(KeyOf(g.arrow)));
+                break;
+            case G::ShiftKey:
+                out.push_back(PressKey(KeyOf(g.arrow), Qt::ShiftModifier));
+                break;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Gestures)
@@ -102,7 +146,7 @@ class MainWindowTest : public QObject {
     T* Control(Role role) const {
         const ControlDesc* c = kMainForm.Find(role);
         if (c == nullptr) qFatal("no control for role %d", int(role));
-        return Control<T>(Name(c->name));
+        return Control<T>(ObjectName(c->role));
     }
     QLineEdit* PageBox() const { return Control<QLineEdit>(Role::PageBox); }
     QTableWidget* Grid() const { return Control<QTableWidget>(Role::NameGrid); }
@@ -154,7 +198,7 @@ class MainWindowTest : public QObject {
 
     void init() {
         form_ = std::make_unique<MainWindow>();
-        form_->SetTimeSource([] { return kNoon; });
+        form_->SetClock([] { return kNoon; });
         commandsRun_ = std::make_unique<QSignalSpy>(form_.get(), &MainWindow::commandRan);
         form_->show();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
@@ -169,19 +213,23 @@ class MainWindowTest : public QObject {
     // --- The form against its description -----------------------------------
 
     void controlsFollowTheDescription_data() {
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<Role>("role");
         for (const ControlDesc& c : kMainForm.controls) {
-            QTest::newRow(c.name.data()) << Name(c.name);
+            QTest::newRow(qPrintable(ObjectName(c.role))) << c.role;
         }
     }
 
     void controlsFollowTheDescription() {
-        QFETCH(QString, name);
-        const ControlDesc& c = *kMainForm.Find(name.toStdString());
-        QWidget* widget = Control(name);
+        QFETCH(Role, role);
+        const ControlDesc& c = *kMainForm.Find(role);
+        QWidget* widget = Control(role);
 
-        const QString parent = c.parent.empty() ? Name(kMainForm.name) : Name(c.parent);
+        const QString parent =
+            c.parent.empty() ? kMainWindowName : ObjectName(kMainForm.Find(c.parent)->role);
         QCOMPARE(widget->parentWidget()->objectName(), parent);
+        // The form's object names stay in the Designer file: a screen
+        // reader sees the program's own.
+        QVERIFY(form_->findChild<QWidget*>(Name(c.name)) == nullptr);
         QCOMPARE(widget->geometry(), QRect(c.left, c.top, c.width, c.height));
         QCOMPARE(widget->toolTip(), ToQString(c.hint));
         if (!c.hint.empty()) QCOMPARE(widget->toolTipDuration(), ludrin::kToolTipShowMs);
@@ -222,7 +270,7 @@ class MainWindowTest : public QObject {
     }
 
     void windowFollowsTheDescription() {
-        QCOMPARE(form_->objectName(), Name(kMainForm.name));
+        QVERIFY(form_->objectName() != Name(kMainForm.name));
         QCOMPARE(form_->windowTitle(), ToQString(kMainForm.caption));
         QCOMPARE(form_->size(), QSize(kMainForm.clientWidth, kMainForm.clientHeight));
         QCOMPARE(form_->font().pixelSize(), kMainForm.fontPixelHeight);
@@ -241,12 +289,12 @@ class MainWindowTest : public QObject {
         QVERIFY(form_->minimumSize() != form_->maximumSize());
         std::vector<QRect> before;
         for (const ControlDesc& c : kMainForm.controls) {
-            before.push_back(Control(Name(c.name))->geometry());
+            before.push_back(Control(c.role)->geometry());
         }
         form_->resize(700, 500);
         QTRY_COMPARE(form_->size(), QSize(700, 500));
         for (std::size_t i = 0; i < kMainForm.controls.size(); ++i) {
-            QCOMPARE(Control(Name(kMainForm.controls[i].name))->geometry(), before[i]);
+            QCOMPARE(Control(kMainForm.controls[i].role)->geometry(), before[i]);
         }
     }
 
@@ -290,13 +338,7 @@ class MainWindowTest : public QObject {
     }
 
     void tabOrderRunsThroughTheControls() {
-        const std::vector<Role> forward = {Role::ShowTypedPageButton,
-                                           Role::RandomPageButton,
-                                           Role::NextPageButton,
-                                           Role::PreviousPageButton,
-                                           Role::MaleRadio,
-                                           Role::NameGrid,
-                                           Role::PageBox};
+        const std::vector<Role> forward = testing_window::TabWalk(Role::MaleRadio);
         for (Role next : forward) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), Control(next));
@@ -392,17 +434,25 @@ class MainWindowTest : public QObject {
         QTest::newRow("click checked") << m << Role::PageBox << m << 0 << m << m << false;
         QTest::newRow("space on checked")
             << f << f << none << int(Qt::Key_Space) << f << f << false;
-        QTest::newRow("right") << m << m << none << int(Qt::Key_Right) << f << f << true;
-        QTest::newRow("down") << f << f << none << int(Qt::Key_Down) << r << r << true;
-        QTest::newRow("right wraps") << r << r << none << int(Qt::Key_Right) << m << m << true;
-        QTest::newRow("left wraps") << m << m << none << int(Qt::Key_Left) << r << r << true;
-        QTest::newRow("up") << r << r << none << int(Qt::Key_Up) << f << f << true;
+        for (const Role from : testing_window::GenderRadios()) {
+            for (const testing_window::Arrow arrow : testing_window::kArrows) {
+                const Role to = testing_window::RadioAfter(from, arrow);
+                QTest::addRow("%s from %s", testing_window::ArrowName(arrow),
+                              qPrintable(ObjectName(from)))
+                    << from << from << none << int(KeyOf(arrow)) << to << to << true;
+            }
+        }
+        // Tab enters the group on its checked button from either side, and
+        // leaves it for the control after the group.
+        const std::vector<Role> walk = testing_window::TabWalk(f);
+        const auto at = std::find(walk.begin(), walk.end(), f);
+        const Role before = *(at - 1), after = *(at + 1);
         QTest::newRow("tab enters on checked")
-            << f << Role::PreviousPageButton << none << int(Qt::Key_Tab) << f << f << false;
+            << f << before << none << int(Qt::Key_Tab) << f << f << false;
         QTest::newRow("backtab enters on checked")
-            << r << Role::NameGrid << none << int(Qt::Key_Backtab) << r << r << false;
+            << f << after << none << int(Qt::Key_Backtab) << f << f << false;
         QTest::newRow("tab leaves the group")
-            << f << f << none << int(Qt::Key_Tab) << Role::NameGrid << f << false;
+            << f << f << none << int(Qt::Key_Tab) << after << f << false;
     }
 
     void radios() {
@@ -430,10 +480,7 @@ class MainWindowTest : public QObject {
             QCOMPARE(Control<QRadioButton>(radio)->isChecked(), checkedAfter == radio);
         }
         QCOMPARE(commandsRun_->count(), refilled ? 1 : 0);
-        const Gender gender = checkedAfter == Role::MaleRadio     ? Gender::Male
-                              : checkedAfter == Role::FemaleRadio ? Gender::Female
-                                                                  : Gender::None;
-        QCOMPARE(Cells(), refilled ? Expected(5, gender) : before);
+        QCOMPARE(Cells(), refilled ? Expected(5, testing_window::GenderOf(checkedAfter)) : before);
         QCOMPARE(PageBox()->text(), QStringLiteral("5"));
     }
 
@@ -475,17 +522,17 @@ class MainWindowTest : public QObject {
     }
 
     void tooltipTexts_data() {
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<Role>("role");
         for (const ControlDesc& c : kMainForm.controls) {
-            if (!c.hint.empty()) QTest::newRow(c.name.data()) << Name(c.name);
+            if (!c.hint.empty()) QTest::newRow(qPrintable(ObjectName(c.role))) << c.role;
         }
     }
 
     void tooltipTexts() {
-        QFETCH(QString, name);
-        Hover(Control(name));
+        QFETCH(Role, role);
+        Hover(Control(role));
         QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), ToQString(kMainForm.Find(name.toStdString())->hint));
+        QCOMPARE(QToolTip::text(), ToQString(kMainForm.Find(role)->hint));
     }
 
     void noTooltipWithoutHint() {
@@ -500,19 +547,14 @@ class MainWindowTest : public QObject {
         QTest::addColumn<Gestures>("gestures");
         QTest::addColumn<QRect>("selected");  // columns x, rows y
 
-        QTest::newRow("one cell") << Gestures{ClickCell(3, 7)} << QRect(3, 7, 1, 1);
-        QTest::newRow("shift+click")
-            << Gestures{ClickCell(1, 2), ClickCell(2, 4, Qt::ShiftModifier)} << QRect(1, 2, 2, 3);
-        QTest::newRow("shift+arrows")
-            << Gestures{ClickCell(0, 0), PressKey(Qt::Key_Right, Qt::ShiftModifier),
-                        PressKey(Qt::Key_Down, Qt::ShiftModifier)}
-            << QRect(0, 0, 2, 2);
-        QTest::newRow("ctrl+click selects one cell")
-            << Gestures{ClickCell(0, 0), ClickCell(2, 3, Qt::ControlModifier)} << QRect(2, 3, 1, 1);
-        QTest::newRow("ctrl+click after a range")
-            << Gestures{ClickCell(0, 0), ClickCell(1, 1, Qt::ShiftModifier),
-                        ClickCell(3, 5, Qt::ControlModifier)}
-            << QRect(3, 5, 1, 1);
+        for (const testing_window::SelectionCase& c : testing_window::SelectionCases()) {
+            const ludrin::CellRange& s = c.selected;
+            QTest::newRow(c.name) << GesturesOf(c.gestures)
+                                  << QRect(s.left, s.top, s.right - s.left + 1,
+                                           s.bottom - s.top + 1);
+        }
+        // Qt's own: a plain arrow moves on from the cell last clicked, even
+        // with Shift (the Win32 grid moves on from the range's first corner).
         QTest::newRow("arrow collapses a range")
             << Gestures{ClickCell(0, 0), ClickCell(1, 1, Qt::ShiftModifier), PressKey(Qt::Key_Down)}
             << QRect(1, 2, 1, 1);
@@ -533,16 +575,14 @@ class MainWindowTest : public QObject {
 
         QApplication::clipboard()->clear();
         QTest::keyClick(Grid(), Qt::Key_C, Qt::ControlModifier);
-        const Page page = Expected(0, Gender::Male);
-        QStringList rows;
-        for (int row = selected.top(); row <= selected.bottom(); ++row) {
-            QStringList columns;
-            for (int column = selected.left(); column <= selected.right(); ++column) {
-                columns << page[std::size_t(row * ludrin::kPageColumns + column)];
-            }
-            rows << columns.join(QLatin1Char('\t'));
-        }
-        QCOMPARE(QApplication::clipboard()->text(), rows.join(QLatin1Char('\n')));
+        const auto page = ludrin::testing_pages::ExpectedPage(0, Gender::Male);
+        const std::u16string text = ludrin::SelectionText(
+            {selected.left(), selected.top(), selected.right(), selected.bottom()},
+            [&](int column, int row) {
+                return page[std::size_t(row * ludrin::kPageColumns + column)];
+            },
+            u"\n");
+        QCOMPARE(QApplication::clipboard()->text(), ToQString(text));
     }
 
     void typedTextDoesNotSearchTheNames() {
@@ -587,7 +627,7 @@ class MainWindowTest : public QObject {
         QFETCH(QString, message);
         QFETCH(QString, boxText);
 
-        form_->SetTimeSource([&]() -> ludrin::TimeOfDay {
+        form_->SetClock([&]() -> ludrin::TimeOfDay {
             if (ownException) throw ludrin::Error(message.toStdU16String());
             throw std::runtime_error(message.toStdString());
         });
@@ -621,7 +661,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(Cells(), Page{});
 
         // The window goes on working.
-        form_->SetTimeSource([] { return kNoon; });
+        form_->SetClock([] { return kNoon; });
         QTest::mouseClick(Control(Role::NextPageButton), Qt::LeftButton);
         QCOMPARE(PageBox()->text(), QStringLiteral("1"));
         QCOMPARE(Cells(), Expected(1, Gender::Male));
@@ -677,9 +717,9 @@ class MainWindowTest : public QObject {
     void everyControlHasAnAccessibleName_data() { controlsFollowTheDescription_data(); }
 
     void everyControlHasAnAccessibleName() {
-        QFETCH(QString, name);
-        const ControlDesc& c = *kMainForm.Find(name.toStdString());
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Control(name));
+        QFETCH(Role, role);
+        const ControlDesc& c = *kMainForm.Find(role);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Control(role));
         QVERIFY(a != nullptr);
         const QString accessible = a->text(QAccessible::Name);
         QVERIFY(!accessible.isEmpty());

@@ -22,8 +22,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts"))
-from headless_chromium import chromium, open_fresh, serve  # noqa: E402
+# tools/, on PYTHONPATH (scripts/test-web.sh).
+from headless_chromium import chromium, open_fresh, serve
 
 SITE = PAGER = None
 GENDERS = ["male", "female", "none"]

@@ -274,12 +274,12 @@ TEST_F(BrowserShortlistTest, ImportsADesktopFile) {
               u"ファイルが壊れていたため、全部は読めませんでした。0件を取り込みました。");
 }
 
-TEST_F(BrowserShortlistTest, ExportsInEveryFormat) {
+// The formats themselves are the engine's (name_export_test.cpp): here, that
+// the kept names are what is exported.
+TEST_F(BrowserShortlistTest, ExportsTheKeptNames) {
     BrowserShortlist list;
     Store(list, list.Keep({0, Gender::Male}, {1, 0, 1, 0}, stored, kNow));
     EXPECT_EQ(list.Export(ExportFormat::Lines, true), "サユモソン (Sayumoson)\n");
-    EXPECT_NE(list.Export(ExportFormat::Csv, false).find("0,B1,male,サユモソン,Sayumoson"),
-              std::string::npos);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -24,17 +25,21 @@
 #include "engine/error.h"
 #include "engine/shortlist_file.h"
 #include "tests/support/expected_pages.h"
+#include "tests/support/window_cases.h"
 #include "ui/core/form_description.h"
 #include "ui/core/grid_actions.h"
 #include "ui/core/shortlist_presenter.h"
 #include "ui/core/window_rules.h"
 #include "ui/win32/main_window.h"
+#include "ui/win32/name_grid.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/shortlist_window.h"
-#include "ui/win32/string_grid.h"
+#include "ui/win32/win32_text.h"
 
 namespace ludrin::win32 {
 namespace {
+
+namespace testing_window = ludrin::testing_window;
 
 constexpr TimeOfDay kNoon{12, 34, 56, 789};  // page 1149515519
 
@@ -74,7 +79,7 @@ std::string ControlName(Role role) {
 // a grid that answers nothing is caught.
 GridSelection SelectionOf(HWND grid) {
     GridSelection sel{-1, -1, -1, -1, -1, -1};
-    EXPECT_TRUE(SendMessageW(grid, SGM_GETSELECTION, 0, reinterpret_cast<LPARAM>(&sel)));
+    EXPECT_TRUE(SendMessageW(grid, NGM_GETSELECTION, 0, reinterpret_cast<LPARAM>(&sel)));
     return sel;
 }
 
@@ -121,7 +126,7 @@ std::wstring Clipboard() {
 // Counts the cell writes reaching the grid: 32 per refill.
 LRESULT CALLBACK CountCellWrites(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                  DWORD_PTR counter) {
-    if (message == SGM_SETCELL) ++*reinterpret_cast<int*>(counter);
+    if (message == NGM_SETCELL) ++*reinterpret_cast<int*>(counter);
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
@@ -193,10 +198,13 @@ class Window : public ::testing::Test {
         GetClientRect(hwnd, &r);
         if (x < 0) x = r.right / 2;
         if (y < 0) y = r.bottom / 2;
-        const WPARAM keys = (modifiers & kShift) ? MK_SHIFT : 0;
+        const WPARAM keys =
+            ((modifiers & kShift) ? MK_SHIFT : 0) | ((modifiers & kControl) ? MK_CONTROL : 0);
+        SetModifiers(modifiers);
         PostMessageW(hwnd, WM_LBUTTONDOWN, keys | MK_LBUTTON, MAKELPARAM(x, y));
         PostMessageW(hwnd, WM_LBUTTONUP, keys, MAKELPARAM(x, y));
         Pump();
+        SetModifiers(kNone);
     }
     void Click(Role role) { Click(Control(role)); }
 
@@ -205,7 +213,7 @@ class Window : public ::testing::Test {
 
     std::wstring Cell(int column, int row) {
         std::wstring text;
-        EXPECT_TRUE(SendMessageW(Grid(), SGM_GETCELL, MAKEWPARAM(column, row),
+        EXPECT_TRUE(SendMessageW(Grid(), NGM_GETCELL, MAKEWPARAM(column, row),
                                  reinterpret_cast<LPARAM>(&text)));
         return text;
     }
@@ -246,7 +254,7 @@ std::wstring_view KindClass(ControlKind kind) {
         case ControlKind::Radio:
             return L"Button";
         case ControlKind::Grid:
-            return kStringGridClass;
+            return kNameGridClass;
     }
     return L"";
 }
@@ -447,14 +455,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Window, TabRunsThroughTheControlsInOrderAndEntersTheGroupOnItsCheckedButton) {
-    const Role forward[] = {Role::ShowTypedPageButton,
-                            Role::RandomPageButton,
-                            Role::NextPageButton,
-                            Role::PreviousPageButton,
-                            Role::MaleRadio,
-                            Role::NameGrid,
-                            Role::PageBox};
-    for (Role expected : forward) {
+    for (Role expected : testing_window::TabWalk(Role::MaleRadio)) {
         Key(VK_TAB);
         EXPECT_EQ(GetFocus(), Control(expected)) << "Tab to " << ControlName(expected);
     }
@@ -462,14 +463,17 @@ TEST_F(Window, TabRunsThroughTheControlsInOrderAndEntersTheGroupOnItsCheckedButt
     // both sides, and entering it chooses nothing.
     Click(Role::NoGenderRadio);
     ASSERT_EQ(Refills(), 1);
-    SetFocus(Control(Role::PreviousPageButton));
+    const std::vector<Role> walk = testing_window::TabWalk(Role::NoGenderRadio);
+    const auto at = std::find(walk.begin(), walk.end(), Role::NoGenderRadio);
+    const Role before = *(at - 1), after = *(at + 1);
+    SetFocus(Control(before));
     Key(VK_TAB);
     EXPECT_EQ(GetFocus(), Control(Role::NoGenderRadio));
-    SetFocus(Grid());
+    SetFocus(Control(after));
     Key(VK_TAB, kShift);
     EXPECT_EQ(GetFocus(), Control(Role::NoGenderRadio));
     Key(VK_TAB, kShift);
-    EXPECT_EQ(GetFocus(), Control(Role::PreviousPageButton));
+    EXPECT_EQ(GetFocus(), Control(before));
     EXPECT_TRUE(IsChecked(Role::NoGenderRadio));
     EXPECT_EQ(Refills(), 1);
 }
@@ -543,30 +547,65 @@ INSTANTIATE_TEST_SUITE_P(
                                  {S::ClickOn, kFemale, 0, kFemale, Gender::Female, 1},
                                  {S::ClickOn, kNoGender, 0, kNoGender, Gender::None, 2},
                                  {S::ClickOn, kMale, 0, kMale, Gender::Male, 3}}},
-                      RadioCase{"ArrowsForwardWrap",
-                                {{S::ArrowKey, kMale, VK_RIGHT, kFemale, Gender::Female, 1},
-                                 {S::ArrowKey, Role::None, VK_DOWN, kNoGender, Gender::None, 2},
-                                 {S::ArrowKey, Role::None, VK_RIGHT, kMale, Gender::Male, 3}}},
-                      RadioCase{"ArrowsBackwardWrap",
-                                {{S::ArrowKey, kMale, VK_LEFT, kNoGender, Gender::None, 1},
-                                 {S::ArrowKey, Role::None, VK_UP, kFemale, Gender::Female, 2},
-                                 {S::ArrowKey, Role::None, VK_LEFT, kMale, Gender::Male, 3}}},
                       RadioCase{"SpaceOnChecked",
                                 {{S::SpaceKey, kMale, 0, kMale, Gender::Male, 0}}}),
     [](const ::testing::TestParamInfo<RadioCase>& info) { return std::string(info.param.name); });
 
+UINT KeyOf(testing_window::Arrow arrow) {
+    switch (arrow) {
+        case testing_window::Arrow::Left:
+            return VK_LEFT;
+        case testing_window::Arrow::Up:
+            return VK_UP;
+        case testing_window::Arrow::Right:
+            return VK_RIGHT;
+        case testing_window::Arrow::Down:
+            return VK_DOWN;
+    }
+    return 0;
+}
+
+// An arrow key in the group checks the radio it moves to, round the group,
+// and refills the grid in that gender.
+class RadioArrows : public Window,
+                    public ::testing::WithParamInterface<std::tuple<Role, testing_window::Arrow>> {
+};
+
+TEST_P(RadioArrows, CheckTheNextRadioRoundTheGroup) {
+    const auto [from, arrow] = GetParam();
+    const Role to = testing_window::RadioAfter(from, arrow);
+    SetPage(L"5");
+    Click(from);
+    cellWrites = 0;
+    SetFocus(Control(from));
+    Key(KeyOf(arrow));
+    for (Role r : testing_window::GenderRadios())
+        EXPECT_EQ(IsChecked(r), r == to) << ControlName(r);
+    EXPECT_EQ(GetFocus(), Control(to));
+    EXPECT_EQ(Refills(), 1);
+    EXPECT_EQ(Cells(), ExpectedPage(5, testing_window::GenderOf(to)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, RadioArrows,
+    ::testing::Combine(::testing::ValuesIn(testing_window::GenderRadios()),
+                       ::testing::ValuesIn(testing_window::kArrows)),
+    [](const ::testing::TestParamInfo<std::tuple<Role, testing_window::Arrow>>& info) {
+        return ControlName(std::get<0>(info.param)) +
+               testing_window::ArrowName(std::get<1>(info.param));
+    });
+
 // --- The grid ------------------------------------------------------------------------------------
 
-// Selection by click, Shift+click, drag and Shift+arrows, and Ctrl+C copying
-// the selected cells.
+// Selection by the shared gestures, and by a drag, and Ctrl+C copying the
+// selected cells.
 struct GridStep {
-    enum Kind { ClickCell, ShiftClickCell, DragTo, Arrow, ShiftArrow } kind;
-    int column, row;  // the cell for clicks and drags
-    UINT key;
+    testing_window::GridGesture gesture;
+    bool drag = false;  // a drag from the current cell to the gesture's cell
 };
 
 struct GridCase {
-    const char* name;
+    std::string name;
     std::vector<GridStep> steps;
     GridSelection selection;
 };
@@ -575,21 +614,25 @@ void PrintTo(const GridCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class GridSelect : public Window, public ::testing::WithParamInterface<GridCase> {};
-
-// The cells of a range as the clipboard should get them: tabs between
-// columns, CR LF between rows.
-std::wstring Range(const Page& cells, const GridSelection& s) {
-    std::wstring text;
-    for (int row = s.top; row <= s.bottom; ++row) {
-        if (row != s.top) text += L"\r\n";
-        for (int column = s.left; column <= s.right; ++column) {
-            if (column != s.left) text += L'\t';
-            text += cells[row * kPageColumns + column];
-        }
+std::vector<GridCase> GridCases() {
+    std::vector<GridCase> cases;
+    for (const testing_window::SelectionCase& c : testing_window::SelectionCases()) {
+        GridCase g{c.name, {}, {}};
+        for (const testing_window::GridGesture& gesture : c.gestures) g.steps.push_back({gesture});
+        g.selection = {c.selected.left,   c.selected.top, c.selected.right,
+                       c.selected.bottom, c.anchorColumn, c.anchorRow};
+        cases.push_back(g);
     }
-    return text;
+    // This grid's own: it starts with its first cell current, and follows a
+    // drag that the pointer ends outside the cell it began in.
+    cases.push_back({"FirstCell", {}, {0, 0, 0, 0, 0, 0}});
+    cases.push_back({"Drag",
+                     {{testing_window::ClickOn(0, 7)}, {testing_window::ClickOn(3, 6), true}},
+                     {0, 6, 3, 7, 0, 7}});
+    return cases;
 }
+
+class GridSelect : public Window, public ::testing::WithParamInterface<GridCase> {};
 
 TEST_P(GridSelect, SelectsAndCopies) {
     const GridCase& c = GetParam();
@@ -600,30 +643,35 @@ TEST_P(GridSelect, SelectsAndCopies) {
         return MAKELPARAM(column * g.ColumnPitch() + g.ColumnPitch() / 2,
                           row * g.RowPitch() + g.RowPitch() / 2);
     };
-    for (const GridStep& s : c.steps) {
+    using G = testing_window::GridGesture;
+    for (const GridStep& step : c.steps) {
+        const G& s = step.gesture;
+        const LPARAM at = centre(s.column, s.row);
+        if (step.drag) {
+            const GridSelection from = SelectionOf(grid);
+            PostMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, centre(from.column, from.row));
+            PostMessageW(grid, WM_MOUSEMOVE, MK_LBUTTON, at);
+            PostMessageW(grid, WM_LBUTTONUP, 0, at);
+            Pump();
+            continue;
+        }
         switch (s.kind) {
-            case GridStep::ClickCell:
-                Click(grid, LOWORD(centre(s.column, s.row)), HIWORD(centre(s.column, s.row)));
+            case G::Click:
+                Click(grid, LOWORD(at), HIWORD(at));
                 break;
-            case GridStep::ShiftClickCell:
-                Click(grid, LOWORD(centre(s.column, s.row)), HIWORD(centre(s.column, s.row)),
-                      kShift);
+            case G::ShiftClick:
+                Click(grid, LOWORD(at), HIWORD(at), kShift);
                 break;
-            case GridStep::DragTo: {
-                const GridSelection from = SelectionOf(grid);
-                PostMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, centre(from.column, from.row));
-                PostMessageW(grid, WM_MOUSEMOVE, MK_LBUTTON, centre(s.column, s.row));
-                PostMessageW(grid, WM_LBUTTONUP, 0, centre(s.column, s.row));
-                Pump();
+            case G::ControlClick:
+                Click(grid, LOWORD(at), HIWORD(at), kControl);
                 break;
-            }
-            case GridStep::Arrow:
+            case G::Key:
                 SetFocus(grid);
-                Key(s.key);
+                Key(KeyOf(s.arrow));
                 break;
-            case GridStep::ShiftArrow:
+            case G::ShiftKey:
                 SetFocus(grid);
-                Key(s.key, kShift);
+                Key(KeyOf(s.arrow), kShift);
                 break;
         }
     }
@@ -633,38 +681,21 @@ TEST_P(GridSelect, SelectsAndCopies) {
     SetFocus(grid);
     Key('C', kControl);
     const Page cells = ExpectedPage(0, Gender::Male);
-    EXPECT_EQ(Clipboard(), Range(cells, c.selection));
+    const GridSelection& s = c.selection;
+    EXPECT_EQ(Clipboard(),
+              ToWide(SelectionText(
+                  {s.left, s.top, s.right, s.bottom},
+                  [&](int column, int row) { return FromWide(cells[row * kPageColumns + column]); },
+                  u"\r\n")));
     // The grid cannot be typed into.
     Type(L"x");
     EXPECT_EQ(Cells(), cells);
 }
 
-using G = GridStep;
-INSTANTIATE_TEST_SUITE_P(
-    Window, GridSelect,
-    ::testing::Values(
-        GridCase{"FirstCell", {}, {0, 0, 0, 0, 0, 0}},
-        GridCase{"Click", {{G::ClickCell, 2, 3, 0}}, {2, 3, 2, 3, 2, 3}},
-        GridCase{"ShiftClick",
-                 {{G::ClickCell, 3, 1, 0}, {G::ShiftClickCell, 1, 4, 0}},
-                 {1, 1, 3, 4, 3, 1}},
-        GridCase{"Drag", {{G::ClickCell, 0, 7, 0}, {G::DragTo, 3, 6, 0}}, {0, 6, 3, 7, 0, 7}},
-        GridCase{"ShiftArrows",
-                 {{G::ClickCell, 1, 1, 0},
-                  {G::ShiftArrow, 0, 0, VK_RIGHT},
-                  {G::ShiftArrow, 0, 0, VK_DOWN},
-                  {G::ShiftArrow, 0, 0, VK_DOWN}},
-                 {1, 1, 2, 3, 1, 1}},
-        GridCase{"ArrowsStopAtTheEdgeAndCollapse",
-                 {{G::ClickCell, 3, 0, 0},
-                  {G::ShiftArrow, 0, 0, VK_DOWN},
-                  {G::Arrow, 0, 0, VK_RIGHT},
-                  {G::Arrow, 0, 0, VK_UP}},
-                 {3, 0, 3, 0, 3, 0}},
-        GridCase{"WholeGrid",
-                 {{G::ClickCell, 0, 0, 0}, {G::ShiftClickCell, 3, 7, 0}},
-                 {0, 0, 3, 7, 0, 0}}),
-    [](const ::testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Window, GridSelect, ::testing::ValuesIn(GridCases()),
+                         [](const ::testing::TestParamInfo<GridCase>& info) {
+                             return info.param.name;
+                         });
 
 // A drawing of the grid: cell text 2 pixels in from the corner and clipped to
 // its cell, 1-pixel lines, the current cell in selection colours.
@@ -706,7 +737,7 @@ TEST_F(Window, GridDrawsTextInsetAndClippedWithLinesAndTheCurrentCellSelected) {
     HWND grid = Grid();
     // Far wider than its cell: the last column of the second row, so what
     // is not clipped would spill past the last line.
-    SendMessageW(grid, SGM_SETCELL, MAKEWPARAM(3, 1),
+    SendMessageW(grid, NGM_SETCELL, MAKEWPARAM(3, 1),
                  reinterpret_cast<LPARAM>(L"\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37"
                                           L"\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37"));
     SetFocus(PageBox());  // no focus rectangle in the grid
@@ -1289,19 +1320,17 @@ TEST_P(GridActions, RunFromTheMenuAndFromTheirKeys) {
         Key(c.key, c.shift ? kShift | kControl : kControl);
     }
     const Page cells = ExpectedPage(0, Gender::Male);
+    const auto cell = [&](int column, int row) {
+        return FromWide(cells[row * kPageColumns + column]);
+    };
     const std::string action = c.name;
     if (action == "Copy") {
-        EXPECT_EQ(Clipboard(), Range(cells, {1, 0, 2, 1, 1, 0}));
+        EXPECT_EQ(Clipboard(), W(CopyText({1, 0, 2, 1}, cell, u"\r\n", false)));
     } else if (action == "CopyWithReading") {
         const std::wstring first = L"\u30B5\u30E6\u30E2\u30BD\u30F3 (Sayumoson)";
         EXPECT_EQ(Clipboard().substr(0, first.size() + 1), first + L"\t");
         EXPECT_NE(Clipboard().find(L"\r\n"), std::wstring::npos);
-        EXPECT_EQ(
-            Clipboard(),
-            W(CopyText(
-                {1, 0, 2, 1},
-                [&](int column, int row) { return FromWide(cells[row * kPageColumns + column]); },
-                u"\r\n", true)));
+        EXPECT_EQ(Clipboard(), W(CopyText({1, 0, 2, 1}, cell, u"\r\n", true)));
     } else if (action == "SelectAll") {
         ExpectSelection(SelectionOf(Grid()), {0, 0, 3, 7, 0, 0});
     } else if (action == "Keep") {
@@ -1437,7 +1466,7 @@ BOOL CALLBACK FindAppWindow(HWND hwnd, LPARAM p) {
     auto* found = reinterpret_cast<AppWindow*>(p);
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
-    if (pid == found->pid && ClassOf(hwnd) == WindowClassName() && IsWindowVisible(hwnd)) {
+    if (pid == found->pid && ClassOf(hwnd) == kMainWindowClass && IsWindowVisible(hwnd)) {
         found->hwnd = hwnd;
         return FALSE;
     }

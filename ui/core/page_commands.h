@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The page commands of the main window, written once against the few window
-// operations they need; each window toolkit supplies those through PageView.
+// The page commands of the main window, written once against what they need
+// of a window; each window toolkit supplies that through PageView.
 #pragma once
 
 #include <cstdint>

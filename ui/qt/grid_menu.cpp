@@ -76,7 +76,7 @@ void GridMenu::Popup(std::optional<QPoint> global) {
     if (menu_ == nullptr) {
         // Built on first use, so the window starts no slower for it.
         menu_ = new QMenu(grid_);
-        menu_->setObjectName(QStringLiteral("GridMenu"));
+        menu_->setObjectName(QStringLiteral("gridMenu"));
         menu_->setAccessibleName(ToQString(kGridMenuName));
         for (const GridActionDesc& desc : kGridActions) menu_->addAction(actions_.at(desc.action));
         // Greyed out in the menu only: a key pressed later asks again.

@@ -24,10 +24,6 @@ namespace ludrin::qt {
 
 namespace {
 
-QString Name(std::string_view name) {
-    return QString::fromLatin1(name.data(), qsizetype(name.size()));
-}
-
 // A group box drawn as the form lays it out: an etched frame whose top line
 // runs through the middle of the title, the title in the form's own font.
 // Qt's Fusion style starts the frame below a whole title line, which runs it
@@ -60,6 +56,40 @@ constexpr LabelFor kLabels[] = {{Role::PageLabel, Role::PageBox}};
 
 }  // namespace
 
+QString ObjectName(Role role) {
+    switch (role) {
+        case Role::None:
+            break;
+        case Role::PageLabel:
+            return QStringLiteral("pageLabel");
+        case Role::PageBox:
+            return QStringLiteral("pageBox");
+        case Role::ShowTypedPageButton:
+            return QStringLiteral("showTypedPageButton");
+        case Role::RandomPageButton:
+            return QStringLiteral("randomPageButton");
+        case Role::NextPageButton:
+            return QStringLiteral("nextPageButton");
+        case Role::PreviousPageButton:
+            return QStringLiteral("previousPageButton");
+        case Role::GenderGroup:
+            return QStringLiteral("genderGroup");
+        case Role::MaleRadio:
+            return QStringLiteral("maleRadio");
+        case Role::FemaleRadio:
+            return QStringLiteral("femaleRadio");
+        case Role::NoGenderRadio:
+            return QStringLiteral("noGenderRadio");
+        case Role::NameGrid:
+            return QStringLiteral("nameGrid");
+        case Role::VersionLabel:
+            return QStringLiteral("versionLabel");
+        case Role::CopyrightLabel:
+            return QStringLiteral("copyrightLabel");
+    }
+    return {};
+}
+
 QFont FormFont(const FormDesc& form) {
     QFont font;
     font.setFamilies({ToQString(form.fontFamily), QStringLiteral("Noto Sans CJK JP"),
@@ -72,7 +102,7 @@ QFont FormFont(const FormDesc& form) {
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     const FormDesc& form = kMainForm;
-    setObjectName(Name(form.name));
+    setObjectName(kMainWindowName);
     setWindowTitle(ToQString(WindowTitle(form)));
     setFont(FormFont(form));
     // resize, not setFixedSize: the window stays sizeable and, with no
@@ -136,7 +166,7 @@ void MainWindow::BuildControls(const FormDesc& form) {
                                  form.grid.RowPitch(), parent);
                 break;
         }
-        widget->setObjectName(Name(c.name));
+        widget->setObjectName(ObjectName(c.role));
         widget->setGeometry(c.left, c.top, c.width, c.height);
         if (!c.hint.empty()) {
             widget->setToolTip(ToQString(c.hint));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -27,6 +28,12 @@ class GridMenu;
 class NameGrid;
 class ShortlistWindow;
 
+// The object names a screen reader or a test finds widgets by: the program's
+// own, from the role ("pageBox", "nameGrid"); the form's object names stay in
+// the Designer file. Empty for a control without a role.
+inline const QString kMainWindowName = QStringLiteral("mainWindow");
+QString ObjectName(Role role);
+
 // The form's font, and where it is missing, sans families with Japanese
 // glyphs so no name shows as empty boxes.
 QFont FormFont(const FormDesc& form);
@@ -34,17 +41,15 @@ QFont FormFont(const FormDesc& form);
 class MainWindow : public QWidget, public PageView, private ShortlistHostView {
     Q_OBJECT
   public:
-    using TimeSource = std::function<TimeOfDay()>;
-
     explicit MainWindow(QWidget* parent = nullptr);
 
     // Where the random page takes the time of day from; the local clock
     // unless replaced.
-    void SetTimeSource(TimeSource source) { timeSource_ = std::move(source); }
+    void SetClock(Clock clock) { clock_ = std::move(clock); }
 
     // The shortlist the grid keeps names in, read on first use; it must
     // outlive the window. Without one, keeping and the shortlist are greyed.
-    void SetShortlist(ShortlistPresenter& shortlist) { shortlist_.SetPresenter(&shortlist); }
+    void SetShortlist(ShortlistPresenter* shortlist) { shortlist_.SetPresenter(shortlist); }
     // The shortlist window, once it has been opened.
     ShortlistWindow* Shortlist() const { return shortlistWindow_; }
     GridMenu* Menu() const { return gridMenu_; }
@@ -55,7 +60,7 @@ class MainWindow : public QWidget, public PageView, private ShortlistHostView {
     void SetCell(int column, int row, std::u16string_view text) override;
     void CheckRadio(Role radio) override;
     void SetCellHint(int column, int row, std::u16string_view hint) override;
-    TimeOfDay Time() const override { return timeSource_(); }
+    TimeOfDay Time() const override { return clock_(); }
 
   signals:
     // A command has run, successfully or not.
@@ -86,7 +91,7 @@ class MainWindow : public QWidget, public PageView, private ShortlistHostView {
     void RefreshShortlistWindow() override;
 
     PageCommands commands_{*this};
-    TimeSource timeSource_ = LocalTimeOfDay;
+    Clock clock_ = LocalTimeOfDay;
     std::map<std::string_view, QWidget*> controls_;  // by object name
     std::map<Role, QWidget*> byRole_;
     std::map<const QWidget*, const ControlDesc*> descOf_;

@@ -52,13 +52,13 @@ ShortlistWindow::ShortlistWindow(ShortlistPresenter& presenter, OpenPage openPag
     : QWidget(parent, Qt::Window),
       presenter_(presenter),
       commands_(presenter, *this, std::move(openPage)) {
-    setObjectName(QStringLiteral("ShortlistWindow"));
+    setObjectName(QStringLiteral("shortlistWindow"));
     setWindowTitle(ToQString(kShortlistTitle));
     setFont(FormFont(kMainForm));
     resize(600, 320);
 
     table_ = new QTableWidget(0, int(std::size(kShortlistColumns)), this);
-    table_->setObjectName(QStringLiteral("ShortlistTable"));
+    table_->setObjectName(QStringLiteral("shortlistTable"));
     table_->setAccessibleName(ToQString(kShortlistTitle));
     QStringList titles;
     for (const ShortlistColumnDesc& c : kShortlistColumns) titles << ToQString(c.title);
@@ -171,7 +171,7 @@ std::u16string ShortlistWindow::SystemMessage(const std::error_code& error) cons
 
 std::optional<ExportTarget> ShortlistWindow::ChooseExportFile(int lastChoice) {
     QFileDialog dialog(this, QStringLiteral("エクスポート"));
-    dialog.setObjectName(QStringLiteral("ExportDialog"));
+    dialog.setObjectName(QStringLiteral("exportDialog"));
     // Qt's own dialog speaks the window's language once its labels are set,
     // and is the same on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -4,7 +4,8 @@
 #include <iterator>
 
 #include "ui/win32/main_window.h"
-#include "ui/win32/string_grid.h"
+#include "ui/win32/name_grid.h"
+#include "ui/win32/win32_text.h"
 
 namespace ludrin::win32 {
 
@@ -17,10 +18,10 @@ void MainWindow::RunGridAction(GridAction action) {
     switch (action) {
         case GridAction::Copy:
         case GridAction::CopyWithReading:
-            SendMessageW(grid_, SGM_COPY, action == GridAction::CopyWithReading, 0);
+            SendMessageW(grid_, NGM_COPY, action == GridAction::CopyWithReading, 0);
             break;
         case GridAction::SelectAll:
-            SendMessageW(grid_, SGM_SELECTALL, 0, 0);
+            SendMessageW(grid_, NGM_SELECTALL, 0, 0);
             break;
         case GridAction::Keep:
             shortlist_.Keep();
@@ -36,7 +37,7 @@ void MainWindow::ShowGridMenu(LPARAM at) {
     if (at == -1) {
         // From the keyboard: below the current cell.
         GridSelection selection{};
-        SendMessageW(grid_, SGM_GETSELECTION, 0, reinterpret_cast<LPARAM>(&selection));
+        SendMessageW(grid_, NGM_GETSELECTION, 0, reinterpret_cast<LPARAM>(&selection));
         point = {selection.column * form_.grid.ColumnPitch(),
                  (selection.row + 1) * form_.grid.RowPitch()};
         ClientToScreen(grid_, &point);

@@ -8,7 +8,8 @@
 
 #include "engine/error.h"
 #include "ui/core/window_rules.h"
-#include "ui/win32/string_grid.h"
+#include "ui/win32/name_grid.h"
+#include "ui/win32/win32_text.h"
 
 namespace ludrin::win32 {
 namespace {
@@ -52,7 +53,7 @@ const wchar_t* ClassOf(ControlKind kind) {
         case ControlKind::Radio:
             return WC_BUTTONW;
         case ControlKind::Grid:
-            return kStringGridClass;
+            return kNameGridClass;
     }
     return WC_STATICW;
 }
@@ -113,19 +114,6 @@ void FitLabel(HWND label, const std::wstring& text) {
 
 }  // namespace
 
-std::wstring ToWide(std::u16string_view text) {
-    static_assert(sizeof(wchar_t) == sizeof(char16_t));
-    return std::wstring(reinterpret_cast<const wchar_t*>(text.data()), text.size());
-}
-
-std::u16string FromWide(std::wstring_view text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.data()), text.size());
-}
-
-std::wstring WindowClassName(const FormDesc& form) {
-    return std::wstring(form.name.begin(), form.name.end());  // ASCII
-}
-
 int ControlId(Role role, const FormDesc& form) {
     const ControlDesc* c = form.Find(role);
     return c ? IdOf(form, *c) : 0;
@@ -142,9 +130,8 @@ void ShowErrorBox(HWND owner, const std::wstring& text) {
 
 MainWindow::MainWindow(HINSTANCE instance, const FormDesc& form)
     : form_(form), instance_(instance), errorBox_(ShowErrorBox), warningBox_(ShowWarningBox) {
-    const std::wstring className = WindowClassName(form);
     WNDCLASSEXW wc{};
-    if (!GetClassInfoExW(instance, className.c_str(), &wc)) {
+    if (!GetClassInfoExW(instance, kMainWindowClass, &wc)) {
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = WindowProc;
         wc.hInstance = instance;
@@ -154,10 +141,10 @@ MainWindow::MainWindow(HINSTANCE instance, const FormDesc& form)
                                                    GetSystemMetrics(SM_CYSMICON), 0));
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = className.c_str();
+        wc.lpszClassName = kMainWindowClass;
         if (!RegisterClassExW(&wc)) throw Error(u"RegisterClassEx failed");
     }
-    if (!RegisterStringGrid(instance)) throw Error(u"RegisterClassEx failed");
+    if (!RegisterNameGrid(instance)) throw Error(u"RegisterClassEx failed");
 
     font_ = CreateFontW(-form.fontPixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                         DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
@@ -167,9 +154,9 @@ MainWindow::MainWindow(HINSTANCE instance, const FormDesc& form)
     const DWORD style = WS_OVERLAPPEDWINDOW;
     RECT frame{0, 0, form.clientWidth, form.clientHeight};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
-    hwnd_ = CreateWindowExW(0, className.c_str(), ToWide(form.caption).c_str(), style,
-                            CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
-                            frame.bottom - frame.top, nullptr, nullptr, instance, this);
+    hwnd_ = CreateWindowExW(0, kMainWindowClass, ToWide(form.caption).c_str(), style, CW_USEDEFAULT,
+                            CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
+                            nullptr, nullptr, instance, this);
     if (!hwnd_) {
         if (font_) DeleteObject(font_);
         throw Error(u"CreateWindowEx failed");
@@ -194,8 +181,8 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::CreateControls(HINSTANCE instance) {
-    const StringGridLayout layout{form_.grid.columns, form_.grid.rows, form_.grid.ColumnPitch(),
-                                  form_.grid.RowPitch()};
+    const NameGridLayout layout{form_.grid.columns, form_.grid.rows, form_.grid.ColumnPitch(),
+                                form_.grid.RowPitch()};
     bool groupStarted = false;
     for (const ControlDesc* c : CreationOrder(form_)) {
         const int id = IdOf(form_, *c);
@@ -212,7 +199,7 @@ void MainWindow::CreateControls(HINSTANCE instance) {
         HWND hwnd = CreateWindowExW(
             ExStyleOf(c->kind), ClassOf(c->kind), text.c_str(), style, at.x, at.y, c->width,
             c->height, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
-            c->kind == ControlKind::Grid ? const_cast<StringGridLayout*>(&layout) : nullptr);
+            c->kind == ControlKind::Grid ? const_cast<NameGridLayout*>(&layout) : nullptr);
         if (!hwnd) throw Error(u"CreateWindowEx failed for " + FromWide(ClassOf(c->kind)));
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         controls_.push_back({c, hwnd, id});
@@ -462,7 +449,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             break;
-        case SGN_ACTION:
+        case NGN_ACTION:
             RunGridAction(static_cast<GridAction>(wParam));
             return 0;
         case WM_DESTROY:
@@ -491,7 +478,7 @@ bool MainWindow::IsChecked(Role radio) const {
 
 void MainWindow::SetCell(int column, int row, std::u16string_view text) {
     const std::wstring wide = ToWide(text);
-    SendMessageW(grid_, SGM_SETCELL, MAKEWPARAM(column, row),
+    SendMessageW(grid_, NGM_SETCELL, MAKEWPARAM(column, row),
                  reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
@@ -518,7 +505,7 @@ void MainWindow::SetCellHint(int column, int row, std::u16string_view hint) {
 }
 
 TimeOfDay MainWindow::Time() const {
-    return clock_ ? clock_() : LocalTimeOfDay();
+    return clock_();
 }
 
 int RunMessageLoop(MainWindow& form) {

@@ -25,8 +25,6 @@ namespace ludrin::win32 {
 
 // Shows an error to the user, owned by `owner`.
 using ErrorBox = std::function<void(HWND owner, const std::wstring& text)>;
-// Reads the local time of day for the random page.
-using Clock = std::function<TimeOfDay()>;
 
 // The application's title: the caption of the window and of every error box.
 std::wstring AppTitle();
@@ -34,11 +32,8 @@ std::wstring AppTitle();
 // The modal error box: the application title, an error icon and one OK button.
 void ShowErrorBox(HWND owner, const std::wstring& text);
 
-std::wstring ToWide(std::u16string_view text);
-std::u16string FromWide(std::wstring_view text);
-
-// The window class of the form's window, by which another process finds it.
-std::wstring WindowClassName(const FormDesc& form = kMainForm);
+// The main window's class, by which another process finds it.
+inline constexpr wchar_t kMainWindowClass[] = L"Ludrin2MainWindow";
 
 // The child window id of the control with this role (for GetDlgItem, also
 // from another process), or 0 when the form has no such control.
@@ -137,7 +132,7 @@ class MainWindow final : private PageView, private ShortlistHostView {
     HWND grid_ = nullptr;
     HWND checkedRadio_ = nullptr;  // the radio whose command ran last, or the initial one
     HWND lastFocus_ = nullptr;
-    Clock clock_;
+    Clock clock_ = LocalTimeOfDay;
     ErrorBox errorBox_;
     WarningBox warningBox_;
     ShortlistHost shortlist_{*this, commands_};

@@ -5,13 +5,14 @@
 
 #include "ui/core/window_rules.h"
 #include "ui/win32/main_window.h"
-#include "ui/win32/string_grid.h"
+#include "ui/win32/name_grid.h"
+#include "ui/win32/win32_text.h"
 
 namespace ludrin::win32 {
 
 std::optional<CellRange> MainWindow::SelectedCells() const {
     GridSelection s{};
-    if (!SendMessageW(grid_, SGM_GETSELECTION, 0, reinterpret_cast<LPARAM>(&s))) {
+    if (!SendMessageW(grid_, NGM_GETSELECTION, 0, reinterpret_cast<LPARAM>(&s))) {
         return std::nullopt;
     }
     return CellRange{s.left, s.top, s.right, s.bottom};
@@ -44,7 +45,7 @@ void MainWindow::OpenPage(const ShortlistEntry& entry) {
         ShowError(ErrorBoxText(MessageOf(std::current_exception())));
         return;
     }
-    SendMessageW(grid_, SGM_SETCURRENT, MAKEWPARAM(entry.address.column, entry.address.row), 0);
+    SendMessageW(grid_, NGM_SETCURRENT, MAKEWPARAM(entry.address.column, entry.address.row), 0);
     lastFocus_ = grid_;
     SetForegroundWindow(hwnd_);
     SetFocus(grid_);

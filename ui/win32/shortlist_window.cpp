@@ -10,11 +10,11 @@
 
 #include "engine/error.h"
 #include "ui/win32/main_window.h"
+#include "ui/win32/win32_text.h"
 
 namespace ludrin::win32 {
 namespace {
 
-constexpr wchar_t kShortlistClass[] = L"LudrinShortlist";
 constexpr int kListId = 100;
 constexpr int kFirstButtonId = 101;  // then one a button of kShortlistActions
 constexpr int kClientWidth = 600, kClientHeight = 320;
@@ -28,14 +28,6 @@ int ColumnOf(ShortlistColumn column) {
         if (kShortlistColumns[i].column == column) return i;
     }
     return 0;
-}
-
-std::wstring FromAnsi(const std::string& text) {
-    const int length =
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), length);
-    return out;
 }
 
 }  // namespace
@@ -84,20 +76,20 @@ ShortlistWindow::ShortlistWindow(HINSTANCE instance, HWND owner, HFONT font,
       warn_(std::move(warn)),
       chooseExport_(win32::ChooseExportFile) {
     WNDCLASSEXW wc{};
-    if (!GetClassInfoExW(instance, kShortlistClass, &wc)) {
+    if (!GetClassInfoExW(instance, kShortlistWindowClass, &wc)) {
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = WindowProc;
         wc.hInstance = instance;
         wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(LUDRIN_IDI_APP));
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = kShortlistClass;
+        wc.lpszClassName = kShortlistWindowClass;
         if (!RegisterClassExW(&wc)) throw Error(u"RegisterClassEx failed");
     }
     const DWORD style = WS_OVERLAPPEDWINDOW;
     RECT frame{0, 0, kClientWidth, kClientHeight};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
-    hwnd_ = CreateWindowExW(0, kShortlistClass, ToWide(kShortlistTitle).c_str(), style,
+    hwnd_ = CreateWindowExW(0, kShortlistWindowClass, ToWide(kShortlistTitle).c_str(), style,
                             CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
                             frame.bottom - frame.top, owner, nullptr, instance, this);
     if (!hwnd_) throw Error(u"CreateWindowEx failed for the shortlist");

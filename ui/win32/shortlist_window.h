@@ -35,6 +35,9 @@ using ExportChooser = std::function<std::optional<ExportTarget>(HWND owner, int 
 // The system's save dialog with the formats of kExportChoices.
 std::optional<ExportTarget> ChooseExportFile(HWND owner, int lastChoice);
 
+// The shortlist window's class, by which another process finds it.
+inline constexpr wchar_t kShortlistWindowClass[] = L"Ludrin2Shortlist";
+
 class ShortlistWindow final : private ShortlistView {
   public:
     using OpenPage = ShortlistCommands::OpenPage;

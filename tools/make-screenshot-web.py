@@ -4,7 +4,7 @@
 # 127.0.0.1: page 12 of female names at a desktop width with a few names in
 # the shortlist (docs/screenshot-web-desktop.png), and at a phone's width in
 # dark mode (docs/screenshot-web-phone.png).
-#   app/web/make-screenshot.py [SITE_FOLDER]      (default build/web/site)
+#   tools/make-screenshot-web.py [SITE_FOLDER]      (default build/web/site)
 import pathlib
 import sys
 
@@ -12,9 +12,9 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-root = pathlib.Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(root / "scripts"))
-from headless_chromium import chromium, open_fresh, serve  # noqa: E402
+from headless_chromium import chromium, open_fresh, serve  # beside this script
+
+root = pathlib.Path(__file__).resolve().parents[1]
 
 site = sys.argv[1] if len(sys.argv) > 1 else str(root / "build/web/site")
 server, base = serve(site)

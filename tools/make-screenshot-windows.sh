@@ -7,7 +7,7 @@
 # mingw), wine, xvfb, xauth, imagemagick and the ja_JP.UTF-8 locale. A host
 # that cannot run 32-bit programs needs scripts/prepare-wine-host.sh first
 # (as root), and then takes about a quarter of an hour, under emulation.
-#   app/windows/make-screenshot.sh [OUTPUT.png [BUILD_DIR [menu|shortlist|tooltip]]]
+#   tools/make-screenshot-windows.sh [OUTPUT.png [BUILD_DIR [menu|shortlist|tooltip]]]
 # BUILD_DIR build/mingw-x64 shows the 64-bit stand-in, under wine64. With
 # "menu" the grid's context menu is open (docs/screenshot-windows-menu.png);
 # with "shortlist" six names are kept, two noted, and the shortlist window is
@@ -16,7 +16,7 @@
 # (docs/screenshot-windows-tooltip.png). The shortlist file is the
 # throw-away prefix's own.
 set -uo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/wine-emulation-env.sh
 source "$root/scripts/wine-emulation-env.sh"
 out=$(realpath -m "${1:-$root/docs/screenshot-windows.png}")
@@ -35,7 +35,7 @@ fail() {
     exit 1
 }
 
-for exe in app/ludrin2.exe app/show_page.exe; do
+for exe in app/ludrin2.exe tools/show_page.exe; do
     [[ -f $build/$exe ]] || fail "$build/$exe is missing: build the Windows tree first"
 done
 if [[ -z ${LUDRIN_SHOT_INNER:-} ]]; then
@@ -66,7 +66,7 @@ export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 # show_page.exe creates `shown` once the window has painted the page.
 shown=$prefix/shown
-"$loader" explorer /desktop=shot,640x480 "$build/app/show_page.exe" "Z:$build/app/ludrin2.exe" \
+"$loader" explorer /desktop=shot,640x480 "$build/tools/show_page.exe" "Z:$build/app/ludrin2.exe" \
     12 male "Z:$shown" $feature >/dev/null 2>&1 &
 limit=$((emulated ? 1200 : 120))
 waited=0

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// A small read-only string grid: fixed cells with 1-pixel lines, a current
-// cell, range selection by mouse and keyboard, and the keys of the grid's
-// actions, which the parent runs. The common
-// controls have nothing this plain (a list view has no cell selection).
+// The name grid: a small read-only grid of fixed cells with 1-pixel lines, a
+// current cell, range selection by mouse and keyboard, and the keys of the
+// grid's actions, which the parent runs. The common controls have nothing
+// this plain (a list view has no cell selection).
 #pragma once
 
 #include <windows.h>
@@ -11,10 +11,10 @@
 
 namespace ludrin::win32 {
 
-inline constexpr wchar_t kStringGridClass[] = L"LudrinStringGrid";
+inline constexpr wchar_t kNameGridClass[] = L"Ludrin2NameGrid";
 
 // Passed as the creation parameter (lpParam of CreateWindowExW).
-struct StringGridLayout {
+struct NameGridLayout {
     int columns;
     int rows;
     int columnPitch;  // a cell with its line to the right
@@ -31,26 +31,26 @@ struct GridSelection {
 enum : UINT {
     // lParam: const wchar_t*, the new text. Returns TRUE, or FALSE for a cell
     // outside the grid.
-    SGM_SETCELL = WM_APP + 0x100,
+    NGM_SETCELL = WM_APP + 0x100,
     // lParam: std::wstring* that receives the text. Returns FALSE for a cell
     // outside the grid.
-    SGM_GETCELL,
+    NGM_GETCELL,
     // lParam: GridSelection* that receives the selection.
-    SGM_GETSELECTION,
+    NGM_GETSELECTION,
     // Makes MAKEWPARAM(column, row) the current cell, selected alone.
-    SGM_SETCURRENT,
+    NGM_SETCURRENT,
     // Selects every cell, the first one current.
-    SGM_SELECTALL,
+    NGM_SELECTALL,
     // Copies the selection to the clipboard, CR LF between rows; with wParam
     // TRUE each name followed by its reading. Returns FALSE when the
     // clipboard would not take it.
-    SGM_COPY,
+    NGM_COPY,
     // Sent to the parent for a key of the grid's actions (Ctrl+C, Ctrl+A,
     // ...): wParam is the ludrin::GridAction. The parent runs it.
-    SGN_ACTION,
+    NGN_ACTION,
 };
 
 // Registers the window class once per process; returns false on failure.
-bool RegisterStringGrid(HINSTANCE instance);
+bool RegisterNameGrid(HINSTANCE instance);
 
 }  // namespace ludrin::win32

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Starts ludrin2.exe and shows a page in it the way a user would: the gender
 // chosen, the page typed into the page box, then the confirm button. Leaves
-// it running, for a screenshot (app/windows/make-screenshot.sh). With READY
+// it running, for a screenshot (tools/make-screenshot-windows.sh). With READY
 // given, creates that file once the window has painted the page. With
 // "menu", the grid's context menu is left open; with "shortlist", a few
 // names are kept through that menu, two of them noted and one marked used,
@@ -152,7 +152,7 @@ void ShowFeature(HWND form, const wchar_t* feature) {
     Choose(form, L'k');
     RightClick(grid, 0, 0);
     Choose(form, L'l');
-    HWND shortlist = FindWindowW(L"LudrinShortlist", nullptr);
+    HWND shortlist = FindWindowW(ludrin::win32::kShortlistWindowClass, nullptr);
     HWND list = shortlist ? FindWindowExW(shortlist, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
     if (!list) return;
     // The first row, by a click just under the column titles.
@@ -188,7 +188,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     CloseHandle(pi.hThread);
     WaitForInputIdle(pi.hProcess, 30000);
-    Search s{pi.dwProcessId, ludrin::win32::WindowClassName()};
+    Search s{pi.dwProcessId, ludrin::win32::kMainWindowClass};
     for (int attempt = 0; attempt < 300 && !s.form; ++attempt) {
         EnumWindows(FindForm, reinterpret_cast<LPARAM>(&s));
         if (!s.form) Sleep(100);

@@ -1,9 +1,10 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Redraws the application icon (32 x 32, 256 colours): a name card with "ル".
+# Redraws the application icon, app/icons/ludrin2-32.png and ludrin2.ico (32 x
+# 32, 256 colours): a name card with "ル".
 # Needs imagemagick and fonts-noto-cjk.
 set -e
-cd "$(dirname "$0")"
+cd "$(dirname "$0")/../app/icons"
 tmp=$(mktemp --suffix=.png)
 convert -size 128x128 xc:none -fill '#1f4e8c' -draw "roundrectangle 4,4 123,123 22,22" \
     -fill '#f4e9c8' -draw "roundrectangle 22,18 106,110 10,10" \

@@ -7,9 +7,9 @@
 # (docs/screenshot-linux-menu.png) and the shortlist window with a few kept
 # names and a note (docs/screenshot-linux-shortlist.png).
 # Needs xvfb, xauth, openbox, xdotool, imagemagick and a built ludrin2:
-#   app/linux/make-screenshot.sh [--features] [path/to/ludrin2]
+#   tools/make-screenshot-linux.sh [--features] [path/to/ludrin2]
 set -e
-root=$(cd "$(dirname "$0")/../.." && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd)
 mode=window
 if [ "$1" = --features ]; then
     mode=features

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/win32/string_grid.h"
+#include "ui/win32/name_grid.h"
 
 #include <windowsx.h>
 
@@ -18,7 +18,7 @@ struct Cell {
 };
 
 struct GridState {
-    StringGridLayout layout{};
+    NameGridLayout layout{};
     std::vector<std::wstring> cells;
     Cell current;  // the cell last placed without Shift
     Cell extent;   // the other corner of the selection
@@ -154,7 +154,7 @@ bool KeyDown(HWND hwnd, GridState& s, WPARAM key) {
     if (control) {
         for (const GridActionDesc& action : kGridActions) {
             if (key == static_cast<WPARAM>(action.key.letter) && shift == action.key.shift) {
-                SendMessageW(GetParent(hwnd), SGN_ACTION, static_cast<WPARAM>(action.action), 0);
+                SendMessageW(GetParent(hwnd), NGN_ACTION, static_cast<WPARAM>(action.action), 0);
                 return true;
             }
         }
@@ -268,17 +268,17 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridSta
             if (!s.Selected(cell.column, cell.row)) MoveTo(hwnd, s, cell, false);
             return 0;
         }
-        case SGM_SETCURRENT:
+        case NGM_SETCURRENT:
             MoveTo(hwnd, s, {LOWORD(wParam), HIWORD(wParam)}, false);
             return TRUE;
-        case SGM_SELECTALL:
+        case NGM_SELECTALL:
             s.current = {0, 0};
             s.extent = {s.layout.columns - 1, s.layout.rows - 1};
             RepaintGrid(hwnd);
             return TRUE;
-        case SGM_COPY:
+        case NGM_COPY:
             return CopyToClipboard(hwnd, SelectionText(s, wParam != 0));
-        case SGM_SETCELL: {
+        case NGM_SETCELL: {
             const int column = LOWORD(wParam);
             const int row = HIWORD(wParam);
             if (!s.Contains(column, row) || !lParam) return FALSE;
@@ -287,14 +287,14 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridSta
             InvalidateRect(hwnd, &cell, FALSE);
             return TRUE;
         }
-        case SGM_GETCELL: {
+        case NGM_GETCELL: {
             const int column = LOWORD(wParam);
             const int row = HIWORD(wParam);
             if (!s.Contains(column, row) || !lParam) return FALSE;
             *reinterpret_cast<std::wstring*>(lParam) = s.At(column, row);
             return TRUE;
         }
-        case SGM_GETSELECTION: {
+        case NGM_GETSELECTION: {
             auto* out = reinterpret_cast<GridSelection*>(lParam);
             if (!out) return FALSE;
             *out = {std::min(s.current.column, s.extent.column),
@@ -312,7 +312,7 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridSta
 LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        const auto* layout = static_cast<const StringGridLayout*>(create->lpCreateParams);
+        const auto* layout = static_cast<const NameGridLayout*>(create->lpCreateParams);
         if (!layout || layout->columns <= 0 || layout->rows <= 0 || layout->columnPitch <= 1 ||
             layout->rowPitch <= 1) {
             return FALSE;
@@ -348,15 +348,15 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-bool RegisterStringGrid(HINSTANCE instance) {
+bool RegisterNameGrid(HINSTANCE instance) {
     WNDCLASSEXW wc{};
-    if (GetClassInfoExW(instance, kStringGridClass, &wc)) return true;
+    if (GetClassInfoExW(instance, kNameGridClass, &wc)) return true;
     wc.cbSize = sizeof wc;
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = GridProc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kStringGridClass;
+    wc.lpszClassName = kNameGridClass;
     return RegisterClassExW(&wc) != 0;
 }
 

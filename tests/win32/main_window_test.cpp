@@ -69,10 +69,9 @@ Page ExpectedPage(std::int32_t page, Gender gender) {
     return out;
 }
 
-// A readable name for a control in test output: the form's own name for it.
+// A readable name for a control in test output.
 std::string ControlName(Role role) {
-    const ControlDesc* c = kMainForm.Find(role);
-    return c ? std::string(c->name) : "(no control)";
+    return std::string(NameOf(role));
 }
 
 // What the grid holds as its selection; the fields start out impossible, so

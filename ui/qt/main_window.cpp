@@ -57,37 +57,11 @@ constexpr LabelFor kLabels[] = {{Role::PageLabel, Role::PageBox}};
 }  // namespace
 
 QString ObjectName(Role role) {
-    switch (role) {
-        case Role::None:
-            break;
-        case Role::PageLabel:
-            return QStringLiteral("pageLabel");
-        case Role::PageBox:
-            return QStringLiteral("pageBox");
-        case Role::ShowTypedPageButton:
-            return QStringLiteral("showTypedPageButton");
-        case Role::RandomPageButton:
-            return QStringLiteral("randomPageButton");
-        case Role::NextPageButton:
-            return QStringLiteral("nextPageButton");
-        case Role::PreviousPageButton:
-            return QStringLiteral("previousPageButton");
-        case Role::GenderGroup:
-            return QStringLiteral("genderGroup");
-        case Role::MaleRadio:
-            return QStringLiteral("maleRadio");
-        case Role::FemaleRadio:
-            return QStringLiteral("femaleRadio");
-        case Role::NoGenderRadio:
-            return QStringLiteral("noGenderRadio");
-        case Role::NameGrid:
-            return QStringLiteral("nameGrid");
-        case Role::VersionLabel:
-            return QStringLiteral("versionLabel");
-        case Role::CopyrightLabel:
-            return QStringLiteral("copyrightLabel");
-    }
-    return {};
+    // The role's own name with a small first letter: NameGrid is "nameGrid".
+    if (role == Role::None) return {};
+    QString name = QString::fromLatin1(NameOf(role).data(), qsizetype(NameOf(role).size()));
+    name[0] = name[0].toLower();
+    return name;
 }
 
 QFont FormFont(const FormDesc& form) {

@@ -155,12 +155,23 @@ class Page(unittest.TestCase):
             self.assertIn(str(page), self.js("return document.getElementById('status').textContent"))
 
     def test_keyboard_alone_follows_the_windows_tab_chain(self):
+        # The windows' chain, as the module's form description gives it,
+        # from the page box on, once round; Tab enters the gender group on
+        # its checked radio only.
+        form = self.driver.execute_async_script("""
+            const done = arguments[0];
+            createLudrinEngine().then((m) => done(JSON.parse(m.UTF8ToString(m._ludrin_form()))));
+        """)
+        checked = "MaleRadio"
+        form_chain = [role for role in form["tabChain"]
+                      if role == checked or role not in form["genderRadios"]]
+        start = form_chain.index("PageBox")
+        expected = form_chain[start + 1:] + form_chain[:start]
         chain = []
-        for _ in range(6):
+        for _ in expected:
             ActionChains(self.driver).send_keys(Keys.TAB).perform()
             chain.append(self.js("return document.activeElement.closest('[data-role]').dataset.role"))
-        self.assertEqual(chain, ["ShowTypedPageButton", "RandomPageButton", "NextPageButton",
-                                 "PreviousPageButton", "MaleRadio", "NameGrid"])
+        self.assertEqual(chain, expected)
         # Space on a button and arrows in the gender group run commands.
         self.open("")
         ActionChains(self.driver).send_keys(Keys.TAB, Keys.TAB, Keys.TAB, " ").perform()

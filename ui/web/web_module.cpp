@@ -153,6 +153,10 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_form() {
     r.Key("genderRadios").BeginArray();
     for (const Role radio : kFormRadios) r.String(NameOf(radio));
     r.EndArray();
+    // The windows' tab order, for the page's tests.
+    r.Key("tabChain").BeginArray();
+    for (const ControlDesc* c : TabChain(kMainForm)) r.String(NameOf(c->role));
+    r.EndArray();
     r.Key("gridActions").BeginArray();
     for (const GridActionDesc& a : kGridActions) {
         r.BeginObject();

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "engine/error.h"
-#include "engine/shortlist_file.h"
+#include "shortlist/shortlist_file.h"
 #include "tests/support/expected_pages.h"
 #include "ui/core/form_description.h"
 #include "ui/core/grid_actions.h"

@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/shortlist_file.h"
+#include "shortlist/shortlist_file.h"
 #include "ui/core/form_description.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_text.h"

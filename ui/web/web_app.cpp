@@ -5,7 +5,7 @@
 
 #include "engine/cell_address.h"
 #include "engine/page_text.h"
-#include "engine/shortlist_file.h"
+#include "shortlist/shortlist_file.h"
 #include "engine/utf8.h"
 #include "ui/core/grid_actions.h"
 #include "ui/core/shortlist_presenter.h"

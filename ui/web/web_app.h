@@ -16,7 +16,7 @@
 #include "engine/clock.h"
 #include "engine/name_export.h"
 #include "engine/page.h"
-#include "engine/shortlist.h"
+#include "shortlist/shortlist.h"
 #include "ui/core/page_commands.h"
 #include "ui/core/window_rules.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/error.h"
-#include "engine/shortlist_file.h"
+#include "shortlist/shortlist_file.h"
 #include "ui/win32/main_window.h"
 
 namespace ludrin::win32 {

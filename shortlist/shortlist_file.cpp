@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/shortlist_file.h"
+#include "shortlist/shortlist_file.h"
 
 #include <algorithm>
 #include <cerrno>

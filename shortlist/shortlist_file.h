@@ -25,7 +25,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/shortlist.h"
+#include "shortlist/shortlist.h"
 
 namespace ludrin {
 

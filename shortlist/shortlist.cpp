@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/shortlist.h"
+#include "shortlist/shortlist.h"
 
 #include <cstdio>
 #include <utility>

@@ -83,13 +83,17 @@ TEST(ShortlistSync, PlansEveryKindOfStorage) {
         EXPECT_EQ(plan.moveAside(), c.unreadable.has_value());
         EXPECT_EQ(plan.entriesRead, c.entriesRead);
         ASSERT_EQ(plan.write.has_value(), c.writes);
-        if (plan.write) EXPECT_EQ(*plan.write, ShortlistToJson(c.list));
+        if (plan.write) {
+            EXPECT_EQ(*plan.write, ShortlistToJson(c.list));
+        }
         ASSERT_EQ(plan.salvaged.size(), c.salvaged);
         // What read, kept again in its order into an empty list, is the list
         // as read: a store that takes the copy away loses nothing of it.
         Shortlist again;
         for (const ShortlistChange& change : plan.salvaged) again.Apply(change);
-        if (c.salvaged != 0) EXPECT_EQ(again, NumberedList(0, 2));
+        if (c.salvaged != 0) {
+            EXPECT_EQ(again, NumberedList(0, 2));
+        }
     }
 }
 

@@ -291,23 +291,33 @@ ShortlistRead ShortlistReader::Finish() {
 
 std::string ShortlistToJson(const Shortlist& list) {
     // One entry a line: easy to read, and to compare two files line by line.
-    std::string out = "{\"format\": \"";
+    std::string out;
+    out.reserve(64 + list.size() * 160);
+    out += "{\"format\": \"";
     out += kShortlistFormat;
-    out += "\", \"version\": " + std::to_string(kShortlistVersion) + ", \"entries\": [";
+    out += "\", \"version\": ";
+    out += std::to_string(kShortlistVersion);
+    out += ", \"entries\": [";
     const char* separator = "\n";
     for (const ShortlistEntry& entry : list.Entries()) {
         out += separator;
         out += "{\"gender\":\"";
         out += GenderName(entry.gender);
-        out += "\",\"page\":" + std::to_string(entry.address.page) + ",\"cell\":\"" +
-               FormatCell(entry.address.column, entry.address.row) + "\",\"name\":";
+        // Piece by piece: no temporary strings for each of 10 000 entries.
+        out += "\",\"page\":";
+        out += std::to_string(entry.address.page);
+        out += ",\"cell\":\"";
+        out += FormatCell(entry.address.column, entry.address.row);
+        out += "\",\"name\":";
         AppendJsonString(out, entry.name);
         out += ",\"romaji\":";
         AppendJsonString(out, entry.romaji);
         out += ",\"note\":";
         AppendJsonString(out, entry.note);
         out += entry.used ? ",\"used\":true" : ",\"used\":false";
-        out += ",\"kept\":\"" + FormatKeptTime(entry.keptAt) + "\"}";
+        out += ",\"kept\":\"";
+        out += FormatKeptTime(entry.keptAt);
+        out += "\"}";
         separator = ",\n";
     }
     out += list.empty() ? "]}\n" : "\n]}\n";

@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckRoundTrip(browser.List());
     Check(browser.List() == read.list);
     Check(imported.moveAsideTo.empty());
-    Check(imported.write == (read.list.empty() ? std::nullopt
-                                               : std::optional(ludrin::ShortlistToJson(read.list))));
+    Check(imported.write ==
+          (read.list.empty() ? std::nullopt : std::optional(ludrin::ShortlistToJson(read.list))));
 
     // The same text found in the browser's storage: a text that does not read
     // wholly is moved aside, never written over, and what read goes on.

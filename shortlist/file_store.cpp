@@ -363,6 +363,8 @@ void Remove(const fs::path& path) {
 
 }  // namespace
 
+// The header's names over each system's own code above.
+
 FileBytes ReadFileBytes(const fs::path& path) {
     return ReadBytes(path);
 }

@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <optional>
 
-#include "engine/shortlist_file.h"
+#include "shortlist/shortlist_file.h"
 #include "ui/core/shortlist_presenter.h"
 #include "ui/qt/application.h"
 #include "ui/qt/main_window.h"

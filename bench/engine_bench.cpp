@@ -2,8 +2,6 @@
 // Throughput of the name builders, whole pages and page-text conversion.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,8 +12,6 @@
 #include "engine/random_page.h"
 #include "engine/random_sequence.h"
 #include "engine/romaji.h"
-#include "engine/shortlist.h"
-#include "engine/shortlist_file.h"
 
 namespace {
 
@@ -120,77 +116,5 @@ void BM_RandomPage(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RandomPage);
-
-// The shortlist at 10 000 entries: its text alone, a load of the file, and
-// a change saved (the file re-read, changed and written back atomically).
-ludrin::Shortlist TenThousandEntries() {
-    ludrin::Shortlist list;
-    for (int n = 0; n < 10000; ++n) {
-        const ludrin::ShortlistKey key{Gender::Male, {n / 32 * 7, n % 4, (n % 32) / 4}};
-        ludrin::ShortlistEntry entry = ludrin::MakeShortlistEntry(key, "");
-        entry.romaji =
-            ludrin::Romanize(ludrin::BuildPage(key.address.page, key.gender)[key.address.Index()]);
-        entry.note = "次男の候補、響きがよい";
-        list.Keep(std::move(entry));
-    }
-    return list;
-}
-
-// A folder of its own, removed at the end.
-struct BenchFolder {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "ludrin-shortlist-bench";
-    BenchFolder() {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~BenchFolder() { std::filesystem::remove_all(path); }
-};
-
-void BM_ShortlistToJson(benchmark::State& state) {
-    const ludrin::Shortlist list = TenThousandEntries();
-    for (auto _ : state) benchmark::DoNotOptimize(ludrin::ShortlistToJson(list));
-    state.SetItemsProcessed(state.iterations() * 10000);
-}
-BENCHMARK(BM_ShortlistToJson)->Unit(benchmark::kMillisecond);
-
-void BM_ShortlistFromJson(benchmark::State& state) {
-    const std::string text = ludrin::ShortlistToJson(TenThousandEntries());
-    for (auto _ : state) benchmark::DoNotOptimize(ludrin::ShortlistFromJson(text));
-    state.SetItemsProcessed(state.iterations() * 10000);
-}
-BENCHMARK(BM_ShortlistFromJson)->Unit(benchmark::kMillisecond);
-
-// A folder holding the 10 000 entries' file.
-struct ShortlistOnDisk {
-    BenchFolder folder;
-    std::filesystem::path path = folder.path / "shortlist.json";
-    ShortlistOnDisk() {
-        std::ofstream(path, std::ios::binary) << ludrin::ShortlistToJson(TenThousandEntries());
-    }
-};
-
-void BM_ShortlistLoad(benchmark::State& state) {
-    const ShortlistOnDisk disk;
-    for (auto _ : state) {
-        ludrin::ShortlistFile file(disk.path);
-        if (!file.Load().ok() || file.List().size() != 10000) state.SkipWithError("not read");
-    }
-    state.SetItemsProcessed(state.iterations() * 10000);
-}
-BENCHMARK(BM_ShortlistLoad)->Unit(benchmark::kMillisecond);
-
-void BM_ShortlistSaveChange(benchmark::State& state) {
-    const ShortlistOnDisk disk;
-    ludrin::ShortlistFile file(disk.path);
-    file.Load();
-    const ludrin::ShortlistKey key = file.List().Entries()[5000].Key();
-    bool used = false;
-    for (auto _ : state) {
-        used = !used;
-        if (!file.Apply(ludrin::UsedChange{key, used}).ok()) state.SkipWithError("not saved");
-    }
-    state.SetItemsProcessed(state.iterations() * 10000);
-}
-BENCHMARK(BM_ShortlistSaveChange)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -106,6 +106,12 @@ inline void Build(std::uint32_t* state, const Entry* syllables, std::int32_t syl
     if (endings != nullptr) out.Append(endings[ScaleDraw(NextRandomState(state), endingCount)]);
 }
 
+// Takes the entries and keeps nothing: for drawing past a name.
+struct Discard {
+    template <typename Entry>
+    void Append(const Entry&) {}
+};
+
 template <typename Entry>
 inline NameText Build(std::uint32_t* state, const Entry* syllables, std::int32_t syllableCount,
                       std::int32_t minSyllables, const Entry* endings, std::int32_t endingCount) {
@@ -168,6 +174,25 @@ NameText MakeName(Gender gender, std::uint32_t* state) {
             break;
     }
     return kNameGenerator.NeutralName(state);
+}
+
+void SkipName(Gender gender, std::uint32_t* state) {
+    Discard none;
+    const NameGenerator& g = kNameGenerator;
+    switch (gender) {
+        case Gender::Male:
+            Build(state, kMaleSyllables.utf16.data(), g.MaleSyllableCount, 1,
+                  kMaleEndings.utf16.data(), g.MaleEndingCount, none);
+            break;
+        case Gender::Female:
+            Build(state, kFemaleSyllables.utf16.data(), g.FemaleSyllableCount, 1,
+                  kFemaleEndings.utf16.data(), g.FemaleEndingCount, none);
+            break;
+        case Gender::None:
+            Build(state, kNeutralSyllables.utf16.data(), g.NeutralSyllableCount, 2,
+                  static_cast<const PackedEntry*>(nullptr), 0, none);
+            break;
+    }
 }
 
 char* WriteNameUtf8(Gender gender, std::uint32_t* state, char* out) {

@@ -80,6 +80,10 @@ extern const NameGenerator kNameGenerator;
 // Builds one name of the given gender on `state`.
 NameText MakeName(Gender gender, std::uint32_t* state);
 
+// Draws past one name on `state` without building it: afterwards the state
+// is as MakeName would leave it.
+void SkipName(Gender gender, std::uint32_t* state);
+
 // The longest entry in UTF-8: four characters of three bytes.
 inline constexpr std::size_t kMaxEntryUtf8 = 12;
 // Room WriteNameUtf8 needs after `out`: the longest name, and a whole entry's

@@ -13,4 +13,13 @@ PageNames BuildPage(std::int32_t page, Gender gender) {
     return names;
 }
 
+std::string PageNameUtf8(std::int32_t page, Gender gender, int index) {
+    std::uint32_t state = 0;
+    SetRandomSeed(&state, page);
+    for (int i = 0; i < index; ++i) SkipName(gender, &state);
+    char text[kNameUtf8Room];
+    const char* end = WriteNameUtf8(gender, &state, text);
+    return std::string(text, static_cast<std::size_t>(end - text));
+}
+
 }  // namespace ludrin

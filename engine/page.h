@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "engine/name_generator.h"
 
@@ -19,5 +20,10 @@ using PageNames = std::array<NameText, kNamesPerPage>;
 // The names of `page` in `gender`, from a sequence seeded with the page
 // number alone, so the same page always gives the same names.
 PageNames BuildPage(std::int32_t page, Gender gender);
+
+// The name at `index` (row by row, 0 to 31) of BuildPage(page, gender) in
+// UTF-8, building that name alone: the ones before it are drawn past. For
+// checking one kept name without making its whole page.
+std::string PageNameUtf8(std::int32_t page, Gender gender, int index);
 
 }  // namespace ludrin

@@ -8,7 +8,7 @@
 #include <exception>
 #include <optional>
 
-#include "engine/shortlist_file.h"
+#include "shortlist/shortlist_file.h"
 #include "ui/core/shortlist_presenter.h"
 #include "ui/core/window_rules.h"
 #include "ui/win32/main_window.h"

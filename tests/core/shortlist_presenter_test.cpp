@@ -118,5 +118,48 @@ TEST(OpenPage, ShowsTheKeptNamesPageInItsGender) {
     EXPECT_EQ(ToUtf8(view.cells[entry.address.Index()]), entry.name);
 }
 
+// Selecting a whole page and keeping it is one change of the file, as is
+// removing many rows: the file is replaced once per action, not per name.
+TEST(PresenterRounds, OneActionIsOneWrite) {
+    TempFolder folder;
+    int writes = 0;
+    std::error_code failReplace;
+    ShortlistFileOptions options;
+    options.fault = [&](ShortlistWriteStep step) {
+        if (step != ShortlistWriteStep::Replace) return std::error_code{};
+        ++writes;
+        return failReplace;
+    };
+    ShortlistFile file(folder.path() / "shortlist.json", options);
+    ShortlistPresenter presenter(file);
+    const CellRange all{0, 0, kPageColumns - 1, kPageRows - 1};
+
+    EXPECT_EQ(presenter.Keep({3, Gender::Female}, all), std::nullopt);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(presenter.RowCount(), std::size_t(kNamesPerPage));
+    // Already kept: nothing to write.
+    EXPECT_EQ(presenter.Keep({3, Gender::Female}, all), std::nullopt);
+    EXPECT_EQ(writes, 1);
+
+    // A failed write: one message for the page, every name still unsaved,
+    // and the next action writes them all with its own in one go.
+    failReplace = std::make_error_code(std::errc::io_error);
+    EXPECT_TRUE(presenter.Keep({4, Gender::None}, all));
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(file.UnsavedChanges(), std::size_t(kNamesPerPage));
+    failReplace = {};
+    std::vector<std::size_t> rows(kNamesPerPage);
+    for (std::size_t row = 0; row < rows.size(); ++row) rows[row] = row;
+    EXPECT_EQ(presenter.RemoveRows(rows), std::nullopt);
+    EXPECT_EQ(writes, 3);
+    EXPECT_EQ(file.UnsavedChanges(), 0u);
+
+    ShortlistFile other(file.Path());
+    other.Load();
+    EXPECT_EQ(other.List(), file.List());
+    ASSERT_EQ(other.List().size(), std::size_t(kNamesPerPage));
+    EXPECT_EQ(other.List().Entries()[0].address.page, 4);
+}
+
 }  // namespace
 }  // namespace ludrin

@@ -11,13 +11,12 @@
 
 #include "engine/cell_address.h"
 #include "engine/name_export.h"
-#include "engine/shortlist.h"
-#include "engine/shortlist_file.h"
 
 namespace ludrin {
 namespace {
 
-// The JSON library's own text for a string, as the shortlist file writes it.
+// The JSON library's own text for a string: what the shortlist file was
+// written with before the writer had an escaper of its own.
 std::string LibraryJson(const std::string& text) {
     return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -132,71 +131,6 @@ TEST(JsonWriter, GoesOnInAnotherString) {
     json.Into(second).Integer(2).EndArray();
     EXPECT_EQ(first + second, "[1,2]");
     EXPECT_EQ(second, ",2]");
-}
-
-// The shortlist file's text through the writer: a spaced head, one entry a
-// line. It must give the very bytes the file has always had.
-std::string ShortlistThroughWriter(const Shortlist& list) {
-    std::string out;
-    JsonWriter json(out);
-    json.BeginObject(kJsonSpaced)
-        .Key("format")
-        .String(kShortlistFormat)
-        .Key("version")
-        .Integer(kShortlistVersion)
-        .Key("entries")
-        .BeginArray(JsonOnePerLine("\n"));
-    for (const ShortlistEntry& entry : list.Entries()) {
-        json.BeginObject()
-            .Key("gender")
-            .String(GenderName(entry.gender))
-            .Key("page")
-            .Integer(entry.address.page)
-            .Key("cell")
-            .String(FormatCell(entry.address.column, entry.address.row))
-            .Key("name")
-            .String(entry.name)
-            .Key("romaji")
-            .String(entry.romaji)
-            .Key("note")
-            .String(entry.note)
-            .Key("used")
-            .Bool(entry.used)
-            .Key("kept")
-            .String(FormatKeptTime(entry.keptAt))
-            .EndObject();
-    }
-    json.EndArray().EndObject();
-    out.push_back('\n');
-    return out;
-}
-
-TEST(JsonWriter, WritesTheShortlistFileByteForByte) {
-    EXPECT_EQ(ShortlistThroughWriter(Shortlist{}), ShortlistToJson(Shortlist{}));
-
-    const std::string notes[] = {
-        "",
-        "a \"quoted\" back\\slash",
-        std::string("tab\tline\nnul\0bell\x07", 18),
-        "broken \xE3\x82 and \xFF and \xED\xA0\x80",
-        "\xF0\xA0\xAE\xB7 and \xF0\x9F\x98\x80",
-        "主人公の妹",
-    };
-    Shortlist list;
-    std::int32_t page = -2;
-    for (const std::string& note : notes) {
-        for (const Gender gender : {Gender::Male, Gender::None}) {
-            const ShortlistKey key{gender, {page, 3, 7}};
-            ShortlistEntry entry =
-                MakeShortlistEntry(key, note.empty() ? "Sayumoson" : note,
-                                   KeptTime{std::chrono::milliseconds{1765800000123 + page}});
-            entry.note = note;
-            entry.used = gender == Gender::None;
-            ASSERT_TRUE(list.Keep(entry));
-        }
-        page = page == -2 ? std::numeric_limits<std::int32_t>::min() : page + 1;
-    }
-    EXPECT_EQ(ShortlistThroughWriter(list), ShortlistToJson(list));
 }
 
 }  // namespace

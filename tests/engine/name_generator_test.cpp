@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/name_generator.h"
+#include "engine/page.h"
 #include "engine/random_sequence.h"
 #include "engine/syllable_tables.h"
 #include "tests/support/test_text.h"
@@ -153,6 +154,24 @@ TEST(NameBuilders, LongestPossibleNameFits) {
         found = kNameGenerator.MaleName(&state).size() == NameText::kCapacity;
     }
     EXPECT_TRUE(found);
+}
+
+// One name of a page, built alone, is the page's own name at that cell, in
+// every gender, at every cell, across the 32-bit wrap and over many pages.
+TEST(NameBuilders, OneNameOfAPageIsThePagesName) {
+    std::vector<std::int32_t> pages = {0, 1, -1, 12, 2147483647, -2147483647 - 1};
+    for (std::uint32_t n = 0; n < 2000; ++n) {
+        pages.push_back(static_cast<std::int32_t>(n * 2654435761u));
+    }
+    for (Gender g : {Gender::Male, Gender::Female, Gender::None}) {
+        for (const std::int32_t page : pages) {
+            const PageNames names = BuildPage(page, g);
+            for (int index = 0; index < kNamesPerPage; ++index) {
+                ASSERT_EQ(PageNameUtf8(page, g, index), Utf8(names[index].view()))
+                    << "page " << page << ", name " << index;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -428,7 +428,6 @@ class MainWindowTest : public QObject {
 
         const Role m = Role::MaleRadio;
         const Role f = Role::FemaleRadio;
-        const Role r = Role::NoGenderRadio;
         const Role none = Role::None;
         QTest::newRow("click unchecked") << m << Role::PageBox << f << 0 << f << f << true;
         QTest::newRow("click checked") << m << Role::PageBox << m << 0 << m << m << false;

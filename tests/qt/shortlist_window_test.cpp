@@ -27,7 +27,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/shortlist_file.h"
+#include "shortlist/shortlist_file.h"
 #include "tests/support/expected_pages.h"
 #include "tests/support/shortlist_files.h"
 #include "ui/core/form_description.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/shortlist.h"
+#include "shortlist/shortlist.h"
 
 #ifndef _WIN32
 #include <sys/wait.h>

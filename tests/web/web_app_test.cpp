@@ -9,8 +9,8 @@
 
 #include "engine/page_text.h"
 #include "engine/random_page.h"
-#include "engine/shortlist_file.h"
 #include "engine/utf8.h"
+#include "shortlist/shortlist_file.h"
 #include "tests/support/expected_pages.h"
 #include "tests/support/test_text.h"
 #include "ui/core/grid_actions.h"

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "engine/error.h"
-#include "engine/shortlist_file.h"
+#include "shortlist/shortlist_file.h"
 #include "tests/support/expected_pages.h"
 #include "tests/support/window_cases.h"
 #include "ui/core/form_description.h"

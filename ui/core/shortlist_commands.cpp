@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/shortlist_file.h"
+#include "shortlist/file_store.h"
 
 namespace ludrin {
 

@@ -100,13 +100,13 @@ std::string ExportText(const Shortlist& list, ExportFormat format, bool withRead
 
 std::optional<std::u16string> ShortlistPresenter::Keep(const ShownPage& shown,
                                                        const CellRange& range) {
-    std::optional<std::u16string> message;
+    // The whole selection is one change of the file: one read, one write.
+    std::vector<ShortlistChange> changes;
     for (ShortlistEntry& entry : EntriesToKeep(file_.List(), shown, range)) {
-        // One message is enough however many names went unsaved.
-        auto m = Message(file_.Apply(KeepChange{std::move(entry)}));
-        if (m && !message) message = std::move(m);
+        changes.emplace_back(KeepChange{std::move(entry)});
     }
-    return message;
+    if (changes.empty()) return std::nullopt;
+    return Message(file_.Apply(std::move(changes)));
 }
 
 std::optional<std::u16string> ShortlistPresenter::Remove(std::size_t row) {
@@ -114,19 +114,14 @@ std::optional<std::u16string> ShortlistPresenter::Remove(std::size_t row) {
 }
 
 std::optional<std::u16string> ShortlistPresenter::RemoveRows(const std::vector<std::size_t>& rows) {
-    // By name, not by row: each removal reads the file again, and another
-    // program's changes may move the rows.
-    std::vector<ShortlistKey> keys;
+    // By name, not by row: the file is read again as they are removed, and
+    // another program's changes may move the rows. All in one round.
+    std::vector<ShortlistChange> changes;
     for (const std::size_t row : rows) {
-        if (row < RowCount()) keys.push_back(Entry(row).Key());
+        if (row < RowCount()) changes.emplace_back(RemoveChange{Entry(row).Key()});
     }
-    std::optional<std::u16string> message;
-    for (const ShortlistKey& key : keys) {
-        if (file_.List().Find(key) == nullptr) continue;
-        auto m = Message(file_.Apply(RemoveChange{key}));
-        if (m && !message) message = std::move(m);
-    }
-    return message;
+    if (changes.empty()) return std::nullopt;
+    return Message(file_.Apply(std::move(changes)));
 }
 
 std::optional<std::u16string> ShortlistPresenter::SetNote(std::size_t row,

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/name_export.h"
-#include "engine/shortlist_file.h"
+#include "shortlist/shortlist_file.h"
 #include "ui/core/page_commands.h"
 #include "ui/core/window_rules.h"
 

@@ -5,7 +5,6 @@
 
 #include "engine/cell_address.h"
 #include "engine/page_text.h"
-#include "engine/shortlist_file.h"
 #include "engine/utf8.h"
 #include "ui/core/grid_actions.h"
 #include "ui/core/shortlist_presenter.h"
@@ -144,83 +143,6 @@ std::u16string WebApp::Announcement() const {
 std::u16string WebApp::Copy(const CellRange& range, bool withReading) const {
     return CopyText(
         range, [this](int column, int row) { return Cell(column, row); }, u"\n", withReading);
-}
-
-// --- The shortlist in the browser's storage ----------------------------------
-
-StorageStep BrowserShortlist::Sync(const std::optional<std::string>& stored, KeptTime now) {
-    StorageStep step;
-    Shortlist list;
-    bool rewrite = !unsaved_.empty();
-    if (stored) {
-        ShortlistRead read = ShortlistFromJson(*stored);
-        list = std::move(read.list);
-        if (read.problem) {
-            step.moveAsideTo =
-                std::string(kShortlistStorageKey) + ".unreadable-" + FormatKeptTime(now);
-            std::string text = "ブラウザーに保存した候補リストが";
-            text += UnreadableReason(*read.problem);
-            text += "ため、全部は読めませんでした。元のデータは「" + step.moveAsideTo +
-                    "」という名前で残しました。";
-            text += list.empty() ? "空の候補リストで続けます。"
-                                 : "読めた" + std::to_string(list.size()) + "件で続けます。";
-            step.message = FromUtf8(text);
-            rewrite = true;
-        }
-    }
-    for (const ShortlistChange& change : unsaved_) list.Apply(change);
-    list_ = std::move(list);
-    if (rewrite) step.write = ShortlistToJson(list_);
-    return step;
-}
-
-StorageStep BrowserShortlist::Apply(ShortlistChange change,
-                                    const std::optional<std::string>& stored, KeptTime now) {
-    unsaved_.push_back(std::move(change));
-    return Sync(stored, now);
-}
-
-StorageStep BrowserShortlist::Keep(const ShownPage& shown, const CellRange& range,
-                                   const std::optional<std::string>& stored, KeptTime now) {
-    for (ShortlistEntry& entry : EntriesToKeep(list_, shown, range, now)) {
-        unsaved_.push_back(KeepChange{std::move(entry)});
-    }
-    return Sync(stored, now);
-}
-
-StorageStep BrowserShortlist::Import(std::string_view fileText,
-                                     const std::optional<std::string>& stored, KeptTime now) {
-    ShortlistRead read = ShortlistFromJson(fileText);
-    std::size_t added = 0;
-    for (const ShortlistEntry& entry : read.list.Entries()) {
-        if (list_.Find(entry.Key()) != nullptr) continue;
-        unsaved_.push_back(KeepChange{entry});
-        ++added;
-    }
-    StorageStep step = Sync(stored, now);
-    std::string text;
-    if (read.problem) {
-        text = "ファイルが";
-        text += UnreadableReason(*read.problem);
-        text += "ため、全部は読めませんでした。";
-    }
-    text += std::to_string(added) + "件を取り込みました。";
-    if (!step.message.empty()) step.message += u'\n';
-    step.message += FromUtf8(text);
-    return step;
-}
-
-std::u16string BrowserShortlist::Written(bool ok) {
-    if (ok) {
-        unsaved_.clear();
-        return {};
-    }
-    return u"候補リストをブラウザーに保存できませんでした（保存領域がいっぱいか、保存が許されて"
-           u"いません）。変更はこのページの中に残してあり、次に変更したときにもう一度保存します。";
-}
-
-std::string BrowserShortlist::Export(ExportFormat format, bool withReading) const {
-    return ExportText(list_, format, withReading);
 }
 
 }  // namespace ludrin::web

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/shortlist_file.h"
+#include "shortlist/shortlist_file.h"
 #include "tests/support/shortlist_files.h"
 
 #ifdef __linux__

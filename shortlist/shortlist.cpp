@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "engine/shortlist.h"
+#include "shortlist/shortlist.h"
 
 #include <cstdio>
 #include <utility>
 
 #include "engine/page.h"
-#include "engine/utf8.h"
 
 namespace ludrin {
 
@@ -68,7 +67,7 @@ std::optional<KeptTime> ParseKeptTime(std::string_view text) {
 }
 
 std::string NameAt(const ShortlistKey& key) {
-    return ToUtf8(BuildPage(key.address.page, key.gender)[key.address.Index()]);
+    return PageNameUtf8(key.address.page, key.gender, static_cast<int>(key.address.Index()));
 }
 
 bool NameMatchesAddress(const ShortlistEntry& entry) {

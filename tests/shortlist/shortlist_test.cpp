@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/shortlist.h"
-#include "engine/shortlist_file.h"
+#include "shortlist/shortlist.h"
+#include "shortlist/shortlist_file.h"
 
 namespace ludrin {
 namespace {

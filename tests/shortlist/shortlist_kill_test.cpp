@@ -15,7 +15,7 @@
 #include <random>
 #include <thread>
 
-#include "engine/shortlist_file.h"
+#include "shortlist/shortlist_file.h"
 #include "tests/support/shortlist_files.h"
 
 // The slow tier's build sets both: many more kills, under a name of its own.

@@ -433,12 +433,25 @@
       // start when the tab comes forward; put it where it was.
       if (!document.hasFocus()) note.addEventListener('focus', restore, { once: true });
     });
+    updateShortlistButtons();
   }
 
   function selectRow(index) {
     selectedRow = index;
     [...shortlistBody.rows].forEach((tr, i) =>
       tr.setAttribute('aria-selected', i === index ? 'true' : 'false'));
+    updateShortlistButtons();
+  }
+
+  const shortlistButton = (action) => shortlist.querySelector(`[data-action="${action}"]`);
+
+  // Which buttons can be used, by the windows' rule; one row at most is
+  // selected here.
+  function updateShortlistButtons() {
+    for (const action of form.shortlist.actions) {
+      shortlistButton(action.action).disabled =
+        !call('shortlist_can_run', action.action, selectedRow >= 0 ? 1 : 0);
+    }
   }
 
   function buildShortlist() {
@@ -450,23 +463,22 @@
       th.textContent = title;
       head.append(th);
     }
-    for (const button of shortlist.querySelectorAll('[data-action]')) {
-      button.textContent = accessKey(form.shortlist.actions[Number(button.dataset.action)]).label;
+    for (const action of form.shortlist.actions) {
+      shortlistButton(action.action).textContent = accessKey(action.text).label;
     }
     form.shortlist.formats.forEach((format, index) => {
       exportFormat.add(new Option(format.title, index));
     });
-    const [remove, openPage, exportButton] = shortlist.querySelectorAll('[data-action]');
-    remove.addEventListener('click', () => {
+    shortlistButton('Remove').addEventListener('click', () => {
       if (selectedRow < 0) return;
       const row = selectedRow;
       store('shortlist_remove', row);
     });
-    openPage.addEventListener('click', () => {
+    shortlistButton('OpenPage').addEventListener('click', () => {
       if (selectedRow < 0) return;
       render(reply('shortlist_open', selectedRow));
     });
-    exportButton.addEventListener('click', () => {
+    shortlistButton('Export').addEventListener('click', () => {
       const index = Number(exportFormat.value);
       const bytes = text('shortlist_export', index, true);
       const link = document.createElement('a');

@@ -323,16 +323,22 @@ class Page(unittest.TestCase):
         self.assertEqual((entry["note"], entry["used"]), ("主人公の妹", True))
         self.open("")
         self.assertEqual(len(self.shortlist_rows()), 1)
-        # Opening its page shows it in the grid.
+        # Opening its page shows it in the grid. The buttons that act on a
+        # row wait for one to be selected, as in the windows.
         self.js("document.getElementById('shortlist').hidden = false")
+        enabled = ("return ['Remove', 'OpenPage', 'Export'].map((a) =>"
+                   " !document.querySelector(`#shortlist [data-action=${a}]`).disabled)")
+        self.assertEqual(self.js(enabled), [False, False, True])
         self.driver.find_element(By.CSS_SELECTOR, "#shortlist-table tbody tr td").click()
-        self.driver.find_element(By.CSS_SELECTOR, "#shortlist [data-action='1']").click()
+        self.assertEqual(self.js(enabled), [True, True, True])
+        self.driver.find_element(By.CSS_SELECTOR, "#shortlist [data-action=OpenPage]").click()
         self.assertEqual((self.box(), self.gender(), self.fragment()), ("12", "1", "#female/12"))
         # Removing it.
         self.driver.find_element(By.CSS_SELECTOR, "#shortlist-table tbody tr td").click()
-        self.driver.find_element(By.CSS_SELECTOR, "#shortlist [data-action='0']").click()
+        self.driver.find_element(By.CSS_SELECTOR, "#shortlist [data-action=Remove]").click()
         self.assertEqual(self.shortlist_rows(), [])
         self.assertEqual(self.stored()["entries"], [])
+        self.assertEqual(self.js(enabled), [False, False, False])
 
     def test_unreadable_storage_is_moved_aside(self):
         self.js("localStorage.setItem('ludrin2.shortlist', '{broken')")
@@ -417,7 +423,7 @@ class Page(unittest.TestCase):
         self.js("document.getElementById('shortlist').hidden = false")
         from selenium.webdriver.support.select import Select
         Select(self.driver.find_element(By.ID, "export-format")).select_by_visible_text("CSV")
-        self.driver.find_element(By.CSS_SELECTOR, "#shortlist [data-action='2']").click()
+        self.driver.find_element(By.CSS_SELECTOR, "#shortlist [data-action=Export]").click()
         path = pathlib.Path(self.downloads) / "ludrin2-shortlist.csv"
         WebDriverWait(self.driver, 5).until(lambda d: path.exists())
         rows = list(csv.DictReader(io.StringIO(path.read_text(encoding="utf-8"))))

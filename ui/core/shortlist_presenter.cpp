@@ -15,9 +15,9 @@ const ShortlistColumnDesc kShortlistColumns[6] = {
 };
 
 const ShortlistActionDesc kShortlistActions[3] = {
-    {ShortlistAction::Remove, u"削除(&D)"},
-    {ShortlistAction::OpenPage, u"ページを開く(&O)"},
-    {ShortlistAction::Export, u"エクスポート(&E)..."},
+    {ShortlistAction::Remove, "Remove", u"削除(&D)"},
+    {ShortlistAction::OpenPage, "OpenPage", u"ページを開く(&O)"},
+    {ShortlistAction::Export, "Export", u"エクスポート(&E)..."},
 };
 
 const ExportChoice kExportChoices[5] = {

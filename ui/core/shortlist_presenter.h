@@ -36,6 +36,7 @@ enum class ShortlistAction { Remove, OpenPage, Export };
 
 struct ShortlistActionDesc {
     ShortlistAction action;
+    std::string_view name;     // the action's name where a page names it
     std::u16string_view text;  // "(&D)" marks the access key
 };
 

@@ -5,6 +5,7 @@
 // engine's JSON writer. Plain functions keep the loader and the module small.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iterator>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "engine/utf8.h"
 #include "ui/core/form_description.h"
 #include "ui/core/grid_actions.h"
+#include "ui/core/shortlist_commands.h"
 #include "ui/core/shortlist_presenter.h"
 #include "ui/core/window_rules.h"
 #include "ui/web/web_app.h"
@@ -172,7 +174,12 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_form() {
     r.Key("columns").BeginArray();
     for (const ShortlistColumnDesc& c : kShortlistColumns) r.String(c.title);
     r.EndArray().Key("actions").BeginArray();
-    for (const ShortlistActionDesc& a : kShortlistActions) r.String(a.text);
+    for (const ShortlistActionDesc& a : kShortlistActions) {
+        r.BeginObject();
+        Field(r, "action", a.name);
+        Field(r, "text", a.text);
+        r.EndObject();
+    }
     r.EndArray().Key("formats").BeginArray();
     for (const ExportChoice& choice : kExportChoices) {
         r.BeginObject();
@@ -217,6 +224,18 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_copy(int left, int top, int right, int b
     static std::string text;
     text = ToUtf8(App().Copy({left, top, right, bottom}, withReading != 0));
     return text.c_str();
+}
+
+// Whether a shortlist button can be used with `selected` rows selected, by
+// the windows' rule.
+EMSCRIPTEN_KEEPALIVE int ludrin_shortlist_can_run(const char* action, int selected) {
+    for (const ShortlistActionDesc& a : kShortlistActions) {
+        if (a.name != action) continue;
+        const ShortlistState state{List().List().size(),
+                                   static_cast<std::size_t>(std::max(selected, 0))};
+        return CanRun(a.action, state) ? 1 : 0;
+    }
+    return 0;
 }
 
 // The shortlist: each change is given what storage holds now (null when

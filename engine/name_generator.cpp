@@ -176,42 +176,41 @@ NameText MakeName(Gender gender, std::uint32_t* state) {
     return kNameGenerator.NeutralName(state);
 }
 
-void SkipName(Gender gender, std::uint32_t* state) {
-    Discard none;
+namespace {
+
+// One gender's builder over the table copy `pick` chooses (UTF-16 or UTF-8),
+// into `out`: the draws are the same whatever is kept of them.
+template <typename Pick, typename Out>
+void BuildGender(Gender gender, std::uint32_t* state, Pick pick, Out& out) {
     const NameGenerator& g = kNameGenerator;
     switch (gender) {
         case Gender::Male:
-            Build(state, kMaleSyllables.utf16.data(), g.MaleSyllableCount, 1,
-                  kMaleEndings.utf16.data(), g.MaleEndingCount, none);
+            Build(state, pick(kMaleSyllables), g.MaleSyllableCount, 1, pick(kMaleEndings),
+                  g.MaleEndingCount, out);
             break;
         case Gender::Female:
-            Build(state, kFemaleSyllables.utf16.data(), g.FemaleSyllableCount, 1,
-                  kFemaleEndings.utf16.data(), g.FemaleEndingCount, none);
+            Build(state, pick(kFemaleSyllables), g.FemaleSyllableCount, 1, pick(kFemaleEndings),
+                  g.FemaleEndingCount, out);
             break;
         case Gender::None:
-            Build(state, kNeutralSyllables.utf16.data(), g.NeutralSyllableCount, 2,
-                  static_cast<const PackedEntry*>(nullptr), 0, none);
+            Build(state, pick(kNeutralSyllables), g.NeutralSyllableCount, 2,
+                  static_cast<decltype(pick(kNeutralSyllables))>(nullptr), 0, out);
             break;
     }
 }
 
+}  // namespace
+
+void SkipName(Gender gender, std::uint32_t* state) {
+    Discard none;
+    BuildGender(
+        gender, state, [](const auto& table) { return table.utf16.data(); }, none);
+}
+
 char* WriteNameUtf8(Gender gender, std::uint32_t* state, char* out) {
     Utf8Cursor cursor{out};
-    const NameGenerator& g = kNameGenerator;
-    switch (gender) {
-        case Gender::Male:
-            Build(state, kMaleSyllables.utf8.data(), g.MaleSyllableCount, 1,
-                  kMaleEndings.utf8.data(), g.MaleEndingCount, cursor);
-            break;
-        case Gender::Female:
-            Build(state, kFemaleSyllables.utf8.data(), g.FemaleSyllableCount, 1,
-                  kFemaleEndings.utf8.data(), g.FemaleEndingCount, cursor);
-            break;
-        case Gender::None:
-            Build(state, kNeutralSyllables.utf8.data(), g.NeutralSyllableCount, 2,
-                  static_cast<const PackedUtf8Entry*>(nullptr), 0, cursor);
-            break;
-    }
+    BuildGender(
+        gender, state, [](const auto& table) { return table.utf8.data(); }, cursor);
     return cursor.at;
 }
 

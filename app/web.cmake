@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The web page: one folder of static files, site/, that any static host
-# serves: the page, its style sheet and script, and the engine compiled to
-# WebAssembly with its loader.
+# serves: the page, its style sheet and script, the engine compiled to
+# WebAssembly with its loader, the manifest and icons that let a phone add
+# it to its home screen, and the service worker that keeps it all for
+# visits with no connection.
 set(LUDRIN_SITE_DIR ${PROJECT_BINARY_DIR}/site)
 
 add_executable(ludrin2-web ${PROJECT_SOURCE_DIR}/ui/web/web_module.cpp)
@@ -58,4 +60,38 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/icons/ludrin2-32.png ${LUDRIN_SITE_DIR}/icon.png
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/icons/ludrin2-32.png
   VERBATIM)
-add_custom_target(ludrin2-site ALL DEPENDS ${_site_outputs} ludrin2-web)
+add_custom_command(
+  OUTPUT ${LUDRIN_SITE_DIR}/manifest.webmanifest
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/manifest.webmanifest
+          ${LUDRIN_SITE_DIR}/manifest.webmanifest
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/manifest.webmanifest
+  VERBATIM)
+list(APPEND _site_outputs ${LUDRIN_SITE_DIR}/manifest.webmanifest)
+
+# The home screen's icons, the window's icon scaled by whole pixels so it
+# stays sharp; without their dates, so an unchanged build stays the same
+# version for the service worker.
+find_program(LUDRIN_CONVERT convert REQUIRED)
+foreach(_size 192 512)
+  add_custom_command(
+    OUTPUT ${LUDRIN_SITE_DIR}/icon-${_size}.png
+    COMMAND ${LUDRIN_CONVERT} ${CMAKE_CURRENT_SOURCE_DIR}/icons/ludrin2-32.png -filter point
+            -resize ${_size}x${_size} -strip PNG8:${LUDRIN_SITE_DIR}/icon-${_size}.png
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/icons/ludrin2-32.png
+    VERBATIM)
+  list(APPEND _site_outputs ${LUDRIN_SITE_DIR}/icon-${_size}.png)
+endforeach()
+
+# The service worker last, sealed to every other file of the site.
+find_program(LUDRIN_PYTHON python3 REQUIRED)
+add_custom_command(
+  OUTPUT ${LUDRIN_SITE_DIR}/service-worker.js
+  COMMAND ${LUDRIN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/web/seal-site.py
+          ${CMAKE_CURRENT_SOURCE_DIR}/web/service-worker.js ${LUDRIN_SITE_DIR}
+  COMMAND ${_node_env} ${LUDRIN_TERSER} ${LUDRIN_SITE_DIR}/service-worker.js --compress --mangle
+          --output ${LUDRIN_SITE_DIR}/service-worker.js
+  DEPENDS ${_site_outputs} ludrin2-web ${CMAKE_CURRENT_SOURCE_DIR}/web/seal-site.py
+          ${CMAKE_CURRENT_SOURCE_DIR}/web/service-worker.js
+  VERBATIM)
+
+add_custom_target(ludrin2-site ALL DEPENDS ${_site_outputs} ${LUDRIN_SITE_DIR}/service-worker.js ludrin2-web)

@@ -6,7 +6,10 @@ with (a file changed since the build is refused, never cached beside the
 others), and a version made from all of them that names the worker's cache,
 so any change to any file is a new cache that replaces the old one whole.
 
-    seal-site.py TEMPLATE SITE_FOLDER      (writes SITE_FOLDER/service-worker.js)
+    seal-site.py TEMPLATE SITE_FOLDER [FILE...]   (writes SITE_FOLDER/service-worker.js)
+
+FILE...: the site's files by their names in SITE_FOLDER; every file there
+when none is named.
 """
 import base64
 import hashlib
@@ -18,10 +21,11 @@ WORKER = "service-worker.js"
 MARK = "/* sealed at build time */ { version: '', files: {} }"
 
 
-def seal(template, site):
+def seal(template, site, names=()):
     site = pathlib.Path(site)
+    paths = [site / name for name in names] or [p for p in site.rglob("*") if p.is_file()]
     files = {}
-    for path in sorted(p for p in site.rglob("*") if p.is_file() and p.name != WORKER):
+    for path in sorted(p for p in paths if p.name != WORKER):
         digest = hashlib.sha256(path.read_bytes()).digest()
         files[path.relative_to(site).as_posix()] = "sha256-" + base64.b64encode(digest).decode()
     version = hashlib.sha256(json.dumps(files, sort_keys=True).encode()).hexdigest()[:16]
@@ -34,6 +38,6 @@ def seal(template, site):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) < 3:
         sys.exit(__doc__)
-    seal(sys.argv[1], sys.argv[2])
+    seal(sys.argv[1], sys.argv[2], sys.argv[3:])

@@ -1,13 +1,17 @@
 # SPDX-License-Identifier: MIT
 # The web page: one folder of static files, site/, that any static host
-# serves: the page, its style sheet and script, and the engine compiled to
-# WebAssembly with its loader.
+# serves: the page with its style, its script with the engine's loader, the
+# engine compiled to WebAssembly, the manifest and icons that let a phone add
+# it to its home screen, and the service worker that keeps it all for
+# visits with no connection.
 set(LUDRIN_SITE_DIR ${PROJECT_BINARY_DIR}/site)
+# The engine's loader is not served alone: it goes out in the page's script.
+set(_engine_dir ${PROJECT_BINARY_DIR}/engine)
 
 add_executable(ludrin2-web ${PROJECT_SOURCE_DIR}/ui/web/web_module.cpp)
 target_link_libraries(ludrin2-web PRIVATE ludrin::ui_web)
 set_target_properties(ludrin2-web PROPERTIES OUTPUT_NAME ludrin2-engine SUFFIX .js
-                                             RUNTIME_OUTPUT_DIRECTORY ${LUDRIN_SITE_DIR}
+                                             RUNTIME_OUTPUT_DIRECTORY ${_engine_dir}
                                              # The linker's JavaScript tools find their parser here.
                                              CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
 target_link_options(ludrin2-web PRIVATE
@@ -22,40 +26,85 @@ target_link_options(ludrin2-web PRIVATE
   -sDYNAMIC_EXECUTION=0
   $<$<CONFIG:MinSizeRel>:-Oz>)
 
-# The page's script, its style sheet and the engine's loader go out
+# The page's script with the engine's loader, and its style sheet, go out
 # minified (Debian's terser and clean-css): they are a third of what a
-# visitor downloads. The sources stay as they are written.
+# visitor downloads. The sources stay as they are written. Before the first
+# grid a visitor fetches three files: the page with its style inline, one
+# script and the module, which the browser compiles while it downloads.
 find_program(LUDRIN_TERSER terser REQUIRED)
 find_program(LUDRIN_CLEANCSS cleancss REQUIRED)
+find_program(LUDRIN_PYTHON python3 REQUIRED)
 set(_node_env ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
-add_custom_command(
-  TARGET ludrin2-web POST_BUILD
-  COMMAND ${_node_env} ${LUDRIN_TERSER} ${LUDRIN_SITE_DIR}/ludrin2-engine.js --compress --mangle
-          --output ${LUDRIN_SITE_DIR}/ludrin2-engine.js
-  VERBATIM)
 
 set(_site_outputs ${LUDRIN_SITE_DIR}/index.html ${LUDRIN_SITE_DIR}/ludrin2.js
-                  ${LUDRIN_SITE_DIR}/ludrin2.css ${LUDRIN_SITE_DIR}/icon.png)
+                  ${LUDRIN_SITE_DIR}/ludrin2-engine.wasm ${LUDRIN_SITE_DIR}/icon.png)
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/ludrin2.min.css
+  COMMAND ${_node_env} ${LUDRIN_CLEANCSS} -o ${PROJECT_BINARY_DIR}/ludrin2.min.css
+          ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.css
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.css
+  VERBATIM)
 add_custom_command(
   OUTPUT ${LUDRIN_SITE_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${LUDRIN_SITE_DIR}/index.html
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html
+  COMMAND ${LUDRIN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/web/inline-style.py
+          ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${PROJECT_BINARY_DIR}/ludrin2.min.css
+          ${LUDRIN_SITE_DIR}/index.html
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${PROJECT_BINARY_DIR}/ludrin2.min.css
+          ${CMAKE_CURRENT_SOURCE_DIR}/web/inline-style.py
   VERBATIM)
 add_custom_command(
   OUTPUT ${LUDRIN_SITE_DIR}/ludrin2.js
-  COMMAND ${_node_env} ${LUDRIN_TERSER} ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.js --compress --mangle
+  COMMAND ${_node_env} ${LUDRIN_TERSER} ${_engine_dir}/ludrin2-engine.js
+          ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.js --compress --mangle
           --output ${LUDRIN_SITE_DIR}/ludrin2.js
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.js
+  DEPENDS ludrin2-web ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.js
   VERBATIM)
 add_custom_command(
-  OUTPUT ${LUDRIN_SITE_DIR}/ludrin2.css
-  COMMAND ${_node_env} ${LUDRIN_CLEANCSS} -o ${LUDRIN_SITE_DIR}/ludrin2.css
-          ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.css
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.css
+  OUTPUT ${LUDRIN_SITE_DIR}/ludrin2-engine.wasm
+  COMMAND ${CMAKE_COMMAND} -E copy ${_engine_dir}/ludrin2-engine.wasm ${LUDRIN_SITE_DIR}/ludrin2-engine.wasm
+  DEPENDS ludrin2-web
   VERBATIM)
 add_custom_command(
   OUTPUT ${LUDRIN_SITE_DIR}/icon.png
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/icons/ludrin2-32.png ${LUDRIN_SITE_DIR}/icon.png
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/icons/ludrin2-32.png
   VERBATIM)
-add_custom_target(ludrin2-site ALL DEPENDS ${_site_outputs} ludrin2-web)
+add_custom_command(
+  OUTPUT ${LUDRIN_SITE_DIR}/manifest.webmanifest
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/manifest.webmanifest
+          ${LUDRIN_SITE_DIR}/manifest.webmanifest
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/manifest.webmanifest
+  VERBATIM)
+list(APPEND _site_outputs ${LUDRIN_SITE_DIR}/manifest.webmanifest)
+
+# The home screen's icons, the window's icon scaled by whole pixels so it
+# stays sharp; without their dates, so an unchanged build stays the same
+# version for the service worker.
+find_program(LUDRIN_CONVERT convert REQUIRED)
+foreach(_size 192 512)
+  add_custom_command(
+    OUTPUT ${LUDRIN_SITE_DIR}/icon-${_size}.png
+    COMMAND ${LUDRIN_CONVERT} ${CMAKE_CURRENT_SOURCE_DIR}/icons/ludrin2-32.png -filter point
+            -resize ${_size}x${_size} -strip PNG8:${LUDRIN_SITE_DIR}/icon-${_size}.png
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/icons/ludrin2-32.png
+    VERBATIM)
+  list(APPEND _site_outputs ${LUDRIN_SITE_DIR}/icon-${_size}.png)
+endforeach()
+
+# The service worker last, sealed to every other file of the site.
+set(_site_names)
+foreach(_output ${_site_outputs})
+  get_filename_component(_name ${_output} NAME)
+  list(APPEND _site_names ${_name})
+endforeach()
+add_custom_command(
+  OUTPUT ${LUDRIN_SITE_DIR}/service-worker.js
+  COMMAND ${LUDRIN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/web/seal-site.py
+          ${CMAKE_CURRENT_SOURCE_DIR}/web/service-worker.js ${LUDRIN_SITE_DIR} ${_site_names}
+  COMMAND ${_node_env} ${LUDRIN_TERSER} ${LUDRIN_SITE_DIR}/service-worker.js --compress --mangle
+          --output ${LUDRIN_SITE_DIR}/service-worker.js
+  DEPENDS ${_site_outputs} ludrin2-web ${CMAKE_CURRENT_SOURCE_DIR}/web/seal-site.py
+          ${CMAKE_CURRENT_SOURCE_DIR}/web/service-worker.js
+  VERBATIM)
+
+add_custom_target(ludrin2-site ALL DEPENDS ${_site_outputs} ${LUDRIN_SITE_DIR}/service-worker.js ludrin2-web)

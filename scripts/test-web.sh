@@ -13,7 +13,8 @@ cmake --preset default >/dev/null &&
 cmake --preset web >/dev/null && cmake --build --preset web -j "$(nproc)" || exit 1
 
 site=build/web/site
-echo "site: $(du -cb "$site"/* | tail -n 1 | cut -f1) bytes in $(find "$site" -type f | wc -l) files"
+echo "site: $(du -cb "$site"/* | tail -n 1 | cut -f1) bytes ($(cat "$site"/* | gzip -9c | wc -c) gzip -9)" \
+    "in $(find "$site" -type f | wc -l) files"
 
 # Debian's Selenium belongs to Debian's Python, whatever python3 comes first
 # on PATH.

@@ -3,8 +3,10 @@
 """Web page benchmark in headless Chromium, the page served from 127.0.0.1:
 navigation to the first filled grid for a link to a page (the browser's cache
 off, so every file and the WebAssembly are fetched and compiled each time),
-the time of one page command (a click on the next-page button: the engine
-and the grid's update), and the bytes a visitor downloads.
+both as a returning visitor, whose files the page's service worker gives,
+and as a first visit, every file from the server; the time of one page
+command (a click on the next-page button: the engine and the grid's
+update); and the bytes a visitor downloads, file by file.
 
     PYTHONPATH=tools bench/web/web_bench.py [--site build/web/site] [--runs 21] [--clicks 2000]
 """
@@ -30,7 +32,8 @@ def main():
     raw = sum(p.stat().st_size for p in files)
     packed = sum(len(gzip.compress(p.read_bytes(), 9)) for p in files)
     for p in files:
-        print(f"  {p.name:24} {p.stat().st_size:7} bytes")
+        print(f"  {p.name:24} {p.stat().st_size:7} bytes, "
+              f"{len(gzip.compress(p.read_bytes(), 9)):6} gzip -9")
     print(f"page: {raw} bytes ({raw / 1024:.1f} KiB) in {len(files)} files; "
           f"{packed} bytes gzip -9")
 
@@ -39,14 +42,21 @@ def main():
     try:
         driver.execute_cdp_cmd("Network.enable", {})
         driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
-        firsts = []
-        for run in range(args.runs):
-            open_fresh(driver, f"{base}#female/{1000 + run}")
-            firsts.append(driver.execute_script(
-                "return performance.getEntriesByName('ludrin-first-grid')[0].startTime"))
-        firsts.sort()
-        print(f"navigation to first filled grid: median {statistics.median(firsts):.1f} ms "
-              f"(min {firsts[0]:.1f}, max {firsts[-1]:.1f}, {args.runs} loads)")
+        # One visit first, so that the service worker keeps the site.
+        open_fresh(driver, base)
+        if (pathlib.Path(args.site) / "service-worker.js").exists():
+            driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+        for visitor, bypass in (("returning visitor", False), ("first visit", True)):
+            driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": bypass})
+            firsts = []
+            for run in range(args.runs):
+                open_fresh(driver, f"{base}#female/{1000 + run}")
+                firsts.append(driver.execute_script(
+                    "return performance.getEntriesByName('ludrin-first-grid')[0].startTime"))
+            firsts.sort()
+            print(f"navigation to first filled grid, {visitor}: "
+                  f"median {statistics.median(firsts):.1f} ms "
+                  f"(min {firsts[0]:.1f}, max {firsts[-1]:.1f}, {args.runs} loads)")
 
         per_click = driver.execute_script("""
             const button = document.querySelector('[data-role=NextPageButton]');

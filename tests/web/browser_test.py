@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The web page in headless Chromium, served from 127.0.0.1: real clicks and
 # keys, its grid against the native pager, links, hostile fragments,
-# copying, the shortlist in local storage, dark mode and a phone's width.
+# copying, the shortlist in local storage, dark mode and a phone's width;
+# with no connection after one visit, and a new build replacing the old.
 #
 #   browser_test.py SITE_FOLDER NATIVE_PAGER [unittest options]
 import csv
@@ -11,10 +12,13 @@ import json
 import os
 import pathlib
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import unittest
+import urllib.error
+import urllib.request
 
 from selenium.common.exceptions import NoAlertPresentException
 from selenium.webdriver.common.action_chains import ActionChains
@@ -26,6 +30,8 @@ from selenium.webdriver.support.ui import WebDriverWait
 from headless_chromium import chromium, open_fresh, serve
 
 SITE = PAGER = None
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+NEW_VERSION = "新しい版があります。再読み込みすると使えます。"
 GENDERS = ["male", "female", "none"]
 
 
@@ -479,6 +485,179 @@ class Page(unittest.TestCase):
         finally:
             self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
             self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+    def test_can_be_added_to_a_home_screen(self):
+        self.driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+        self.open("")
+        got = self.driver.execute_cdp_cmd("Page.getAppManifest", {})
+        self.assertEqual(got["errors"], [])
+        manifest = got["manifest"]
+        self.assertEqual((manifest["name"], manifest["display"], manifest["startUrl"]),
+                         ("ルドリン２", "kStandalone", self.base))
+        self.assertEqual(self.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {}),
+                         {"installabilityErrors": []})
+        # Each icon is the size it says it is.
+        for icon in manifest["icons"]:
+            png = (pathlib.Path(SITE) / icon["url"].rsplit("/", 1)[1]).read_bytes()
+            self.assertEqual("%dx%d" % struct.unpack(">II", png[16:24]), icon["sizes"], icon["url"])
+        self.assertEqual(sorted(i["sizes"] for i in manifest["icons"]), ["192x192", "512x512"])
+        # The browser's bar and the installed window take the page's
+        # background, light and dark.
+        backgrounds = {}
+        try:
+            for scheme in ("light", "dark"):
+                self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                    "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+                bar = self.js("const m = [...document.querySelectorAll('meta[name=theme-color]')]"
+                              ".find((m) => matchMedia(m.media).matches);"
+                              "const e = document.createElement('i'); e.style.color = m.content;"
+                              "document.body.append(e); const c = getComputedStyle(e).color;"
+                              "e.remove(); return c")
+                backgrounds[scheme] = self.js("return getComputedStyle(document.body).backgroundColor")
+                self.assertEqual(bar, backgrounds[scheme], scheme)
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+        light = backgrounds["light"].replace(" ", "").replace("rgb(", "rgba(").replace(")", ",1)")
+        self.assertEqual((manifest["themeColor"], manifest["backgroundColor"]), (light, light))
+
+
+class Offline(unittest.TestCase):
+    """Each case with its own copy of the site, server and browser profile,
+    so each starts with no service worker and can change the files served."""
+
+    def setUp(self):
+        self.site = pathlib.Path(tempfile.mkdtemp(prefix="ludrin-site-"))
+        shutil.copytree(SITE, self.site, dirs_exist_ok=True)
+        self.server, self.base = serve(self.site)
+        self.driver = chromium("--window-size=1024,768", "--lang=ja")
+
+    def tearDown(self):
+        self.driver.quit()
+        self.stop_server()
+        shutil.rmtree(self.site, ignore_errors=True)
+
+    def stop_server(self):
+        self.server.terminate()
+        self.server.wait()
+        self.server.stdout.close()
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def wait_js(self, script, timeout=10):
+        """Waits until SCRIPT (an async function's body) gives a true value."""
+        def check(driver):
+            return driver.execute_async_script(
+                f"const done = arguments[0]; (async () => {{ {script} }})().then(done, () => done(null));")
+        return WebDriverWait(self.driver, timeout, poll_frequency=0.2).until(check)
+
+    def caches(self):
+        return self.driver.execute_async_script("caches.keys().then(arguments[0])")
+
+    def visit(self, fragment=""):
+        """Opens the page and waits until its service worker keeps the site."""
+        open_fresh(self.driver, self.base + fragment)
+        self.wait_js("return (await navigator.serviceWorker.ready).active.state === 'activated';")
+
+    def cells(self):
+        return self.js("return [...document.querySelectorAll('#names td')].map(td => td.textContent)")
+
+    def new_version_line(self):
+        return self.js("const p = document.getElementById('new-version');"
+                       "return p.hidden ? null : p.textContent")
+
+    def change_site(self, seal=True):
+        """Edits the served copy as a new build would: the page and its
+        script each mark their build, and the worker is sealed again."""
+        index = self.site / "index.html"
+        index.write_text(index.read_text(encoding="utf-8").replace(
+            "<title>", '<meta name="build" content="2"><title>'), encoding="utf-8")
+        with open(self.site / "ludrin2.js", "a", encoding="utf-8") as f:
+            f.write("\ndocument.documentElement.dataset.build = '2';\n")
+        if seal:
+            subprocess.run([sys.executable, str(ROOT / "app/web/seal-site.py"),
+                            str(ROOT / "app/web/service-worker.js"), str(self.site)], check=True)
+
+    def builds(self):
+        """Which build the page and its script came from."""
+        return self.js("const meta = document.querySelector('meta[name=build]');"
+                       "return [meta && meta.content, document.documentElement.dataset.build || null]")
+
+    def test_works_with_no_connection_after_one_visit(self):
+        self.visit()
+        self.assertEqual(len(self.caches()), 1)
+        self.stop_server()
+        with self.assertRaises(urllib.error.URLError):
+            urllib.request.urlopen(self.base, timeout=5)
+        # A link pasted into a new tab.
+        self.driver.switch_to.new_window("tab")
+        open_fresh(self.driver, self.base + "#female/12")
+        self.assertEqual(self.cells(), pager_pages("female", 12, 1)[0])
+        self.assertEqual(self.js("return location.hash"), "#female/12")
+        # The page's commands and the shortlist.
+        self.driver.find_element(By.CSS_SELECTOR, '[data-role="NextPageButton"]').click()
+        self.assertEqual(self.cells(), pager_pages("female", 13, 1)[0])
+        self.driver.find_elements(By.CSS_SELECTOR, "#names td")[5].click()
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("k", "l").key_up(Keys.CONTROL).perform()
+        rows = self.js("return [...document.querySelectorAll('#shortlist-table tbody tr')]"
+                       ".map(tr => [tr.cells[0].textContent, tr.cells[3].textContent])")
+        self.assertEqual(rows, [[pager_pages("female", 13, 1)[0][5], "13:B2"]])
+        self.assertEqual(len(json.loads(self.js("return localStorage.getItem('ludrin2.shortlist')"))["entries"]), 1)
+        self.assertIsNone(self.new_version_line())
+
+    def test_a_new_build_replaces_the_old_one_whole_and_says_so_once(self):
+        self.visit("#male/3")
+        self.visit("#male/3")  # now under the worker
+        old_caches = self.caches()
+        self.change_site()
+        # This load still comes whole from the old build; meanwhile the new
+        # one installs, and the page says so once.
+        open_fresh(self.driver, self.base + "#male/3")
+        self.assertEqual(self.builds(), [None, None])
+        WebDriverWait(self.driver, 10).until(lambda d: self.new_version_line())
+        self.assertEqual(self.new_version_line(), NEW_VERSION)
+        self.js("document.querySelector('[data-role=NextPageButton]').click()")
+        self.assertEqual(self.new_version_line(), NEW_VERSION)
+        # The new build takes over and the old cache is gone.
+        self.wait_js("const keys = await caches.keys();"
+                     "return keys.length === 1 && keys[0] !== arguments[0];".replace(
+                         "arguments[0]", json.dumps(old_caches[0])))
+        # The next load is the new build, page and script; nothing more to say.
+        open_fresh(self.driver, self.base + "#male/3")
+        self.assertEqual(self.builds(), ["2", "2"])
+        self.assertEqual(self.cells(), pager_pages("male", 3, 1)[0])
+        self.assertIsNone(self.new_version_line())
+        # And with no connection.
+        self.stop_server()
+        open_fresh(self.driver, self.base + "#none/4")
+        self.assertEqual(self.builds(), ["2", "2"])
+        self.assertEqual(self.cells(), pager_pages("none", 4, 1)[0])
+
+    def test_a_file_that_differs_from_the_new_worker_keeps_the_old_build(self):
+        self.visit()
+        old_caches = self.caches()
+        # A new worker is served, but the script is not the one it was sealed with.
+        self.change_site()
+        with open(self.site / "ludrin2.js", "a", encoding="utf-8") as f:
+            f.write("// half copied\n")
+        state = self.driver.execute_async_script("""
+            const done = arguments[0];
+            navigator.serviceWorker.getRegistration().then((r) => {
+              r.addEventListener('updatefound', () => {
+                const worker = r.installing;
+                worker.addEventListener('statechange', () => {
+                  if (worker.state === 'installed' || worker.state === 'redundant') done(worker.state);
+                });
+              });
+              r.update().catch(() => {});
+            });""")
+        self.assertEqual(state, "redundant")
+        self.assertEqual(self.caches(), old_caches)
+        self.assertIsNone(self.new_version_line())
+        self.stop_server()
+        open_fresh(self.driver, self.base + "#female/12")
+        self.assertEqual(self.builds(), [None, None])
+        self.assertEqual(self.cells(), pager_pages("female", 12, 1)[0])
 
 
 if __name__ == "__main__":

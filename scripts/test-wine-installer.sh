@@ -163,9 +163,14 @@ check "the installed pager prints page 0 as the native one" installed_pager
 installed_window() {
     local exe
     exe=$(wine winepath -w "$install_dir/bin/ludrin2.exe")
+    # The desktop msiexec and regedit opened without a display would be the
+    # window's, and it could not show: a new Wine session (the registry kept)
+    # opens it on the X server.
+    wineserver -k
+    wineserver -w
     # shellcheck disable=SC2016
     timeout $((300 * slow)) "${xvfb[@]}" bash -c '
-        wine "$1" "$2" 0 male "Z:$3/shown" || exit 1
+        WINEDEBUG=err+all wine "$1" "$2" 0 male "Z:$3/shown" 2>"$3/window.err" || { echo "after $SECONDS s"; cat "$3/window.err"; exit 1; }
         [[ -e $3/shown ]] || { echo "the window did not show page 0"; exit 1; }
         wine taskkill /im ludrin2.exe || exit 1
         # Asked again until no such process is left (status 128).

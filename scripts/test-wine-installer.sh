@@ -45,9 +45,15 @@ done
 
 # shellcheck source=scripts/wine-session.sh
 source scripts/wine-session.sh
-# Program starts take about a minute each under emulation.
-slow=$((emulated ? 20 : 1))
-wine_session wine
+# Program starts take about a minute each under emulation; there the
+# 64-bit Wine does what it can (msiexec, regedit) natively, as in
+# scripts/test-wine-emulated.sh.
+slow=1 loader=wine
+if ((emulated)); then
+    slow=20
+    [[ -x /usr/lib/wine/wine64 ]] && loader=/usr/lib/wine/wine64
+fi
+wine_session "$loader"
 # Wine's menu builder would copy the Start-menu entry into this machine's own
 # desktop menus.
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
@@ -61,18 +67,21 @@ fail() {
 }
 
 # Two later packages from the same .wxs: Windows Installer compares only the
-# first three parts of a version, so 2.0.0.1 must replace 2.0.0.0 all the
-# same, and 2.0.1.0 is newer than both.
-newer=$work/ludrin2-2.0.0.1.msi
-newest=$work/ludrin2-2.0.1.0.msi
+# first three parts of a version, so the one a fourth part later must replace
+# this one all the same, and the one a third part later is newer than both.
+IFS=. read -r major minor patch tweak <<<"$version"
+v_newer=$major.$minor.$patch.$((tweak + 1))
+v_newest=$major.$minor.$((patch + 1)).0
+newer=$work/ludrin2-$v_newer.msi
+newest=$work/ludrin2-$v_newest.msi
 build_later() {
     local v
-    for v in 2.0.0.1 2.0.1.0; do
-        cmake -DVERSION=$v -DBUILD_DIR="$build" -DOUTPUT="$work/ludrin2-$v.msi" \
+    for v in "$v_newer" "$v_newest"; do
+        cmake -DVERSION="$v" -DBUILD_DIR="$build" -DOUTPUT="$work/ludrin2-$v.msi" \
             -P cmake/build_msi.cmake || return 1
     done
 }
-check "packages 2.0.0.1 and 2.0.1.0 built from the same .wxs" build_later || finish
+check "packages $v_newer and $v_newest built from the same .wxs" build_later || finish
 code_old=$(product_code "$msi")
 code_newer=$(product_code "$newer")
 code_newest=$(product_code "$newest")
@@ -93,6 +102,7 @@ registry() {
 # The entry under installed programs of product $1, for the machine or the
 # user, whichever the install made: its values, one a line.
 arp_entry() {
+    # shellcheck disable=SC1003
     registry | key='\Software\Microsoft\Windows\CurrentVersion\Uninstall\'"$1]" awk '
         BEGIN { key = ENVIRON["key"] }
         /^\[/ { inside = index($0, key) > 0 && index($0, key) == length($0) - length(key) + 1 }
@@ -170,7 +180,10 @@ installed_window() {
     wineserver -w
     # shellcheck disable=SC2016
     timeout $((300 * slow)) "${xvfb[@]}" bash -c '
-        WINEDEBUG=err+all wine "$1" "$2" 0 male "Z:$3/shown" 2>"$3/window.err" || { echo "after $SECONDS s"; cat "$3/window.err"; exit 1; }
+        if ! WINEDEBUG=err+all wine "$1" "$2" 0 male "Z:$3/shown" 2>"$3/window.err"; then
+            cat "$3/window.err"
+            exit 1
+        fi
         [[ -e $3/shown ]] || { echo "the window did not show page 0"; exit 1; }
         wine taskkill /im ludrin2.exe || exit 1
         # Asked again until no such process is left (status 128).
@@ -206,13 +219,13 @@ upgrade() {  # package, its product code, its version
     msiexec_logged /i "Z:$1" || return 1
     only_installed "$2" "$3"
 }
-check "2.0.0.1 replaces $version" upgrade "$newer" "$code_newer" 2.0.0.1
-check "2.0.1.0 replaces 2.0.0.1" upgrade "$newest" "$code_newest" 2.0.1.0
+check "$v_newer replaces $version" upgrade "$newer" "$code_newer" "$v_newer"
+check "$v_newest replaces $v_newer" upgrade "$newest" "$code_newest" "$v_newest"
 downgrade() {
     ! msiexec_logged /i "Z:$msi" || fail "msiexec accepted an older version" || return 1
-    only_installed "$code_newest" 2.0.1.0
+    only_installed "$code_newest" "$v_newest"
 }
-check "$version refused over 2.0.1.0, which stays" downgrade
+check "$version refused over $v_newest, which stays" downgrade
 
 ours() { grep -iE 'ludrin|ルドリン' | grep -viF "$work"; }
 uninstall() {

@@ -46,8 +46,6 @@ file(RELATIVE_PATH rel_source ${wxs_dir} ${source_dir})
 execute_process(COMMAND ${WIXL} -a x86 -D Version=${VERSION} -D StageDir=${rel_stage}
                         -D SourceDir=${rel_source} -o ${partial} ${wxs}
                 RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
-# wixl reports what it leaves out (the shortcut's working folder) as
-# "unimplemented", and exits 0 when the package was made.
 if(NOT result EQUAL 0 OR NOT EXISTS ${partial})
   message(FATAL_ERROR "wixl failed: ${result}\n${out}")
 endif()

@@ -223,6 +223,9 @@ check "$v_newer replaces $version" upgrade "$newer" "$code_newer" "$v_newer"
 check "$v_newest replaces $v_newer" upgrade "$newest" "$code_newest" "$v_newest"
 downgrade() {
     ! msiexec_logged /i "Z:$msi" || fail "msiexec accepted an older version" || return 1
+    # Stopped by the rule for a newer version, not by something else.
+    [[ $(logged_property NEWERVERSIONDETECTED) == "$code_newest" ]] ||
+        fail "the newer version was not found" || return 1
     only_installed "$code_newest" "$v_newest"
 }
 check "$version refused over $v_newest, which stays" downgrade

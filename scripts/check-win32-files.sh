@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The 32-bit build's checks as files, without Wine: the executables' PE
-# headers, version record and manifest, the .zip and the installer's tables. Where 32-bit Wine runs
-# natively these run through ctest (label package); where it is emulated or
-# missing the build's test list cannot be read, so this runs them.
+# headers, version record and manifest, the .zip and the installer's tables.
+# Where 32-bit Wine runs natively these run through ctest (label package);
+# where it is emulated or missing the build's test list cannot be read, so
+# this runs them.
 #
 #   scripts/check-win32-files.sh [BUILD_DIR]   (default build/mingw)
 set -uo pipefail

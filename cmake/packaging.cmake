@@ -5,6 +5,8 @@
 #   Windows: a .zip of ludrin2.exe and ludrin2-names.exe with README.md and
 #            LICENSE
 #   cpack --config <build>/CPackConfig.cmake -B <build>/packages
+# and on Windows the installer of the same files, built with the rest by the
+# `msi` target: <build>/packages/ludrin2-<version>.msi
 
 set(LUDRIN_PACKAGE_CONTACT "ルドリン制作室 <ludrin2@example.org>"
     CACHE STRING "Maintainer of the packages: name <address>")
@@ -102,6 +104,19 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   # Beside the executables, at the top of the folder the archive unpacks to.
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+
+  # The installer, made by wixl (msitools) from app/windows/ludrin2.wxs and
+  # what `cmake --install` puts in place.
+  set(LUDRIN_MSI ${PROJECT_BINARY_DIR}/packages/${PROJECT_NAME}-${PROJECT_VERSION}.msi)
+  add_custom_command(
+    OUTPUT ${LUDRIN_MSI}
+    COMMAND ${CMAKE_COMMAND} -DVERSION=${PROJECT_VERSION} -DBUILD_DIR=${PROJECT_BINARY_DIR}
+            -DOUTPUT=${LUDRIN_MSI} -P ${PROJECT_SOURCE_DIR}/cmake/build_msi.cmake
+    DEPENDS ludrin2 ludrin2-names ${PROJECT_SOURCE_DIR}/cmake/build_msi.cmake
+            ${PROJECT_SOURCE_DIR}/app/windows/ludrin2.wxs ${PROJECT_SOURCE_DIR}/app/icons/ludrin2.ico
+            ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+    COMMENT "Building the installer ${PROJECT_NAME}-${PROJECT_VERSION}.msi" VERBATIM)
+  add_custom_target(msi ALL DEPENDS ${LUDRIN_MSI})
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

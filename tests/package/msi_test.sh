@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The Windows installer's tables, read with msiinfo (msitools): what it says
+# about itself under installed programs, the upgrade rules, the four files,
+# the Start-menu entry and the code page its Japanese texts are kept in.
+#   tests/package/msi_test.sh MSI VERSION
+set -uo pipefail
+msi=$1 version=$2
+status=0
+
+fail() {
+    echo "FAIL: $*"
+    status=1
+}
+table() { msiinfo export "$msi" "$1" | tr -d '\r'; }
+
+[[ -f $msi ]] || {
+    echo "FAIL: no $msi"
+    exit 1
+}
+tables=$(msiinfo tables "$msi") || {
+    echo "FAIL: msiinfo cannot read $msi"
+    exit 1
+}
+
+# Each row as it must appear, tab-separated: table, then the row.
+while IFS='|' read -r name row; do
+    [[ -z $name ]] && continue
+    row=${row//\\t/$'\t'}
+    row=${row//@VERSION@/$version}
+    table "$name" | grep -qxF "$row" || fail "$name has no row '$row'"
+done <<'ROWS'
+Property|ProductName\tルドリン２
+Property|ProductVersion\t@VERSION@
+Property|Manufacturer\tルドリン制作室
+Property|UpgradeCode\t{361AA4B3-5BAB-42BF-A4B8-C9D8B0578D42}
+Property|ARPPRODUCTICON\tludrin2.ico
+Property|ARPHELPLINK\thttps://github.com/ludrin/ludrin2
+Property|ALLUSERS\t2
+Property|MSIINSTALLPERUSER\t1
+Upgrade|{361AA4B3-5BAB-42BF-A4B8-C9D8B0578D42}\t@VERSION@\t\t\t2\t\tNEWERVERSIONDETECTED
+Upgrade|{361AA4B3-5BAB-42BF-A4B8-C9D8B0578D42}\t0.0.0\t\t\t256\t\tPREVIOUSVERSIONSINSTALLED
+LaunchCondition|NOT NEWERVERSIONDETECTED\t新しい版のルドリン２がすでにインストールされています。
+Directory|INSTALLDIR\tProgramFilesFolder\tludrin2
+Directory|BINDIR\tINSTALLDIR\tbin
+_ForceCodepage|932\t_ForceCodepage
+ROWS
+
+# The four files, each in its folder, and nothing else.
+files=$(table File | tail -n +4 | cut -f 2,3 | sort)
+expected=$(printf '%s\t%s\n' License LICENSE Pager ludrin2-names.exe Readme README.md \
+    Window ludrin2.exe | sort)
+[[ $files == "$expected" ]] || fail "the File table holds:"$'\n'"$files"
+components=$(table Component | tail -n +4 | cut -f 1,3 | sort)
+expected=$(printf '%s\t%s\n' License INSTALLDIR Pager BINDIR Readme INSTALLDIR Window BINDIR |
+    sort)
+[[ $components == "$expected" ]] || fail "the components are in:"$'\n'"$components"
+
+# One Start-menu entry, ルドリン２, for the window, with the product's icon.
+shortcuts=$(table Shortcut | tail -n +4)
+[[ $(wc -l <<<"$shortcuts") == 1 ]] || fail "shortcuts:"$'\n'"$shortcuts"
+# Directory, name, component, icon.
+[[ $(cut -f 2,3,4,9 <<<"$shortcuts") == $'ProgramMenuFolder\tルドリン２\tWindow\tludrin2.ico' ]] ||
+    fail "the shortcut is: $shortcuts"
+grep -qx Icon <<<"$tables" || fail "no Icon table"
+
+# Installs without administrator rights, compressed into the one file.
+word_count=$(msiinfo suminfo "$msi" | sed -n 's/^Source: \([0-9]*\).*/\1/p')
+((word_count & 8)) || fail "the package asks for administrator rights (word count $word_count)"
+((word_count & 2)) || fail "the package is not compressed (word count $word_count)"
+
+((status == 0)) && echo "PASS: $(basename "$msi")"
+exit "$status"

@@ -21,6 +21,8 @@ SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "comdl
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 ASM = "{urn:schemas-microsoft-com:asm.v1}"
 ASM3 = "{urn:schemas-microsoft-com:asm.v3}"
+WS2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
+WS2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
 
 failures = []
 
@@ -105,6 +107,20 @@ def check_resources(pe):
         check("manifest asks for common controls 6.0.0.0",
               len(cc) == 1 and cc[0].get("version") == "6.0.0.0"
               and cc[0].get("publicKeyToken") == "6595b64144ccf1df")
+        # Per-monitor awareness: v2 first, v1 where v2 is unknown, and the
+        # older element for Windows before 10.
+        aware = [e.text.strip().lower() for e in root.iter(WS2005 + "dpiAware")]
+        check("manifest dpiAware true/pm", aware == ["true/pm"], aware)
+        awareness = [[t.strip().lower() for t in e.text.split(",")]
+                     for e in root.iter(WS2016 + "dpiAwareness")]
+        check("manifest dpiAwareness PerMonitorV2, PerMonitor",
+              awareness == [["permonitorv2", "permonitor"]], awareness)
+        settings = [s for a in root.iter(ASM3 + "application")
+                    for s in a.iter(ASM3 + "windowsSettings")]
+        check("manifest DPI settings inside application/windowsSettings",
+              len(settings) == 1 and all(
+                  any(c.tag == tag for c in settings[0])
+                  for tag in (WS2005 + "dpiAware", WS2016 + "dpiAwareness")))
         levels = [e for e in root.iter() if e.tag.endswith("requestedExecutionLevel")]
         check("manifest runs asInvoker without UI access",
               len(levels) == 1 and levels[0].get("level") == "asInvoker"

@@ -32,6 +32,20 @@ TEST(Dpi, ScalesLikeMulDivRoundingHalfAwayFromZero) {
     }
 }
 
+TEST(Dpi, FontsRoundDownSoTextNeverOutgrowsItsControl) {
+    struct Case {
+        int pixelHeight, dpi, expected;
+    };
+    // 11 pixels is the form's 8 points at 96 dpi; 8 points elsewhere:
+    // 13.3, 16, 18.7 (19 as Windows rounds it, 19.25 here) and 21.3 pixels.
+    const Case cases[] = {{11, 96, 11},  {11, 120, 13}, {11, 144, 16},
+                          {11, 168, 19}, {11, 192, 22}, {1, 48, 1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Dpi(c.dpi).ScaleFont(c.pixelHeight), c.expected)
+            << c.pixelHeight << " at " << c.dpi;
+    }
+}
+
 TEST(Dpi, AnythingButADensityIsTheForms) {
     EXPECT_EQ(Dpi(0), Dpi(kFormDpi));
     EXPECT_EQ(Dpi(-144).Value(), kFormDpi);

@@ -40,6 +40,15 @@ class Dpi {
     // A length or coordinate of the form at this density.
     constexpr int Scale(int length) const { return MulDivRound(length, dpi_, kFormDpi); }
 
+    // A font's pixel height at this density, rounded down: a text never
+    // grows faster than the controls around it, so what fits at 96 dpi
+    // fits at any density. (An 8-point font gives the same: 11 pixels at
+    // 96 dpi, 16 at 144, 22 at 192.)
+    constexpr int ScaleFont(int pixelHeight) const {
+        const int scaled = static_cast<int>(static_cast<long long>(pixelHeight) * dpi_ / kFormDpi);
+        return scaled > 0 ? scaled : 1;
+    }
+
     // A rectangle by its edges, so controls that touch or line up in the
     // form still do, whatever the rounding.
     constexpr PixelRect Scale(const PixelRect& r) const {

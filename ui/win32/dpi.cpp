@@ -92,7 +92,7 @@ bool MakeThreadPerMonitorAware() {
 
 HFONT CreateFontForDpi(std::u16string_view family, int pixelHeight, Dpi dpi) {
     const std::wstring face(reinterpret_cast<const wchar_t*>(family.data()), family.size());
-    return CreateFontW(-dpi.Scale(pixelHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+    return CreateFontW(-dpi.ScaleFont(pixelHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_DONTCARE, face.c_str());
 }

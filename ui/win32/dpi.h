@@ -35,7 +35,7 @@ bool NonClientMetricsForDpi(NONCLIENTMETRICSW& metrics, Dpi dpi);
 // system has no such setting.
 bool MakeThreadPerMonitorAware();
 
-// The form's font, `pixelHeight` being its height at 96 dpi.
+// The form's font, `pixelHeight` being its height at 96 dpi (Dpi::ScaleFont).
 HFONT CreateFontForDpi(std::u16string_view family, int pixelHeight, Dpi dpi);
 
 // A rectangle of the form in a window's pixels.

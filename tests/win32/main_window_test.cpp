@@ -406,6 +406,16 @@ TEST_F(Window, IsLaidOutForTheDisplaysDensity) {
     if (RequestedDpi() > 0) EXPECT_EQ(ScreenDpi(), RequestedDpi());
     EXPECT_EQ(form->CurrentDpi(), TestDpi());
     EXPECT_EQ(DpiOfWindow(form->Hwnd()), TestDpi());
+    // Hints in the system's hint font for this density, wrapping as wide.
+    NONCLIENTMETRICSW metrics;
+    ASSERT_TRUE(NonClientMetricsForDpi(metrics, TestDpi()));
+    for (HWND tip : {form->Tooltip(), form->CellTooltip()}) {
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(tip, WM_GETFONT, 0, 0)), sizeof font,
+                   &font);
+        EXPECT_EQ(font.lfHeight, metrics.lfStatusFont.lfHeight);
+        EXPECT_EQ(SendMessageW(tip, TTM_GETMAXTIPWIDTH, 0, 0), TestDpi().Scale(400));
+    }
 }
 
 // Every text measured in the font its control shows, against the room the
@@ -1021,6 +1031,8 @@ struct SeenMenu {
     std::vector<bool> enabled;
     wchar_t choose = 0;
     bool idleSeen = false;
+    HMENU menu = nullptr;
+    std::vector<RECT> itemRects;  // on the screen, read while it is up
 };
 
 LRESULT CALLBACK WatchMenu(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -1030,6 +1042,7 @@ LRESULT CALLBACK WatchMenu(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         HMENU menu = reinterpret_cast<HMENU>(wParam);
         ++seen->opened;
         seen->idleSeen = false;
+        seen->menu = menu;
         seen->items.clear();
         seen->enabled.clear();
         for (int i = 0; i < GetMenuItemCount(menu); ++i) {
@@ -1043,6 +1056,12 @@ LRESULT CALLBACK WatchMenu(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         // The menu is up and waiting for the user: type its access key, or
         // close it.
         seen->idleSeen = true;
+        seen->itemRects.clear();
+        for (int i = 0; seen->menu && i < GetMenuItemCount(seen->menu); ++i) {
+            RECT r{};
+            GetMenuItemRect(nullptr, seen->menu, static_cast<UINT>(i), &r);
+            seen->itemRects.push_back(r);
+        }
         if (seen->choose) {
             PostMessageW(hwnd, WM_CHAR, seen->choose, 1);
         } else {
@@ -1114,6 +1133,24 @@ TEST_P(GridMenuOpens, WithItsJapaneseItemsAndKeys) {
     EXPECT_EQ(menu.items, items);
     // No shortlist given: keeping and opening it are greyed.
     EXPECT_EQ(menu.enabled, (std::vector<bool>{true, true, true, false, false}));
+    // Each item as high and as wide as its text in the menu font at the
+    // display's density.
+    NONCLIENTMETRICSW metrics;
+    ASSERT_TRUE(NonClientMetricsForDpi(metrics, TestDpi()));
+    HFONT font = CreateFontIndirectW(&metrics.lfMenuFont);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    ASSERT_EQ(menu.itemRects.size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::wstring label = items[i].substr(0, items[i].find(L'\t'));
+        SIZE text{};
+        GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &text);
+        EXPECT_GE(menu.itemRects[i].bottom - menu.itemRects[i].top, text.cy) << i;
+        EXPECT_GE(menu.itemRects[i].right - menu.itemRects[i].left, text.cx) << i;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
     ExpectSelection(SelectionOf(Grid()), c.after);
     EXPECT_EQ(Refills(), 1);
 }
@@ -1654,6 +1691,8 @@ struct SeenBox {
     int buttons = 0;
     bool okButton = false;
     bool errorIcon = false;
+    bool textFits = false;  // in the box's font, at the display's density
+    bool buttonTextFits = false;
 };
 SeenBox g_seen;
 HHOOK g_hook = nullptr;
@@ -1663,10 +1702,20 @@ BOOL CALLBACK InspectBoxChild(HWND child, LPARAM) {
     if (cls == L"Button") {
         ++g_seen.buttons;
         if (GetDlgCtrlID(child) == IDOK) g_seen.okButton = true;
+        RECT r;
+        GetClientRect(child, &r);
+        const SIZE text = TextSize(child, TextOf(child));
+        g_seen.buttonTextFits = text.cx <= r.right && text.cy <= r.bottom;
     } else if (cls == L"Static") {
         const HICON icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
         if (icon && icon == LoadIconW(nullptr, IDI_ERROR)) g_seen.errorIcon = true;
-        if (!icon && GetWindowTextLengthW(child) > 0) g_seen.text = TextOf(child);
+        if (!icon && GetWindowTextLengthW(child) > 0) {
+            g_seen.text = TextOf(child);
+            RECT r;
+            GetClientRect(child, &r);
+            const SIZE text = TextSize(child, g_seen.text);
+            g_seen.textFits = text.cx <= r.right && text.cy <= r.bottom;
+        }
     }
     return TRUE;
 }
@@ -1694,6 +1743,8 @@ TEST(ErrorBox, HasTheTitleAnErrorIconAndOneOkButton) {
     EXPECT_EQ(g_seen.buttons, 1);
     EXPECT_TRUE(g_seen.okButton);
     EXPECT_TRUE(g_seen.errorIcon);
+    EXPECT_TRUE(g_seen.textFits);
+    EXPECT_TRUE(g_seen.buttonTextFits);
 }
 
 // --- The application -----------------------------------------------------------------------------

@@ -403,7 +403,9 @@ TEST_F(Window, IsBuiltAsItsFormDescription) {
 // --- At the display's density --------------------------------------------------------------------
 
 TEST_F(Window, IsLaidOutForTheDisplaysDensity) {
-    if (RequestedDpi() > 0) EXPECT_EQ(ScreenDpi(), RequestedDpi());
+    if (RequestedDpi() > 0) {
+        EXPECT_EQ(ScreenDpi(), RequestedDpi());
+    }
     EXPECT_EQ(form->CurrentDpi(), TestDpi());
     EXPECT_EQ(DpiOfWindow(form->Hwnd()), TestDpi());
     // Hints in the system's hint font for this density, wrapping as wide.
@@ -414,7 +416,8 @@ TEST_F(Window, IsLaidOutForTheDisplaysDensity) {
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(tip, WM_GETFONT, 0, 0)), sizeof font,
                    &font);
         EXPECT_EQ(font.lfHeight, metrics.lfStatusFont.lfHeight);
-        EXPECT_EQ(SendMessageW(tip, TTM_GETMAXTIPWIDTH, 0, 0), TestDpi().Scale(400));
+        EXPECT_EQ(static_cast<int>(SendMessageW(tip, TTM_GETMAXTIPWIDTH, 0, 0)),
+                  TestDpi().Scale(400));
     }
 }
 
@@ -504,7 +507,9 @@ TEST_F(Window, MovingToAMonitorOfAnotherScaleLaysItOutAgain) {
             const PixelRect expected = FormRect(c, dpi);
             EXPECT_EQ(r.left, expected.left);
             EXPECT_EQ(r.top, expected.top);
-            if (c.kind != ControlKind::Label) EXPECT_EQ(r.right, expected.right);
+            if (c.kind != ControlKind::Label) {
+                EXPECT_EQ(r.right, expected.right);
+            }
             LOGFONTW font{};
             GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), sizeof font,
                        &font);

@@ -55,6 +55,19 @@ def check_common(pe, name, machine, subsystem):
     check(f"{name} imports only system DLLs", dlls <= SYSTEM_DLLS, sorted(dlls - SYSTEM_DLLS))
 
 
+# Per-monitor functions of Windows 10 that the window looks up when it runs:
+# imported by name, the program would not start on older Windows.
+LATE_FUNCTIONS = {b"GetDpiForWindow", b"GetDpiForSystem", b"AdjustWindowRectExForDpi",
+                  b"GetSystemMetricsForDpi", b"SystemParametersInfoForDpi",
+                  b"SetThreadDpiAwarenessContext", b"SetProcessDpiAwarenessContext"}
+
+
+def check_late_imports(pe, name):
+    names = {i.name for d in getattr(pe, "DIRECTORY_ENTRY_IMPORT", []) for i in d.imports}
+    check(f"{name} imports no per-monitor function of Windows 10", not names & LATE_FUNCTIONS,
+          sorted(n.decode() for n in names & LATE_FUNCTIONS))
+
+
 def check_resources(pe):
     res = resources(pe)
     check("resources are all Japanese", res and all(k[2] == JAPANESE for k in res),
@@ -136,6 +149,7 @@ def main():
 
     window = pefile.PE(args.window_exe)
     check_common(window, "ludrin2.exe", args.machine, GUI)
+    check_late_imports(window, "ludrin2.exe")
     check_resources(window)
     pager = pefile.PE(args.pager_exe)
     check_common(pager, "ludrin2-names.exe", args.machine, CONSOLE)

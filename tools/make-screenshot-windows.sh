@@ -7,16 +7,28 @@
 # mingw), wine, xvfb, xauth, imagemagick and the ja_JP.UTF-8 locale. A host
 # that cannot run 32-bit programs needs scripts/prepare-wine-host.sh first
 # (as root), and then takes about a quarter of an hour, under emulation.
-#   tools/make-screenshot-windows.sh [OUTPUT.png [BUILD_DIR [menu|shortlist|tooltip]]]
+#   tools/make-screenshot-windows.sh [--dpi N] [OUTPUT.png [BUILD_DIR [menu|shortlist|tooltip]]]
 # BUILD_DIR build/mingw-x64 shows the 64-bit stand-in, under wine64. With
 # "menu" the grid's context menu is open (docs/screenshot-windows-menu.png);
 # with "shortlist" six names are kept, two noted, and the shortlist window is
 # open (docs/screenshot-windows-shortlist.png); with "tooltip" the pointer
 # rests on the second name and its hint shows its reading and address
 # (docs/screenshot-windows-tooltip.png). The shortlist file is the
-# throw-away prefix's own.
+# throw-away prefix's own. With --dpi 144 the display is at 144 dpi (Wine's
+# LogPixels) and the desktop as much larger, for docs/screenshot-windows-144dpi.png
+# and, with "shortlist", docs/screenshot-windows-shortlist-144dpi.png.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+dpi=${LUDRIN_SHOT_DPI:-96}
+if [[ ${1:-} == --dpi ]]; then
+    dpi=${2:-}
+    shift 2 || true
+fi
+[[ $dpi =~ ^[0-9]+$ ]] && ((dpi >= 96 && dpi <= 480)) || {
+    echo "make-screenshot: --dpi takes 96 to 480" >&2
+    exit 2
+}
+desktop=$((640 * dpi / 96))x$((480 * dpi / 96))
 # shellcheck source=scripts/wine-emulation-env.sh
 source "$root/scripts/wine-emulation-env.sh"
 out=$(realpath -m "${1:-$root/docs/screenshot-windows.png}")
@@ -39,8 +51,8 @@ for exe in app/ludrin2.exe tools/show_page.exe; do
     [[ -f $build/$exe ]] || fail "$build/$exe is missing: build the Windows tree first"
 done
 if [[ -z ${LUDRIN_SHOT_INNER:-} ]]; then
-    exec env LUDRIN_SHOT_INNER=1 xvfb-run -a -s "-screen 0 640x480x24 -noreset" "$0" "$out" "$build" \
-        $feature
+    exec env LUDRIN_SHOT_INNER=1 LUDRIN_SHOT_DPI="$dpi" xvfb-run -a -s "-screen 0 ${desktop}x24 -noreset" \
+        "$0" "$out" "$build" $feature
 fi
 
 loader=wine
@@ -63,10 +75,15 @@ maker=wine
 [[ -x /usr/lib/wine/wine64 ]] && maker=/usr/lib/wine/wine64
 "$root/scripts/prepare-wine-prefix.sh" "$prefix" "$maker" || fail "cannot make a Wine prefix"
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if ((dpi != 96)); then
+    # Read by each program as it starts.
+    "$maker" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+        >/dev/null 2>&1 && wineserver -w || fail "cannot set the display to $dpi dpi"
+fi
 
 # show_page.exe creates `shown` once the window has painted the page.
 shown=$prefix/shown
-"$loader" explorer /desktop=shot,640x480 "$build/tools/show_page.exe" "Z:$build/app/ludrin2.exe" \
+"$loader" explorer /desktop=shot,"$desktop" "$build/tools/show_page.exe" "Z:$build/app/ludrin2.exe" \
     12 male "Z:$shown" $feature >/dev/null 2>&1 &
 limit=$((emulated ? 1200 : 120))
 waited=0

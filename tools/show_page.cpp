@@ -16,13 +16,18 @@
 #include <cwchar>
 #include <string>
 
+#include "ui/core/dpi.h"
 #include "ui/core/form_description.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/main_window.h"
 
 namespace {
 
 using ludrin::Role;
 using ludrin::win32::ControlId;
+
+// The density the window is laid out for: points in it are scaled by it.
+ludrin::Dpi g_dpi;
 
 struct Search {
     DWORD pid;
@@ -62,7 +67,8 @@ void Settle() {
 // The centre of a grid cell in the grid's client area.
 POINT CellPoint(int column, int row) {
     const ludrin::GridDesc& g = ludrin::kMainForm.grid;
-    return {column * g.ColumnPitch() + g.ColumnPitch() / 2, row * g.RowPitch() + g.RowPitch() / 2};
+    const int w = g_dpi.Scale(g.ColumnPitch()), h = g_dpi.Scale(g.RowPitch());
+    return {column * w + w / 2, row * h + h / 2};
 }
 
 LPARAM CellCentre(int column, int row) {
@@ -156,8 +162,9 @@ void ShowFeature(HWND form, const wchar_t* feature) {
     HWND list = shortlist ? FindWindowExW(shortlist, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
     if (!list) return;
     // The first row, by a click just under the column titles.
-    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 32));
-    PostMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(30, 32));
+    const LPARAM firstRow = MAKELPARAM(g_dpi.Scale(30), g_dpi.Scale(32));
+    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, firstRow);
+    PostMessageW(list, WM_LBUTTONUP, 0, firstRow);
     Settle();
     TypeNote(list, L"\u4E3B\u4EBA\u516C");  // 主人公
     Key(list, VK_SPACE);                    // used
@@ -176,6 +183,8 @@ int wmain(int argc, wchar_t** argv) {
                       L"[menu|shortlist|tooltip]]]\n");
         return 2;
     }
+    // The window's own pixels, not ones the system scales for this program.
+    ludrin::win32::MakeThreadPerMonitorAware();
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
@@ -198,6 +207,7 @@ int wmain(int argc, wchar_t** argv) {
         std::fwprintf(stderr, L"show_page: no window\n");
         return 1;
     }
+    g_dpi = ludrin::win32::DpiOfWindow(s.form);
     if (argc > 3) Click(s.form, GenderRadio(argv[3]));
     SendMessageW(GetDlgItem(s.form, ControlId(Role::PageBox)), WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>(argv[2]));

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,10 +27,12 @@
 #include "shortlist/shortlist_file.h"
 #include "tests/support/expected_pages.h"
 #include "tests/support/window_cases.h"
+#include "ui/core/dpi.h"
 #include "ui/core/form_description.h"
 #include "ui/core/grid_actions.h"
 #include "ui/core/shortlist_presenter.h"
 #include "ui/core/window_rules.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/name_grid.h"
 #include "ui/win32/resource_ids.h"
@@ -42,6 +45,57 @@ namespace {
 namespace testing_window = ludrin::testing_window;
 
 constexpr TimeOfDay kNoon{12, 34, 56, 789};  // page 1149515519
+
+// The density every case runs at: LUDRIN_TEST_DPI, which main() sets the
+// display to, else the screen's as it is.
+int RequestedDpi() {
+    const wchar_t* value = _wgetenv(L"LUDRIN_TEST_DPI");
+    return value ? _wtoi(value) : 0;
+}
+
+int ScreenDpi() {
+    HDC dc = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    return dpi;
+}
+
+Dpi TestDpi() {
+    static const Dpi dpi(RequestedDpi() > 0 ? RequestedDpi() : ScreenDpi());
+    return dpi;
+}
+
+// A control's place in the form's client area at `dpi`: the form's geometry
+// scaled, radio buttons placed through their group box.
+PixelRect FormRect(const ControlDesc& c, Dpi dpi = TestDpi()) {
+    int left = c.left, top = c.top;
+    for (const ControlDesc* parent = kMainForm.Find(c.parent); parent;
+         parent = kMainForm.Find(parent->parent)) {
+        left += parent->left;
+        top += parent->top;
+    }
+    return dpi.Place(left, top, c.width, c.height);
+}
+
+// A window's rectangle in `parent`'s client area.
+RECT RectIn(HWND hwnd, HWND parent) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// The size of `text` in the font the control shows.
+SIZE TextSize(HWND control, std::wstring_view text) {
+    SIZE size{};
+    HDC dc = GetDC(control);
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return size;
+}
 
 std::wstring W(std::u16string_view text) {
     return ToWide(text);
@@ -67,6 +121,14 @@ Page ExpectedPage(std::int32_t page, Gender gender) {
     Page out;
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = W(names[i]);
     return out;
+}
+
+// The centre of a cell in the grid's client area, its columns and rows as
+// wide and high as the form's at the display's density.
+POINT CellCentre(int column, int row, Dpi dpi = TestDpi()) {
+    const int w = dpi.Scale(kMainForm.grid.ColumnPitch());
+    const int h = dpi.Scale(kMainForm.grid.RowPitch());
+    return {column * w + w / 2, row * h + h / 2};
 }
 
 // A readable name for a control in test output.
@@ -207,6 +269,26 @@ class Window : public ::testing::Test {
     }
     void Click(Role role) { Click(Control(role)); }
 
+    // A left click where the form puts the control at the window's
+    // density: the centre of its scaled geometry, on whatever window is
+    // there.
+    void ClickAtForm(Role role) {
+        const PixelRect r = FormRect(*kMainForm.Find(role), form->CurrentDpi());
+        POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        HWND hit = ChildWindowFromPointEx(form->Hwnd(), at, CWP_SKIPINVISIBLE);
+        // A radio button lies over its group box: the topmost one there.
+        if (HWND control = Control(role); hit != control) {
+            POINT screen = at;
+            ClientToScreen(form->Hwnd(), &screen);
+            RECT c;
+            GetWindowRect(control, &c);
+            if (PtInRect(&c, screen)) hit = control;
+        }
+        ASSERT_EQ(hit, Control(role)) << ControlName(role) << " is not at its scaled place";
+        MapWindowPoints(form->Hwnd(), hit, &at, 1);
+        Click(hit, at.x, at.y);
+    }
+
     void SetPage(std::wstring_view text) { SetWindowTextW(PageBox(), std::wstring(text).c_str()); }
     std::wstring PageText() { return TextOf(PageBox()); }
 
@@ -262,8 +344,8 @@ TEST_F(Window, IsBuiltAsItsFormDescription) {
     const FormDesc& desc = kMainForm;
     RECT client;
     GetClientRect(form->Hwnd(), &client);
-    EXPECT_EQ(client.right, desc.clientWidth);
-    EXPECT_EQ(client.bottom, desc.clientHeight);
+    EXPECT_EQ(client.right, TestDpi().Scale(desc.clientWidth));
+    EXPECT_EQ(client.bottom, TestDpi().Scale(desc.clientHeight));
     EXPECT_EQ(TextOf(form->Hwnd()), L"\u30EB\u30C9\u30EA\u30F3\uFF12");
     const LONG style = GetWindowLongW(form->Hwnd(), GWL_STYLE);
     EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, static_cast<LONG>(WS_OVERLAPPEDWINDOW));
@@ -275,21 +357,19 @@ TEST_F(Window, IsBuiltAsItsFormDescription) {
         // Found by its id too, as another process finds it.
         EXPECT_EQ(GetDlgItem(form->Hwnd(), ControlId(c.role)), hwnd);
         EXPECT_EQ(ClassOf(hwnd), KindClass(c.kind));
-        // Position in the parent's client area: the form, or the group box
-        // for the radio buttons.
-        HWND parent = c.parent.empty() ? form->Hwnd() : Control(desc.Find(c.parent)->role);
-        RECT r;
-        GetWindowRect(hwnd, &r);
-        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-        EXPECT_EQ(r.left, c.left);
-        EXPECT_EQ(r.top, c.top);
+        // Position in the form's client area: the form's geometry at the
+        // display's density (the radio buttons through their group box).
+        const RECT r = RectIn(hwnd, form->Hwnd());
+        const PixelRect expected = FormRect(c);
+        EXPECT_EQ(r.left, expected.left);
+        EXPECT_EQ(r.top, expected.top);
         if (c.kind == ControlKind::Label) {
             // Labels may grow to fit their text in the fonts at hand.
-            EXPECT_GE(r.right - r.left, c.width);
-            EXPECT_GE(r.bottom - r.top, c.height);
+            EXPECT_GE(r.right, expected.right);
+            EXPECT_GE(r.bottom, expected.bottom);
         } else {
-            EXPECT_EQ(r.right - r.left, c.width);
-            EXPECT_EQ(r.bottom - r.top, c.height);
+            EXPECT_EQ(r.right, expected.right);
+            EXPECT_EQ(r.bottom, expected.bottom);
         }
         if (c.kind != ControlKind::Grid) {
             EXPECT_EQ(TextOf(hwnd), W(c.text));
@@ -299,7 +379,7 @@ TEST_F(Window, IsBuiltAsItsFormDescription) {
         LOGFONTW font{};
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), sizeof font,
                    &font);
-        EXPECT_EQ(font.lfHeight, -desc.fontPixelHeight);
+        EXPECT_EQ(font.lfHeight, -TestDpi().ScaleFont(desc.fontPixelHeight));
         EXPECT_EQ(std::wstring(font.lfFaceName), W(desc.fontFamily));
 
         // The hint as a tooltip, and none where there is no hint.
@@ -317,6 +397,139 @@ TEST_F(Window, IsBuiltAsItsFormDescription) {
                          reinterpret_cast<LPARAM>(&tool));
             EXPECT_EQ(std::wstring(tip.c_str()), W(c.hint));
         }
+    }
+}
+
+// --- At the display's density --------------------------------------------------------------------
+
+TEST_F(Window, IsLaidOutForTheDisplaysDensity) {
+    if (RequestedDpi() > 0) {
+        EXPECT_EQ(ScreenDpi(), RequestedDpi());
+    }
+    EXPECT_EQ(form->CurrentDpi(), TestDpi());
+    EXPECT_EQ(DpiOfWindow(form->Hwnd()), TestDpi());
+    // Hints in the system's hint font for this density, wrapping as wide.
+    NONCLIENTMETRICSW metrics;
+    ASSERT_TRUE(NonClientMetricsForDpi(metrics, TestDpi()));
+    for (HWND tip : {form->Tooltip(), form->CellTooltip()}) {
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(tip, WM_GETFONT, 0, 0)), sizeof font,
+                   &font);
+        EXPECT_EQ(font.lfHeight, metrics.lfStatusFont.lfHeight);
+        EXPECT_EQ(static_cast<int>(SendMessageW(tip, TTM_GETMAXTIPWIDTH, 0, 0)),
+                  TestDpi().Scale(400));
+    }
+}
+
+// Every text measured in the font its control shows, against the room the
+// control gives it: a button's inside its edges, a radio's beside its mark.
+TEST_F(Window, EveryControlsTextFitsItsControl) {
+    const Dpi dpi = TestDpi();
+    const int edge = 2 * SystemMetricForDpi(SM_CXEDGE, dpi);
+    for (const ControlDesc& c : kMainForm.controls) {
+        SCOPED_TRACE(std::string(c.name));
+        HWND hwnd = Control(c.role);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        const SIZE text = TextSize(hwnd, W(c.text));
+        switch (c.kind) {
+            case ControlKind::Label:
+                EXPECT_LE(text.cx, client.right);
+                EXPECT_LE(text.cy, client.bottom);
+                break;
+            case ControlKind::Button:
+                // ランダマイズ is as wide as its button in these fonts, at 96
+                // dpi too: the text inside the control, over its edges.
+                EXPECT_LE(text.cx, client.right);
+                EXPECT_LE(text.cy + 2 * edge, client.bottom);
+                break;
+            case ControlKind::Radio:
+                EXPECT_LE(text.cx + SystemMetricForDpi(SM_CXMENUCHECK, dpi) + dpi.Scale(4),
+                          client.right);
+                EXPECT_LE(text.cy, client.bottom);
+                break;
+            case ControlKind::GroupBox:
+                // The title sits in the frame's top edge, inset from its corner.
+                EXPECT_LE(text.cx + 2 * dpi.Scale(8), client.right);
+                break;
+            case ControlKind::Edit:
+                EXPECT_LE(TextSize(hwnd, L"-2147483648").cx, client.right);
+                EXPECT_LE(TextSize(hwnd, L"0").cy, client.bottom);
+                break;
+            case ControlKind::Grid: {
+                // A name below its inset, above its cell's line.
+                const int inset = dpi.Scale(2);
+                EXPECT_LE(inset + TextSize(hwnd, L"\u30B5\u30E6\u30E2\u30BD\u30F3").cy,
+                          dpi.Scale(kMainForm.grid.RowPitch()) - 1);
+                break;
+            }
+        }
+    }
+}
+
+TEST_F(Window, AGenderClickedAtItsScaledPlaceRefillsTheGrid) {
+    SetPage(L"12");
+    ClickAtForm(Role::FemaleRadio);
+    EXPECT_TRUE(IsChecked(Role::FemaleRadio));
+    EXPECT_EQ(Cells(), ExpectedPage(12, Gender::Female));
+    EXPECT_EQ(Refills(), 1);
+}
+
+// The system's message on a move to a monitor of another scale, with the
+// window rectangle it suggests for the form's client area there.
+void MoveToDpi(HWND hwnd, Dpi dpi, SIZE client) {
+    RECT suggested{0, 0, client.cx, client.cy};
+    AdjustWindowRectForDpi(suggested, static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)),
+                           static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)), dpi);
+    RECT now;
+    GetWindowRect(hwnd, &now);
+    OffsetRect(&suggested, now.left - suggested.left, now.top - suggested.top);
+    SendMessageW(hwnd, kDpiChangedMessage, MAKEWPARAM(dpi.Value(), dpi.Value()),
+                 reinterpret_cast<LPARAM>(&suggested));
+}
+
+// Another scale than the test's, and one the desktop has room for.
+Dpi OtherDpi() {
+    return Dpi(TestDpi().Value() >= 192 ? 144 : TestDpi().Value() >= 144 ? 192 : 144);
+}
+
+TEST_F(Window, MovingToAMonitorOfAnotherScaleLaysItOutAgain) {
+    for (const Dpi dpi : {OtherDpi(), TestDpi()}) {
+        SCOPED_TRACE(dpi.Value());
+        MoveToDpi(form->Hwnd(), dpi,
+                  {dpi.Scale(kMainForm.clientWidth), dpi.Scale(kMainForm.clientHeight)});
+        Pump();
+        EXPECT_EQ(form->CurrentDpi(), dpi);
+        for (const ControlDesc& c : kMainForm.controls) {
+            SCOPED_TRACE(std::string(c.name));
+            HWND hwnd = Control(c.role);
+            const RECT r = RectIn(hwnd, form->Hwnd());
+            const PixelRect expected = FormRect(c, dpi);
+            EXPECT_EQ(r.left, expected.left);
+            EXPECT_EQ(r.top, expected.top);
+            if (c.kind != ControlKind::Label) {
+                EXPECT_EQ(r.right, expected.right);
+            }
+            LOGFONTW font{};
+            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), sizeof font,
+                       &font);
+            EXPECT_EQ(font.lfHeight, -dpi.ScaleFont(kMainForm.fontPixelHeight));
+        }
+        // The grid's cells and their hints' areas moved with it.
+        const POINT at = CellCentre(2, 5, dpi);
+        Click(Grid(), at.x, at.y);
+        ExpectSelection(SelectionOf(Grid()), {2, 5, 2, 5, 2, 5});
+        TTHITTESTINFOW hit{};
+        hit.hwnd = Grid();
+        hit.pt = at;
+        hit.ti.cbSize = TTTOOLINFOW_V2_SIZE;
+        ASSERT_TRUE(
+            SendMessageW(form->CellTooltip(), TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit)));
+        EXPECT_EQ(hit.ti.uId, static_cast<UINT_PTR>(5 * kPageColumns + 2));
+        // And the buttons still run their commands where the form puts them.
+        SetPage(L"12");
+        ClickAtForm(Role::NextPageButton);
+        EXPECT_EQ(PageText(), L"13");
     }
 }
 
@@ -384,7 +597,7 @@ class Buttons : public Window, public ::testing::WithParamInterface<ButtonCase> 
 TEST_P(Buttons, RunTheirCommandOnceOnThePageBox) {
     const ButtonCase& c = GetParam();
     SetPage(L"12");
-    Click(c.button);
+    ClickAtForm(c.button);
     EXPECT_EQ(PageText(), c.after);
     EXPECT_EQ(Cells(), ExpectedPage(c.shown, Gender::Male));
     EXPECT_EQ(Refills(), 1);
@@ -637,10 +850,9 @@ TEST_P(GridSelect, SelectsAndCopies) {
     const GridCase& c = GetParam();
     Click(Role::ShowTypedPageButton);
     HWND grid = Grid();
-    const GridDesc& g = kMainForm.grid;
     auto centre = [&](int column, int row) {
-        return MAKELPARAM(column * g.ColumnPitch() + g.ColumnPitch() / 2,
-                          row * g.RowPitch() + g.RowPitch() / 2);
+        const POINT at = CellCentre(column, row);
+        return MAKELPARAM(at.x, at.y);
     };
     using G = testing_window::GridGesture;
     for (const GridStep& step : c.steps) {
@@ -741,7 +953,9 @@ TEST_F(Window, GridDrawsTextInsetAndClippedWithLinesAndTheCurrentCellSelected) {
                                           L"\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37"));
     SetFocus(PageBox());  // no focus rectangle in the grid
     GridPicture picture(grid);
-    const int w = kMainForm.grid.ColumnPitch(), h = kMainForm.grid.RowPitch();
+    const int w = TestDpi().Scale(kMainForm.grid.ColumnPitch());
+    const int h = TestDpi().Scale(kMainForm.grid.RowPitch());
+    const int inset = TestDpi().Scale(2);
     const COLORREF window = GetSysColor(COLOR_WINDOW);
     const COLORREF line = GetSysColor(COLOR_BTNFACE);
 
@@ -750,15 +964,16 @@ TEST_F(Window, GridDrawsTextInsetAndClippedWithLinesAndTheCurrentCellSelected) {
     EXPECT_TRUE(picture.All(w - 1, 0, w, 4 * h, line));
     EXPECT_TRUE(picture.All(0, h - 1, 4 * w, h, line));
 
-    // The long text: nothing in the 2-pixel margin, something inside, and
-    // nothing beyond the cell's right edge.
+    // The long text: nothing in the margin (2 pixels at 96 dpi), something
+    // inside, and nothing beyond the cell's right edge.
     const int left = 3 * w, top = h;
     RECT client;
     GetClientRect(grid, &client);
     ASSERT_GT(client.right, 4 * w);
-    EXPECT_TRUE(picture.All(left, top, left + 2, top + h - 1, window));
-    EXPECT_TRUE(picture.All(left, top, left + w - 1, top + 2, window));
-    EXPECT_FALSE(picture.All(left + 2, top + 2, left + w - 1, top + h - 1, window));
+    ASSERT_GE(client.bottom, 8 * h);
+    EXPECT_TRUE(picture.All(left, top, left + inset, top + h - 1, window));
+    EXPECT_TRUE(picture.All(left, top, left + w - 1, top + inset, window));
+    EXPECT_FALSE(picture.All(left + inset, top + inset, left + w - 1, top + h - 1, window));
     EXPECT_TRUE(picture.All(left + w - 1, top, left + w, top + h, line));
     EXPECT_TRUE(picture.All(4 * w, 0, client.right, client.bottom, window));
 }
@@ -774,12 +989,6 @@ std::wstring CellTip(HWND tip, HWND grid, int column, int row) {
     tool.lpszText = text.data();
     SendMessageW(tip, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
     return text.c_str();
-}
-
-// The centre of a cell in the grid's client area.
-POINT CellCentre(int column, int row) {
-    const GridDesc& g = kMainForm.grid;
-    return {column * g.ColumnPitch() + g.ColumnPitch() / 2, row * g.RowPitch() + g.RowPitch() / 2};
 }
 
 TEST_F(Window, CellHintsGiveTheReadingAndAddressOfTheCellUnderThePointer) {
@@ -827,6 +1036,8 @@ struct SeenMenu {
     std::vector<bool> enabled;
     wchar_t choose = 0;
     bool idleSeen = false;
+    HMENU menu = nullptr;
+    std::vector<RECT> itemRects;  // on the screen, read while it is up
 };
 
 LRESULT CALLBACK WatchMenu(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -836,6 +1047,7 @@ LRESULT CALLBACK WatchMenu(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         HMENU menu = reinterpret_cast<HMENU>(wParam);
         ++seen->opened;
         seen->idleSeen = false;
+        seen->menu = menu;
         seen->items.clear();
         seen->enabled.clear();
         for (int i = 0; i < GetMenuItemCount(menu); ++i) {
@@ -849,6 +1061,12 @@ LRESULT CALLBACK WatchMenu(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         // The menu is up and waiting for the user: type its access key, or
         // close it.
         seen->idleSeen = true;
+        seen->itemRects.clear();
+        for (int i = 0; seen->menu && i < GetMenuItemCount(seen->menu); ++i) {
+            RECT r{};
+            GetMenuItemRect(nullptr, seen->menu, static_cast<UINT>(i), &r);
+            seen->itemRects.push_back(r);
+        }
         if (seen->choose) {
             PostMessageW(hwnd, WM_CHAR, seen->choose, 1);
         } else {
@@ -920,6 +1138,24 @@ TEST_P(GridMenuOpens, WithItsJapaneseItemsAndKeys) {
     EXPECT_EQ(menu.items, items);
     // No shortlist given: keeping and opening it are greyed.
     EXPECT_EQ(menu.enabled, (std::vector<bool>{true, true, true, false, false}));
+    // Each item as high and as wide as its text in the menu font at the
+    // display's density.
+    NONCLIENTMETRICSW metrics;
+    ASSERT_TRUE(NonClientMetricsForDpi(metrics, TestDpi()));
+    HFONT font = CreateFontIndirectW(&metrics.lfMenuFont);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    ASSERT_EQ(menu.itemRects.size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::wstring label = items[i].substr(0, items[i].find(L'\t'));
+        SIZE text{};
+        GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &text);
+        EXPECT_GE(menu.itemRects[i].bottom - menu.itemRects[i].top, text.cy) << i;
+        EXPECT_GE(menu.itemRects[i].right - menu.itemRects[i].left, text.cx) << i;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
     ExpectSelection(SelectionOf(Grid()), c.after);
     EXPECT_EQ(Refills(), 1);
 }
@@ -1058,6 +1294,54 @@ TEST_F(Shortlisting, IsReadOnFirstUseOnlyAndABrokenFileIsToldOnce) {
     KeepByKey();
     EXPECT_EQ(warnings.size(), 1u);
     EXPECT_EQ(Rows(), 1);
+}
+
+TEST_F(Shortlisting, TextsFitAndTheWindowFollowsTheDensity) {
+    Open();
+    ShortlistWindow& window = *form->Shortlist();
+    const Dpi dpi = TestDpi();
+    EXPECT_EQ(window.CurrentDpi(), dpi);
+    const int edge = 2 * SystemMetricForDpi(SM_CXEDGE, dpi);
+    for (const ShortlistActionDesc& action : kShortlistActions) {
+        HWND button = window.Button(action.action);
+        SCOPED_TRACE(TextOf(button).size());
+        RECT r;
+        GetClientRect(button, &r);
+        const SIZE text = TextSize(button, W(action.text));
+        EXPECT_LE(text.cx + 2 * edge, r.right);
+        EXPECT_LE(text.cy + 2 * edge, r.bottom);
+        EXPECT_EQ(r.bottom, dpi.Scale(25));
+    }
+    // The list a margin in from the window's corner, each column's title
+    // in its width.
+    const RECT list = RectIn(List(), window.Hwnd());
+    EXPECT_EQ(list.left, dpi.Scale(8));
+    EXPECT_EQ(list.top, dpi.Scale(8));
+    HWND header = ListView_GetHeader(List());
+    for (int i = 0; i < int(std::size(kShortlistColumns)); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(TextSize(header, W(kShortlistColumns[i].title)).cx + 2 * dpi.Scale(6),
+                  ListView_GetColumnWidth(List(), i));
+    }
+
+    // Moved to another scale: columns keep their share, buttons and font follow.
+    const Dpi other = OtherDpi();
+    std::vector<int> widths;
+    for (int i = 0; i < int(std::size(kShortlistColumns)); ++i) {
+        widths.push_back(ListView_GetColumnWidth(List(), i));
+    }
+    MoveToDpi(window.Hwnd(), other, {other.Scale(600), other.Scale(320)});
+    Pump();
+    EXPECT_EQ(window.CurrentDpi(), other);
+    for (int i = 0; i < int(std::size(kShortlistColumns)); ++i) {
+        EXPECT_EQ(ListView_GetColumnWidth(List(), i), other.Rescale(widths[i], dpi)) << i;
+    }
+    RECT button;
+    GetClientRect(window.Button(ShortlistAction::Remove), &button);
+    EXPECT_EQ(button.bottom, other.Scale(25));
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(List(), WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -other.ScaleFont(kMainForm.fontPixelHeight));
 }
 
 TEST_F(Shortlisting, KeepingTheSelectionAddsEachNameOnce) {
@@ -1412,6 +1696,8 @@ struct SeenBox {
     int buttons = 0;
     bool okButton = false;
     bool errorIcon = false;
+    bool textFits = false;  // in the box's font, at the display's density
+    bool buttonTextFits = false;
 };
 SeenBox g_seen;
 HHOOK g_hook = nullptr;
@@ -1421,10 +1707,20 @@ BOOL CALLBACK InspectBoxChild(HWND child, LPARAM) {
     if (cls == L"Button") {
         ++g_seen.buttons;
         if (GetDlgCtrlID(child) == IDOK) g_seen.okButton = true;
+        RECT r;
+        GetClientRect(child, &r);
+        const SIZE text = TextSize(child, TextOf(child));
+        g_seen.buttonTextFits = text.cx <= r.right && text.cy <= r.bottom;
     } else if (cls == L"Static") {
         const HICON icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
         if (icon && icon == LoadIconW(nullptr, IDI_ERROR)) g_seen.errorIcon = true;
-        if (!icon && GetWindowTextLengthW(child) > 0) g_seen.text = TextOf(child);
+        if (!icon && GetWindowTextLengthW(child) > 0) {
+            g_seen.text = TextOf(child);
+            RECT r;
+            GetClientRect(child, &r);
+            const SIZE text = TextSize(child, g_seen.text);
+            g_seen.textFits = text.cx <= r.right && text.cy <= r.bottom;
+        }
     }
     return TRUE;
 }
@@ -1452,6 +1748,8 @@ TEST(ErrorBox, HasTheTitleAnErrorIconAndOneOkButton) {
     EXPECT_EQ(g_seen.buttons, 1);
     EXPECT_TRUE(g_seen.okButton);
     EXPECT_TRUE(g_seen.errorIcon);
+    EXPECT_TRUE(g_seen.textFits);
+    EXPECT_TRUE(g_seen.buttonTextFits);
 }
 
 // --- The application -----------------------------------------------------------------------------
@@ -1497,8 +1795,8 @@ TEST(Application, OpensItsWindowAndExitsWithZeroWhenClosed) {
     EXPECT_EQ(TextOf(found.hwnd), L"\u30EB\u30C9\u30EA\u30F3\uFF12");
     RECT client;
     GetClientRect(found.hwnd, &client);
-    EXPECT_EQ(client.right, kMainForm.clientWidth);
-    EXPECT_EQ(client.bottom, kMainForm.clientHeight);
+    EXPECT_EQ(client.right, TestDpi().Scale(kMainForm.clientWidth));
+    EXPECT_EQ(client.bottom, TestDpi().Scale(kMainForm.clientHeight));
 
     PostMessageW(found.hwnd, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitForSingleObject(pi.hProcess, 30000), WAIT_OBJECT_0);
@@ -1513,7 +1811,63 @@ TEST(Application, OpensItsWindowAndExitsWithZeroWhenClosed) {
 }  // namespace
 }  // namespace ludrin::win32
 
+namespace {
+
+// Runs this program again with the display at `dpi`: Wine's LogPixels, which
+// a program reads as it starts. The setting is put back afterwards, so the
+// prefix's other runs see the display as it was.
+int RunAtDpi(int dpi) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0,
+                        KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+        std::fprintf(stderr, "cannot open the display settings\n");
+        return 1;
+    }
+    DWORD old = 0, size = sizeof old, type = 0;
+    const bool had = RegQueryValueExW(key, L"LogPixels", nullptr, &type,
+                                      reinterpret_cast<BYTE*>(&old), &size) == ERROR_SUCCESS &&
+                     type == REG_DWORD;
+    const DWORD value = static_cast<DWORD>(dpi);
+    RegSetValueExW(key, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                   sizeof value);
+    SetEnvironmentVariableW(L"LUDRIN_TEST_DPI_SET", L"1");
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    std::wstring commandLine = GetCommandLineW();
+    DWORD code = 1;
+    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &si, &pi)) {
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        GetExitCodeProcess(pi.hProcess, &code);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    } else {
+        std::fprintf(stderr, "cannot start the tests again (error %lu)\n", GetLastError());
+    }
+    if (had) {
+        RegSetValueExW(key, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old),
+                       sizeof old);
+    } else {
+        RegDeleteValueW(key, L"LogPixels");
+    }
+    RegCloseKey(key);
+    return static_cast<int>(code);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // LUDRIN_TEST_DPI=144 runs every case with the display at 144 dpi.
+    if (const int dpi = ludrin::win32::RequestedDpi();
+        dpi > 0 && ludrin::win32::ScreenDpi() != dpi) {
+        if (_wgetenv(L"LUDRIN_TEST_DPI_SET")) {
+            std::fprintf(stderr, "the display is at %d dpi, not %d: LogPixels was not taken\n",
+                         ludrin::win32::ScreenDpi(), dpi);
+            return 1;
+        }
+        return RunAtDpi(dpi);
+    }
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     ::testing::InitGoogleTest(&argc, argv);

@@ -21,6 +21,8 @@ SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "comdl
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 ASM = "{urn:schemas-microsoft-com:asm.v1}"
 ASM3 = "{urn:schemas-microsoft-com:asm.v3}"
+WS2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
+WS2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
 
 failures = []
 
@@ -51,6 +53,19 @@ def check_common(pe, name, machine, subsystem):
           pe.OPTIONAL_HEADER.Subsystem)
     dlls = {i.dll.decode().lower() for i in getattr(pe, "DIRECTORY_ENTRY_IMPORT", [])}
     check(f"{name} imports only system DLLs", dlls <= SYSTEM_DLLS, sorted(dlls - SYSTEM_DLLS))
+
+
+# Per-monitor functions of Windows 10 that the window looks up when it runs:
+# imported by name, the program would not start on older Windows.
+LATE_FUNCTIONS = {b"GetDpiForWindow", b"GetDpiForSystem", b"AdjustWindowRectExForDpi",
+                  b"GetSystemMetricsForDpi", b"SystemParametersInfoForDpi",
+                  b"SetThreadDpiAwarenessContext", b"SetProcessDpiAwarenessContext"}
+
+
+def check_late_imports(pe, name):
+    names = {i.name for d in getattr(pe, "DIRECTORY_ENTRY_IMPORT", []) for i in d.imports}
+    check(f"{name} imports no per-monitor function of Windows 10", not names & LATE_FUNCTIONS,
+          sorted(n.decode() for n in names & LATE_FUNCTIONS))
 
 
 def check_resources(pe):
@@ -105,6 +120,20 @@ def check_resources(pe):
         check("manifest asks for common controls 6.0.0.0",
               len(cc) == 1 and cc[0].get("version") == "6.0.0.0"
               and cc[0].get("publicKeyToken") == "6595b64144ccf1df")
+        # Per-monitor awareness: v2 first, v1 where v2 is unknown, and the
+        # older element for Windows before 10.
+        aware = [e.text.strip().lower() for e in root.iter(WS2005 + "dpiAware")]
+        check("manifest dpiAware true/pm", aware == ["true/pm"], aware)
+        awareness = [[t.strip().lower() for t in e.text.split(",")]
+                     for e in root.iter(WS2016 + "dpiAwareness")]
+        check("manifest dpiAwareness PerMonitorV2, PerMonitor",
+              awareness == [["permonitorv2", "permonitor"]], awareness)
+        settings = [s for a in root.iter(ASM3 + "application")
+                    for s in a.iter(ASM3 + "windowsSettings")]
+        check("manifest DPI settings inside application/windowsSettings",
+              len(settings) == 1 and all(
+                  any(c.tag == tag for c in settings[0])
+                  for tag in (WS2005 + "dpiAware", WS2016 + "dpiAwareness")))
         levels = [e for e in root.iter() if e.tag.endswith("requestedExecutionLevel")]
         check("manifest runs asInvoker without UI access",
               len(levels) == 1 and levels[0].get("level") == "asInvoker"
@@ -120,6 +149,7 @@ def main():
 
     window = pefile.PE(args.window_exe)
     check_common(window, "ludrin2.exe", args.machine, GUI)
+    check_late_imports(window, "ludrin2.exe")
     check_resources(window)
     pager = pefile.PE(args.pager_exe)
     check_common(pager, "ludrin2-names.exe", args.machine, CONSOLE)

@@ -38,8 +38,8 @@ void MainWindow::ShowGridMenu(LPARAM at) {
         // From the keyboard: below the current cell.
         GridSelection selection{};
         SendMessageW(grid_, NGM_GETSELECTION, 0, reinterpret_cast<LPARAM>(&selection));
-        point = {selection.column * form_.grid.ColumnPitch(),
-                 (selection.row + 1) * form_.grid.RowPitch()};
+        point = {selection.column * dpi_.Scale(form_.grid.ColumnPitch()),
+                 (selection.row + 1) * dpi_.Scale(form_.grid.RowPitch())};
         ClientToScreen(grid_, &point);
     }
     HMENU menu = CreatePopupMenu();

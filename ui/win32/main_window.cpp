@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "engine/error.h"
 #include "ui/core/window_rules.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/name_grid.h"
 #include "ui/win32/win32_text.h"
 
@@ -15,6 +17,8 @@ namespace ludrin::win32 {
 namespace {
 
 constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL
+constexpr int kCellTextInset = 2;     // a cell's text from its top-left corner
+constexpr int kHintWidth = 400;       // where long hints wrap
 
 // A control's child window id: its place in the description.
 int IdOf(const FormDesc& form, const ControlDesc& c) {
@@ -146,28 +150,20 @@ MainWindow::MainWindow(HINSTANCE instance, const FormDesc& form)
     }
     if (!RegisterNameGrid(instance)) throw Error(u"RegisterClassEx failed");
 
-    font_ = CreateFontW(-form.fontPixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                        DEFAULT_PITCH | FF_DONTCARE, ToWide(form.fontFamily).c_str());
-
-    // The description gives the client area; the frame comes on top.
-    const DWORD style = WS_OVERLAPPEDWINDOW;
-    RECT frame{0, 0, form.clientWidth, form.clientHeight};
-    AdjustWindowRectEx(&frame, style, FALSE, 0);
-    hwnd_ = CreateWindowExW(0, kMainWindowClass, ToWide(form.caption).c_str(), style, CW_USEDEFAULT,
-                            CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
+    // Sized once it knows its monitor's density (ApplyDpi).
+    hwnd_ = CreateWindowExW(0, kMainWindowClass, ToWide(form.caption).c_str(), WS_OVERLAPPEDWINDOW,
+                            CW_USEDEFAULT, CW_USEDEFAULT, form.clientWidth, form.clientHeight,
                             nullptr, nullptr, instance, this);
-    if (!hwnd_) {
-        if (font_) DeleteObject(font_);
-        throw Error(u"CreateWindowEx failed");
-    }
+    if (!hwnd_) throw Error(u"CreateWindowEx failed");
     try {
         CreateControls(instance);
         CreateTooltips(instance);
         CreateCellTooltips(instance);
+        ApplyDpi(DpiOfWindow(hwnd_), nullptr);
     } catch (...) {
         DestroyWindow(hwnd_);
         if (font_) DeleteObject(font_);
+        if (hintFont_) DeleteObject(hintFont_);
         throw;
     }
 }
@@ -178,11 +174,72 @@ MainWindow::~MainWindow() {
     if (tooltip_) DestroyWindow(tooltip_);
     if (cellTip_) DestroyWindow(cellTip_);
     if (font_) DeleteObject(font_);
+    if (hintFont_) DeleteObject(hintFont_);
+}
+
+void MainWindow::ApplyDpi(Dpi dpi, const RECT* suggested) {
+    HFONT font = CreateFontForDpi(form_.fontFamily, form_.fontPixelHeight, dpi);
+    if (!font) throw Error(u"CreateFont failed");
+    NONCLIENTMETRICSW metrics;
+    HFONT hintFont =
+        NonClientMetricsForDpi(metrics, dpi) ? CreateFontIndirectW(&metrics.lfStatusFont) : nullptr;
+    dpi_ = dpi;
+
+    // The description gives the client area; the frame comes on top.
+    if (suggested) {
+        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        RECT frame{0, 0, dpi.Scale(form_.clientWidth), dpi.Scale(form_.clientHeight)};
+        AdjustWindowRectForDpi(frame, static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE)),
+                               static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE)), dpi);
+        SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    for (const Built& c : controls_) {
+        const POINT at = FormPosition(form_, *c.desc);
+        const RECT r = ToRect(dpi.Place(at.x, at.y, c.desc->width, c.desc->height));
+        SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SetWindowPos(c.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        if (c.desc->kind == ControlKind::Label) FitLabel(c.hwnd, ToWide(c.desc->text));
+    }
+
+    // The grid's cells and their hints' areas, one for one with the cells.
+    const GridDesc& g = form_.grid;
+    const NameGridLayout layout{g.columns, g.rows, dpi.Scale(g.ColumnPitch()),
+                                dpi.Scale(g.RowPitch()), dpi.Scale(kCellTextInset)};
+    SendMessageW(grid_, NGM_SETLAYOUT, 0, reinterpret_cast<LPARAM>(&layout));
+    for (int row = 0; row < g.rows; ++row) {
+        for (int column = 0; column < g.columns; ++column) {
+            TTTOOLINFOW tool{};
+            tool.cbSize = TTTOOLINFOW_V2_SIZE;
+            tool.hwnd = grid_;
+            tool.uId = static_cast<UINT_PTR>(row * g.columns + column);
+            tool.rect = {column * layout.columnPitch, row * layout.rowPitch,
+                         (column + 1) * layout.columnPitch, (row + 1) * layout.rowPitch};
+            SendMessageW(cellTip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+    }
+    for (HWND tip : {tooltip_, cellTip_}) {
+        if (hintFont) SendMessageW(tip, WM_SETFONT, reinterpret_cast<WPARAM>(hintFont), FALSE);
+        // Long hints wrap rather than run off the screen.
+        SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, dpi.Scale(kHintWidth));
+    }
+
+    // The old fonts only once nothing shows them.
+    std::swap(font_, font);
+    std::swap(hintFont_, hintFont);
+    if (font) DeleteObject(font);
+    if (hintFont) DeleteObject(hintFont);
+    InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void MainWindow::CreateControls(HINSTANCE instance) {
+    // At the form's density until ApplyDpi places everything.
     const NameGridLayout layout{form_.grid.columns, form_.grid.rows, form_.grid.ColumnPitch(),
-                                form_.grid.RowPitch()};
+                                form_.grid.RowPitch(), kCellTextInset};
     bool groupStarted = false;
     for (const ControlDesc* c : CreationOrder(form_)) {
         const int id = IdOf(form_, *c);
@@ -201,7 +258,6 @@ void MainWindow::CreateControls(HINSTANCE instance) {
             c->height, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
             c->kind == ControlKind::Grid ? const_cast<NameGridLayout*>(&layout) : nullptr);
         if (!hwnd) throw Error(u"CreateWindowEx failed for " + FromWide(ClassOf(c->kind)));
-        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         controls_.push_back({c, hwnd, id});
 
         switch (c->kind) {
@@ -219,9 +275,6 @@ void MainWindow::CreateControls(HINSTANCE instance) {
                     SendMessageW(hwnd, BM_SETCHECK, BST_CHECKED, 0);
                     checkedRadio_ = hwnd;
                 }
-                break;
-            case ControlKind::Label:
-                FitLabel(hwnd, text);
                 break;
             default:
                 break;
@@ -255,8 +308,6 @@ void MainWindow::CreateTooltips(HINSTANCE instance) {
     SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(kToolTipWakeUpMs, 0));
     SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(kToolTipShowMs, 0));
     SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_RESHOW, MAKELPARAM(0, 0));
-    // Long hints wrap rather than run off the screen.
-    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 400);
 }
 
 void MainWindow::CreateCellTooltips(HINSTANCE instance) {
@@ -451,6 +502,11 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case NGN_ACTION:
             RunGridAction(static_cast<GridAction>(wParam));
+            return 0;
+        case kDpiChangedMessage:
+            // Moved to a monitor of another scale: laid out afresh for it,
+            // at the place the system suggests.
+            ApplyDpi(Dpi(HIWORD(wParam)), reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_DESTROY:
             PostQuitMessage(0);

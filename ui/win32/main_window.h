@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/clock.h"
+#include "ui/core/dpi.h"
 #include "ui/core/form_description.h"
 #include "ui/core/grid_actions.h"
 #include "ui/core/page_commands.h"
@@ -55,6 +56,8 @@ class MainWindow final : private PageView, private ShortlistHostView {
     // The hints of the grid's cells: one tool a cell, its id the cell's
     // place row by row.
     HWND CellTooltip() const { return cellTip_; }
+    // The density the window is laid out for: its monitor's.
+    Dpi CurrentDpi() const { return dpi_; }
     // The shortlist window, once it has been opened.
     ShortlistWindow* Shortlist() const { return shortlistWindow_.get(); }
 
@@ -97,6 +100,10 @@ class MainWindow final : private PageView, private ShortlistHostView {
     void MarkCheckedRadio(HWND radio);
     void RestoreFocus();
     void CreateCellTooltips(HINSTANCE instance);
+    // Places every control, its fonts and the grid's cells for `dpi`; the
+    // window takes `suggested` (the system's, on a move to another
+    // monitor), else the form's client size at that density.
+    void ApplyDpi(Dpi dpi, const RECT* suggested);
 
     // The grid's actions: its context menu and their keys (grid_menu.cpp).
     bool CanRun(GridAction action) const;
@@ -126,7 +133,9 @@ class MainWindow final : private PageView, private ShortlistHostView {
     HINSTANCE instance_;
     HWND tooltip_ = nullptr;
     HWND cellTip_ = nullptr;
-    HFONT font_ = nullptr;
+    Dpi dpi_;
+    HFONT font_ = nullptr;      // the form's, at dpi_
+    HFONT hintFont_ = nullptr;  // the system's hint font, at dpi_
     std::vector<Built> controls_;
     HWND edit_ = nullptr;
     HWND grid_ = nullptr;

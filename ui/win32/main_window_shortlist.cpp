@@ -25,7 +25,7 @@ void MainWindow::ShowShortlistWarning(std::u16string_view text) {
 void MainWindow::ShowShortlistWindow(ShortlistPresenter& presenter) {
     if (!shortlistWindow_) {
         shortlistWindow_ = std::make_unique<ShortlistWindow>(
-            instance_, hwnd_, font_, presenter,
+            instance_, hwnd_, form_, presenter,
             [this](const ShortlistEntry& entry) { OpenPage(entry); },
             [this](HWND owner, const std::wstring& text) {
                 if (warningBox_) warningBox_(owner, text);

@@ -49,6 +49,12 @@ struct GridState {
     }
 };
 
+// Cells of at least a pixel inside their lines, text inside its cell.
+bool Usable(const NameGridLayout& layout) {
+    return layout.columns > 0 && layout.rows > 0 && layout.columnPitch > 1 && layout.rowPitch > 1 &&
+           layout.textInset >= 0;
+}
+
 GridState* StateOf(HWND hwnd) {
     return reinterpret_cast<GridState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
@@ -106,8 +112,9 @@ void PaintTo(HWND hwnd, GridState& s, HDC dc, const RECT& area) {
                 SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
                 SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
                 const std::wstring& text = s.At(column, row);
-                ExtTextOutW(dc, cell.left + 2, cell.top + 2, ETO_OPAQUE | ETO_CLIPPED, &cell,
-                            text.c_str(), static_cast<UINT>(text.size()), nullptr);
+                ExtTextOutW(dc, cell.left + s.layout.textInset, cell.top + s.layout.textInset,
+                            ETO_OPAQUE | ETO_CLIPPED, &cell, text.c_str(),
+                            static_cast<UINT>(text.size()), nullptr);
                 if (focused && column == s.current.column && row == s.current.row) {
                     DrawFocusRect(dc, &cell);
                 }
@@ -294,6 +301,16 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridSta
             *reinterpret_cast<std::wstring*>(lParam) = s.At(column, row);
             return TRUE;
         }
+        case NGM_SETLAYOUT: {
+            const auto* layout = reinterpret_cast<const NameGridLayout*>(lParam);
+            if (!layout || !Usable(*layout) || layout->columns != s.layout.columns ||
+                layout->rows != s.layout.rows) {
+                return FALSE;
+            }
+            s.layout = *layout;
+            RepaintGrid(hwnd);
+            return TRUE;
+        }
         case NGM_GETSELECTION: {
             auto* out = reinterpret_cast<GridSelection*>(lParam);
             if (!out) return FALSE;
@@ -313,10 +330,7 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         const auto* layout = static_cast<const NameGridLayout*>(create->lpCreateParams);
-        if (!layout || layout->columns <= 0 || layout->rows <= 0 || layout->columnPitch <= 1 ||
-            layout->rowPitch <= 1) {
-            return FALSE;
-        }
+        if (!layout || !Usable(*layout)) return FALSE;
         // Allocation failure fails the creation rather than leaving the
         // window procedure by an exception.
         GridState* state = new (std::nothrow) GridState;

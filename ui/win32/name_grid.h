@@ -13,12 +13,14 @@ namespace ludrin::win32 {
 
 inline constexpr wchar_t kNameGridClass[] = L"Ludrin2NameGrid";
 
-// Passed as the creation parameter (lpParam of CreateWindowExW).
+// Passed as the creation parameter (lpParam of CreateWindowExW), and with
+// NGM_SETLAYOUT when the window's density changes. In the grid's pixels.
 struct NameGridLayout {
     int columns;
     int rows;
     int columnPitch;  // a cell with its line to the right
     int rowPitch;     // a cell with its line below
+    int textInset;    // a cell's text from its top-left corner
 };
 
 // The selection: an inclusive cell range, and the current cell inside it.
@@ -48,6 +50,10 @@ enum : UINT {
     // Sent to the parent for a key of the grid's actions (Ctrl+C, Ctrl+A,
     // ...): wParam is the ludrin::GridAction. The parent runs it.
     NGN_ACTION,
+    // lParam: const NameGridLayout*, new cell sizes for the same columns and
+    // rows (another display density). Returns FALSE for a layout it cannot
+    // take.
+    NGM_SETLAYOUT,
 };
 
 // Registers the window class once per process; returns false on failure.

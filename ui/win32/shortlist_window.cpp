@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "engine/error.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/win32_text.h"
 
@@ -17,6 +19,7 @@ namespace {
 
 constexpr int kListId = 100;
 constexpr int kFirstButtonId = 101;  // then one a button of kShortlistActions
+// At 96 dpi; scaled to the window's density.
 constexpr int kClientWidth = 600, kClientHeight = 320;
 constexpr int kMargin = 8, kButtonWidth = 140, kButtonHeight = 25;
 // The note takes what the other columns leave.
@@ -69,9 +72,10 @@ std::optional<ExportTarget> ChooseExportFile(HWND owner, int lastChoice) {
                                    static_cast<int>(std::size(kExportChoices)) - 1)};
 }
 
-ShortlistWindow::ShortlistWindow(HINSTANCE instance, HWND owner, HFONT font,
+ShortlistWindow::ShortlistWindow(HINSTANCE instance, HWND owner, const FormDesc& form,
                                  ShortlistPresenter& presenter, OpenPage openPage, WarningBox warn)
-    : presenter_(presenter),
+    : form_(form),
+      presenter_(presenter),
       commands_(presenter, *this, std::move(openPage)),
       warn_(std::move(warn)),
       chooseExport_(win32::ChooseExportFile) {
@@ -86,12 +90,10 @@ ShortlistWindow::ShortlistWindow(HINSTANCE instance, HWND owner, HFONT font,
         wc.lpszClassName = kShortlistWindowClass;
         if (!RegisterClassExW(&wc)) throw Error(u"RegisterClassEx failed");
     }
-    const DWORD style = WS_OVERLAPPEDWINDOW;
-    RECT frame{0, 0, kClientWidth, kClientHeight};
-    AdjustWindowRectEx(&frame, style, FALSE, 0);
-    hwnd_ = CreateWindowExW(0, kShortlistWindowClass, ToWide(kShortlistTitle).c_str(), style,
-                            CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
-                            frame.bottom - frame.top, owner, nullptr, instance, this);
+    // Sized once it knows its monitor's density (ApplyDpi).
+    hwnd_ = CreateWindowExW(0, kShortlistWindowClass, ToWide(kShortlistTitle).c_str(),
+                            WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, kClientWidth,
+                            kClientHeight, owner, nullptr, instance, this);
     if (!hwnd_) throw Error(u"CreateWindowEx failed for the shortlist");
 
     list_ = CreateWindowExW(
@@ -102,7 +104,6 @@ ShortlistWindow::ShortlistWindow(HINSTANCE instance, HWND owner, HFONT font,
         DestroyWindow(hwnd_);
         throw Error(u"CreateWindowEx failed for the shortlist");
     }
-    SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     for (int i = 0; i < int(std::size(kShortlistColumns)); ++i) {
         std::wstring title = ToWide(kShortlistColumns[i].title);
@@ -122,14 +123,52 @@ ShortlistWindow::ShortlistWindow(HINSTANCE instance, HWND owner, HFONT font,
             DestroyWindow(hwnd_);
             throw Error(u"CreateWindowEx failed for the shortlist");
         }
-        SendMessageW(buttons_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
-    Layout();
+    try {
+        ApplyDpi(DpiOfWindow(hwnd_), nullptr);
+    } catch (...) {
+        DestroyWindow(hwnd_);
+        throw;
+    }
     UpdateButtons();
 }
 
 ShortlistWindow::~ShortlistWindow() {
     if (hwnd_) DestroyWindow(hwnd_);
+    if (font_) DeleteObject(font_);
+}
+
+void ShortlistWindow::ApplyDpi(Dpi dpi, const RECT* suggested) {
+    HFONT font = CreateFontForDpi(form_.fontFamily, form_.fontPixelHeight, dpi);
+    if (!font) throw Error(u"CreateFont failed");
+    EndNote(true);  // its editor sits on a cell that is about to move
+    const Dpi old = std::exchange(dpi_, dpi);
+    const bool first = font_ == nullptr;
+    SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    for (HWND button : buttons_) {
+        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+    // Column widths the user may have changed keep their share.
+    for (int i = 0; i < int(std::size(kShortlistColumns)); ++i) {
+        ListView_SetColumnWidth(list_, i,
+                                first ? dpi.Scale(kColumnWidths[i])
+                                      : dpi.Rescale(ListView_GetColumnWidth(list_, i), old));
+    }
+    if (suggested) {
+        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        RECT frame{0, 0, dpi.Scale(kClientWidth), dpi.Scale(kClientHeight)};
+        AdjustWindowRectForDpi(frame, static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE)),
+                               static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE)), dpi);
+        SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    Layout();
+    if (font_) DeleteObject(font_);
+    font_ = font;
+    InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 HWND ShortlistWindow::Button(ShortlistAction action) const {
@@ -142,12 +181,16 @@ HWND ShortlistWindow::Button(ShortlistAction action) const {
 void ShortlistWindow::Layout() {
     RECT client;
     GetClientRect(hwnd_, &client);
-    const int buttonTop = client.bottom - kMargin - kButtonHeight;
-    MoveWindow(list_, kMargin, kMargin, std::max(0, int(client.right) - 2 * kMargin),
-               std::max(0, buttonTop - 2 * kMargin), TRUE);
+    const int margin = dpi_.Scale(kMargin);
+    const int buttonHeight = dpi_.Scale(kButtonHeight);
+    const int buttonTop = client.bottom - margin - buttonHeight;
+    MoveWindow(list_, margin, margin, std::max(0, int(client.right) - 2 * margin),
+               std::max(0, buttonTop - 2 * margin), TRUE);
     for (int i = 0; i < int(std::size(kShortlistActions)); ++i) {
-        MoveWindow(buttons_[i], kMargin + i * (kButtonWidth + kMargin), buttonTop, kButtonWidth,
-                   kButtonHeight, TRUE);
+        // By their edges at 96 dpi, as the main window's controls.
+        const PixelRect r =
+            dpi_.Place(kMargin + i * (kButtonWidth + kMargin), 0, kButtonWidth, kButtonHeight);
+        MoveWindow(buttons_[i], r.left, buttonTop, r.Width(), buttonHeight, TRUE);
     }
 }
 
@@ -405,6 +448,9 @@ LRESULT ShortlistWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
         case WM_SIZE:
             Layout();
+            return 0;
+        case kDpiChangedMessage:
+            ApplyDpi(Dpi(HIWORD(wParam)), reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_SETFOCUS:
             SetFocus(list_);

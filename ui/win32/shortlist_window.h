@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "engine/name_export.h"
+#include "ui/core/dpi.h"
+#include "ui/core/form_description.h"
 #include "ui/core/shortlist_commands.h"
 #include "ui/core/shortlist_presenter.h"
 
@@ -42,10 +44,10 @@ class ShortlistWindow final : private ShortlistView {
   public:
     using OpenPage = ShortlistCommands::OpenPage;
 
-    // Creates the window hidden, owned by `owner`, in `font`. Throws
-    // ludrin::Error when it cannot be made.
-    ShortlistWindow(HINSTANCE instance, HWND owner, HFONT font, ShortlistPresenter& presenter,
-                    OpenPage openPage, WarningBox warn);
+    // Creates the window hidden, owned by `owner`, in the form's font at
+    // its monitor's density. Throws ludrin::Error when it cannot be made.
+    ShortlistWindow(HINSTANCE instance, HWND owner, const FormDesc& form,
+                    ShortlistPresenter& presenter, OpenPage openPage, WarningBox warn);
     ~ShortlistWindow() override;
     ShortlistWindow(const ShortlistWindow&) = delete;
     ShortlistWindow& operator=(const ShortlistWindow&) = delete;
@@ -55,6 +57,8 @@ class ShortlistWindow final : private ShortlistView {
     HWND Button(ShortlistAction action) const;
     // The note being typed in place, or nullptr.
     HWND NoteEditor() const { return editor_; }
+    // The density the window is laid out for: its monitor's.
+    Dpi CurrentDpi() const { return dpi_; }
 
     // Shows the window and reads the file again: another program may have
     // changed it. Closing only hides it.
@@ -75,6 +79,10 @@ class ShortlistWindow final : private ShortlistView {
     LRESULT OnNotify(const NMHDR& header);
 
     void Layout();
+    // Font, column widths and size for `dpi`; the window takes `suggested`
+    // (the system's, on a move to another monitor), else its own size at
+    // that density.
+    void ApplyDpi(Dpi dpi, const RECT* suggested);
     void UpdateButtons();
     void ToggleUsed(int row);
     void BeginNote(int row);
@@ -88,11 +96,14 @@ class ShortlistWindow final : private ShortlistView {
     std::u16string SystemMessage(const std::error_code& error) const override;
     void ShowWarning(std::u16string_view text) override;
 
+    const FormDesc& form_;
     ShortlistPresenter& presenter_;
     ShortlistCommands commands_;
     WarningBox warn_;
     ExportChooser chooseExport_;
     HWND hwnd_ = nullptr;
+    Dpi dpi_;
+    HFONT font_ = nullptr;  // the form's, at dpi_
     HWND list_ = nullptr;
     HWND buttons_[3] = {};
     HWND editor_ = nullptr;

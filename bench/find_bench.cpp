@@ -78,8 +78,8 @@ void BM_WhereNearestCommonest(benchmark::State& state) {
 }
 BENCHMARK(BM_WhereNearestCommonest)->Unit(benchmark::kMillisecond);
 
-// The next page with a match, for a pattern about one page in 300 000
-// matches: pages looked at per second.
+// The next page with a match from page 0, for patterns few pages match:
+// pages looked at per second.
 void BM_FindRare(benchmark::State& state, Gender gender, ludrin::NamePattern pattern) {
     const ludrin::NameMatcher matcher(gender, pattern);
     const auto found = matcher.FindPage(0, true);
@@ -97,8 +97,8 @@ BENCHMARK_CAPTURE(BM_FindRare, starts_kana, Gender::Male,
 BENCHMARK_CAPTURE(BM_FindRare, contains_romaji, Gender::Male,
                   ludrin::NamePattern{u"", u"", u"kwakwakwa", 0, 0})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FindRare, morae_and_end, Gender::Female,
-                  ludrin::NamePattern{u"", u"ニャ", u"", 6, 6})
+BENCHMARK_CAPTURE(BM_FindRare, starts_and_ends, Gender::Female,
+                  ludrin::NamePattern{u"ヴィヴィ", u"ニャ", u"", 0, 0})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

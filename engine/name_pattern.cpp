@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <stdexcept>
 
 #include "engine/name_entries.h"
 #include "engine/romaji.h"
@@ -43,7 +44,10 @@ bool Contains(std::u16string_view text, std::u16string_view part) {
 }
 
 std::string Quoted(std::u16string_view text) {
-    return "'" + ToUtf8(text) + "'";
+    std::string quoted = "'";
+    AppendUtf8(quoted, text);
+    quoted += '\'';
+    return quoted;
 }
 
 }  // namespace
@@ -147,6 +151,23 @@ NameMatcher::NameMatcher(Gender gender, const NamePattern& pattern) : gender_(ge
     for (std::size_t i = 0; i < lastEndingOk_.size(); ++i) {
         lastEndingOk_[i] = fitsLast(tables.endings, i);
     }
+    auto pack = [](const EntryTable& table, std::vector<Packed>& out) {
+        for (std::int32_t i = 0; i < table.size(); ++i) {
+            const auto e = static_cast<std::size_t>(i);
+            Packed p{};
+            if (table.kana[e].size() > 4 || table.reading[e].size() > sizeof p.reading) {
+                throw std::logic_error("an entry longer than its slot");
+            }
+            std::memcpy(p.kana, table.kana[e].data(), table.kana[e].size() * sizeof(char16_t));
+            std::memcpy(p.reading, table.reading[e].data(), table.reading[e].size());
+            p.kanaSize = static_cast<std::uint8_t>(table.kana[e].size());
+            p.readingSize = static_cast<std::uint8_t>(table.reading[e].size());
+            p.morae = table.morae[e];
+            out.push_back(p);
+        }
+    };
+    pack(tables.syllables, syllables_);
+    pack(tables.endings, endings_);
     const auto& lastOk = tables.hasEnding() ? lastEndingOk_ : lastSyllableOk_;
     if (std::find(firstOk_.begin(), firstOk_.end(), true) == firstOk_.end()) {
         fail(Status::Impossible,
@@ -204,34 +225,33 @@ bool NameMatcher::Matches(std::u16string_view name) const {
 
 template <typename Drawn>
 bool NameMatcher::MatchesDrawn(const Drawn& d) const {
-    const GenderTables& t = TablesOf(gender_);
+    const bool hasEnding = !endings_.empty();
     const std::size_t first = static_cast<std::size_t>(d.entries[0]);
     const std::size_t last = static_cast<std::size_t>(d.entries[d.count - 1]);
     if (!firstOk_[first]) return false;
-    if (!(t.hasEnding() ? lastEndingOk_[last] : lastSyllableOk_[last])) return false;
+    if (!(hasEnding ? lastEndingOk_[last] : lastSyllableOk_[last])) return false;
+    const Packed* entries[kMaxDraws - 1];
     int morae = 0;
     for (int i = 0; i < d.count; ++i) {
-        morae += TableAt(t, d, i).morae[static_cast<std::size_t>(d.entries[i])];
+        const auto e = static_cast<std::size_t>(d.entries[i]);
+        entries[i] = hasEnding && i == d.count - 1 ? &endings_[e] : &syllables_[e];
+        morae += entries[i]->morae;
     }
     if (morae < moraeMin_ || morae > moraeMax_) return false;
     // The name and its reading are their entries' put together: no entry
     // begins with a kana that changes the one before it, and the apostrophe
-    // of n' is not compared.
-    char16_t kana[NameText::kCapacity + 2];
-    char reading[64];
+    // of n' is not compared. Each slot is copied whole; only its size counts.
+    char16_t kana[(kMaxDraws - 1) * 4];
+    char reading[(kMaxDraws - 1) * sizeof(Packed::reading)];
     std::size_t kanaSize = 0, readingSize = 0;
     for (int i = 0; i < d.count; ++i) {
-        const EntryTable& table = TableAt(t, d, i);
-        const auto e = static_cast<std::size_t>(d.entries[i]);
         if (needKana_) {
-            const std::u16string& k = table.kana[e];
-            std::memcpy(kana + kanaSize, k.data(), k.size() * sizeof(char16_t));
-            kanaSize += k.size();
+            std::memcpy(kana + kanaSize, entries[i]->kana, sizeof(Packed::kana));
+            kanaSize += entries[i]->kanaSize;
         }
         if (needReading_) {
-            const std::string& r = table.reading[e];
-            std::memcpy(reading + readingSize, r.data(), r.size());
-            readingSize += r.size();
+            std::memcpy(reading + readingSize, entries[i]->reading, sizeof(Packed::reading));
+            readingSize += entries[i]->readingSize;
         }
     }
     const std::u16string_view kanaView(kana, kanaSize);

@@ -75,6 +75,13 @@ class NameMatcher {
     bool needKana_ = false, needReading_ = false;
     // Quick refusals: which first and last entries can begin or end a match.
     std::vector<bool> firstOk_, lastSyllableOk_, lastEndingOk_;
+    // Each entry's kana and reading in fixed slots, copied in one move.
+    struct Packed {
+        char16_t kana[4];
+        char reading[12];
+        std::uint8_t kanaSize, readingSize, morae;
+    };
+    std::vector<Packed> syllables_, endings_;
 };
 
 }  // namespace ludrin

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Any command line of the pager: reading it must not crash, a usage error
 // must be one non-empty line (the pager prints it as one line on stderr),
-// and what it accepts must be a request the pager can print.
+// and what it accepts must be a request the pager can print or answer.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/name_pattern.h"
+#include "engine/name_search.h"
 #include "pager/pager_args.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -34,6 +36,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto u = static_cast<unsigned char>(c);
             if (u < 0x20 || u == 0x7F) std::abort();  // would break the one line
         }
+        return 0;
+    }
+    if (r.kind == Request::Kind::Where) {
+        // An accepted name is a question the locator takes.
+        const ludrin::pager::WhereOptions& w = r.where;
+        if (w.genders.empty() || w.genders.size() > 3 || w.limit > 1000000) std::abort();
+        if (!ludrin::NameLocator(w.genders[0], w.name).error().empty()) std::abort();
+        return 0;
+    }
+    if (r.kind == Request::Kind::Find) {
+        // An accepted pattern can be searched for, or is known to match nothing.
+        const ludrin::pager::FindOptions& f = r.find;
+        const auto status = ludrin::NameMatcher(f.gender, f.pattern).status();
+        if (status != ludrin::NameMatcher::Status::Ready &&
+            status != ludrin::NameMatcher::Status::Impossible) {
+            std::abort();
+        }
+        if (f.limit > 1000000) std::abort();
         return 0;
     }
     if (r.kind != Request::Kind::Print) return 0;

@@ -12,6 +12,8 @@
 #include "engine/cell_address.h"
 #include "engine/clock.h"
 #include "engine/name_export.h"
+#include "engine/name_pattern.h"
+#include "engine/name_search.h"
 #include "engine/page.h"
 #include "engine/page_text.h"
 #include "engine/random_page.h"
@@ -32,6 +34,9 @@ constexpr std::string_view kUsage =
     "Usage: ludrin2-names [OPTIONS] [PAGE]\n"
     "       ludrin2-names [OPTIONS] PAGE:CELL\n"
     "       ludrin2-names [OPTIONS] --random | --at HH:MM:SS.mmm\n"
+    "       ludrin2-names where [-g G | --all-genders] [--from P] [--limit N] [-f F] NAME\n"
+    "       ludrin2-names find [-g G] [--starts T] [--ends T] [--contains T] [--morae A-B]\n"
+    "                          [--from P] [--backward] [--limit N] [-f F]\n"
     "\n"
     "Prints a page of 32 katakana names: 8 lines of 4 names separated by tabs.\n"
     "The same page and gender always give the same names.\n"
@@ -52,6 +57,20 @@ constexpr std::string_view kUsage =
     "      --at TIME      the page made from the time of day TIME (HH:MM:SS.mmm)\n"
     "  -h, --help         show this help\n"
     "      --version      show the version\n"
+    "\n"
+    "\n"
+    "where: every address of a name over all 4294967296 pages. NAME is kana, or\n"
+    "rōmaji compared with the readings (where Kererushisu). Prints the count, then\n"
+    "the N (default 5) addresses nearest to page P (default 0) on each side;\n"
+    "--limit 0 prints every address in page order. Lines are\n"
+    "'count<TAB>GENDER<TAB>N' and 'PAGE:CELL<TAB>GENDER<TAB>NAME<TAB>Reading'; with\n"
+    "csv, json or markdown the count goes to standard error as 'count GENDER N'.\n"
+    "\n"
+    "find: the names matching a pattern, page by page from P (itself first), or\n"
+    "backwards with --backward, wrapping like the page buttons, up to N names\n"
+    "(default 32, 0 for no limit). Texts are kana or rōmaji; --morae counts small\n"
+    "ャュョァィゥェォ with the kana before. A pattern no name can match, or no page\n"
+    "matching, prints one line on standard error and exits with status 1.\n"
     "\n"
     "With --random or --at, the chosen page is printed on standard error as 'page N'.\n"
     "Bad input prints one line on standard error and exits with status 2.\n";
@@ -125,6 +144,115 @@ void PrintPages(const Options& o) {
     Write(out);
 }
 
+void Flush(std::string& out, bool force) {
+    constexpr std::size_t kFlushAt = std::size_t{1} << 16;
+    if (force || out.size() >= kFlushAt) {
+        Write(out);
+        out.clear();
+    }
+}
+
+// One found name: a line of its own in tsv and lines, a record otherwise.
+void AddFound(std::string& out, ludrin::NameExporter& exporter, ludrin::ExportFormat format,
+              const ludrin::CellAddress& address, Gender gender) {
+    const std::string name =
+        ludrin::PageNameUtf8(address.page, gender, static_cast<int>(address.Index()));
+    const std::string reading = ludrin::Romanize(ludrin::FromUtf8(name));
+    if (format == ludrin::ExportFormat::Tsv || format == ludrin::ExportFormat::Lines) {
+        out += ludrin::FormatCellAddress(address);
+        out += '\t';
+        out += ludrin::GenderName(gender);
+        out += '\t';
+        out += name;
+        out += '\t';
+        out += reading;
+        out += '\n';
+    } else {
+        exporter.Add(out, {address, gender, name, reading});
+    }
+}
+
+bool LineFormat(ludrin::ExportFormat format) {
+    return format == ludrin::ExportFormat::Tsv || format == ludrin::ExportFormat::Lines;
+}
+
+int PrintWhere(const ludrin::pager::WhereOptions& o) {
+    std::string out;
+    ludrin::NameExporter exporter(o.format, true);
+    exporter.Begin(out);
+    for (const Gender gender : o.genders) {
+        const ludrin::NameLocator locator(gender, o.name);
+        auto count = [&](std::uint64_t n) {
+            const std::string text =
+                std::string(ludrin::GenderName(gender)) + '\t' + std::to_string(n);
+            if (LineFormat(o.format)) {
+                out += "count\t" + text + '\n';
+            } else {
+                std::fprintf(stderr, "count %s %llu\n",
+                             std::string(ludrin::GenderName(gender)).c_str(),
+                             static_cast<unsigned long long>(n));
+            }
+        };
+        if (o.limit == 0) {
+            count(locator.Count());
+            locator.ForEachInPageOrder([&](const ludrin::CellAddress& address) {
+                AddFound(out, exporter, o.format, address, gender);
+                Flush(out, false);
+            });
+        } else {
+            const ludrin::NearestAddresses near =
+                locator.Nearest(o.from, static_cast<std::size_t>(o.limit));
+            count(near.count);
+            for (const auto* side : {&near.before, &near.after}) {
+                for (const ludrin::CellAddress& address : *side) {
+                    AddFound(out, exporter, o.format, address, gender);
+                }
+            }
+        }
+        Flush(out, false);
+    }
+    exporter.End(out);
+    Flush(out, true);
+    return 0;
+}
+
+int PrintFind(const ludrin::pager::FindOptions& o) {
+    const ludrin::NameMatcher matcher(o.gender, o.pattern);
+    if (matcher.status() != ludrin::NameMatcher::Status::Ready) {
+        std::fprintf(stderr, "ludrin2-names: no match: %s\n", matcher.reason().c_str());
+        return 1;
+    }
+    std::string out;
+    ludrin::NameExporter exporter(o.format, true);
+    exporter.Begin(out);
+    std::uint64_t found = 0;
+    std::int32_t page = o.from;
+    bool first = true;
+    while (o.limit == 0 || found < o.limit) {
+        if (!first) {
+            const auto next = matcher.FindPage(page, !o.backward);
+            if (!next || *next == o.from) break;  // every page seen
+            page = *next;
+        }
+        first = false;
+        const auto marks = matcher.MatchPage(page);
+        for (int i = 0; i < ludrin::kNamesPerPage && (o.limit == 0 || found < o.limit); ++i) {
+            if (!marks[static_cast<std::size_t>(i)]) continue;
+            AddFound(out, exporter, o.format,
+                     {page, i % ludrin::kPageColumns, i / ludrin::kPageColumns}, o.gender);
+            ++found;
+        }
+        Flush(out, false);
+    }
+    exporter.End(out);
+    Flush(out, true);
+    if (found == 0) {
+        std::fprintf(stderr, "ludrin2-names: no page has a match\n");
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,6 +273,10 @@ int main(int argc, char** argv) {
         case ludrin::pager::Request::Kind::Version:
             Write("ludrin2-names " LUDRIN_VERSION "\n");
             return 0;
+        case ludrin::pager::Request::Kind::Where:
+            return PrintWhere(request.where);
+        case ludrin::pager::Request::Kind::Find:
+            return PrintFind(request.find);
         case ludrin::pager::Request::Kind::Print:
             break;
     }

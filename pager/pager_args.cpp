@@ -4,7 +4,9 @@
 #include <CLI/CLI.hpp>
 #include <string_view>
 
+#include "engine/name_entries.h"
 #include "engine/page_text.h"
+#include "engine/utf8.h"
 
 namespace ludrin::pager {
 namespace {
@@ -67,7 +69,151 @@ std::optional<TimeOfDay> ParseTime(std::string_view text) {
     return t;
 }
 
+// 0 to 1000000.
+std::optional<std::uint64_t> ParseLimit(std::string_view text) {
+    if (text.empty() || text.size() > 7) return std::nullopt;
+    std::uint64_t n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (n > 1000000) return std::nullopt;
+    return n;
+}
+
+// "A-B" or "A", each 1 to 99.
+bool ParseMorae(std::string_view text, int& min, int& max) {
+    auto number = [](std::string_view t, int& out) {
+        if (t.empty() || t.size() > 2) return false;
+        out = 0;
+        for (const char c : t) {
+            if (c < '0' || c > '9') return false;
+            out = out * 10 + (c - '0');
+        }
+        return out >= 1;
+    };
+    const std::size_t dash = text.find('-');
+    if (dash == std::string_view::npos) {
+        if (!number(text, min)) return false;
+        max = min;
+        return true;
+    }
+    return number(text.substr(0, dash), min) && number(text.substr(dash + 1), max) && min <= max;
+}
+
+void ThrowIfParseFails(CLI::App& app, int argc, const char* const* argv) {
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        std::string message = e.what();
+        if (const auto nl = message.find('\n'); nl != std::string::npos) message.resize(nl);
+        throw UsageError{Printable(message)};
+    }
+}
+
+Gender ReadGender(const std::string& text) {
+    const auto g = ParseGender(text);
+    if (!g) throw UsageError{"bad gender " + Quoted(text) + " (male, female or none)"};
+    return *g;
+}
+
+ExportFormat ReadFormat(const std::string& text) {
+    const auto f = ParseExportFormat(text);
+    if (!f) throw UsageError{"bad format " + Quoted(text) + " (tsv, lines, csv, json or markdown)"};
+    return *f;
+}
+
+std::int32_t ReadPage(const std::string& text) {
+    const auto p = TryParsePage(text);
+    if (!p) throw UsageError{"bad page number " + Quoted(text)};
+    return *p;
+}
+
+std::uint64_t ReadLimit(const std::string& text) {
+    const auto n = ParseLimit(text);
+    if (!n) throw UsageError{"bad limit " + Quoted(text) + " (0 to 1000000)"};
+    return *n;
+}
+
+// A name or pattern text: kana, or rōmaji letters with apostrophes.
+std::u16string ReadText(const std::string& what, const std::string& text) {
+    const std::u16string wide = FromUtf8(text);
+    if (text.empty() || (!IsKanaText(wide) && NormalizeRomaji(text).empty())) {
+        throw UsageError{"bad " + what + " " + Quoted(text) + " (kana or r\u014Dmaji)"};
+    }
+    return wide;
+}
+
+Request ReadWhere(int argc, const char* const* argv) {
+    CLI::App app{"ludrin2-names where"};
+    app.set_help_flag();
+    bool allGenders = false;
+    std::string gender, from, limit, format, name;
+    app.add_option("-g,--gender", gender);
+    app.add_flag("--all-genders", allGenders);
+    app.add_option("--from", from);
+    app.add_option("--limit", limit);
+    app.add_option("-f,--format", format);
+    app.add_option("name", name);
+    ThrowIfParseFails(app, argc, argv);
+    Request r;
+    r.kind = Request::Kind::Where;
+    WhereOptions& o = r.where;
+    if (app.count("--gender") && allGenders) {
+        throw UsageError{"--gender and --all-genders cannot go together"};
+    }
+    if (app.count("--gender")) o.genders = {ReadGender(gender)};
+    if (allGenders) o.genders = {Gender::Male, Gender::Female, Gender::None};
+    if (app.count("--from")) o.from = ReadPage(from);
+    if (app.count("--limit")) o.limit = ReadLimit(limit);
+    if (app.count("--format")) o.format = ReadFormat(format);
+    if (!app.count("name")) throw UsageError{"where: a name is needed, as in: where \u30A2\u30AA"};
+    o.name = ReadText("name", name);
+    return r;
+}
+
+Request ReadFind(int argc, const char* const* argv) {
+    CLI::App app{"ludrin2-names find"};
+    app.set_help_flag();
+    bool backward = false;
+    std::string gender, starts, ends, contains, morae, from, limit, format;
+    app.add_option("-g,--gender", gender);
+    app.add_option("--starts", starts);
+    app.add_option("--ends", ends);
+    app.add_option("--contains", contains);
+    app.add_option("--morae", morae);
+    app.add_option("--from", from);
+    app.add_flag("--backward", backward);
+    app.add_option("--limit", limit);
+    app.add_option("-f,--format", format);
+    ThrowIfParseFails(app, argc, argv);
+    Request r;
+    r.kind = Request::Kind::Find;
+    FindOptions& o = r.find;
+    o.backward = backward;
+    if (app.count("--gender")) o.gender = ReadGender(gender);
+    if (app.count("--starts")) o.pattern.startsWith = ReadText("text", starts);
+    if (app.count("--ends")) o.pattern.endsWith = ReadText("text", ends);
+    if (app.count("--contains")) o.pattern.contains = ReadText("text", contains);
+    if (app.count("--morae") && !ParseMorae(morae, o.pattern.moraeMin, o.pattern.moraeMax)) {
+        throw UsageError{"bad morae " + Quoted(morae) + " (A-B or A, 1 to 99)"};
+    }
+    if (app.count("--from")) o.from = ReadPage(from);
+    if (app.count("--limit")) o.limit = ReadLimit(limit);
+    if (app.count("--format")) o.format = ReadFormat(format);
+    const NameMatcher matcher(o.gender, o.pattern);
+    if (matcher.status() == NameMatcher::Status::Empty) {
+        throw UsageError{"find: nothing to find (--starts, --ends, --contains or --morae)"};
+    }
+    if (matcher.status() == NameMatcher::Status::BadText) {
+        throw UsageError{Printable(matcher.reason())};
+    }
+    return r;
+}
+
 Request Read(int argc, const char* const* argv) {
+    if (argc >= 2 && std::string_view(argv[1]) == "where") return ReadWhere(argc - 1, argv + 1);
+    if (argc >= 2 && std::string_view(argv[1]) == "find") return ReadFind(argc - 1, argv + 1);
     CLI::App app{"ludrin2-names"};
     app.set_help_flag();  // printed by main, with the page grammar
     bool help = false, version = false, random = false;
@@ -89,8 +235,8 @@ Request Read(int argc, const char* const* argv) {
         if (const auto nl = message.find('\n'); nl != std::string::npos) message.resize(nl);
         throw UsageError{Printable(message)};
     }
-    if (help) return {Request::Kind::Help, {}, {}};
-    if (version) return {Request::Kind::Version, {}, {}};
+    if (help) return {Request::Kind::Help, {}, {}, {}, {}};
+    if (version) return {Request::Kind::Version, {}, {}, {}, {}};
 
     Options o;
     o.romaji = app.count("--romaji") > 0;
@@ -135,7 +281,7 @@ Request Read(int argc, const char* const* argv) {
             o.page = *p;
         }
     }
-    return {Request::Kind::Print, o, {}};
+    return {Request::Kind::Print, o, {}, {}, {}};
 }
 
 }  // namespace
@@ -144,7 +290,10 @@ Request ParseArgs(int argc, const char* const* argv) {
     try {
         return Read(argc, argv);
     } catch (const UsageError& e) {
-        return {Request::Kind::Error, {}, e.message};
+        Request r;
+        r.kind = Request::Kind::Error;
+        r.error = e.message;
+        return r;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/name_entries.h"
+#include "engine/name_export.h"
 #include "engine/page.h"
 #include "engine/utf8.h"
 
@@ -93,7 +94,9 @@ TEST_P(WhereTest, SolvedAddressesAreExactlyTheBuiltOnesInTheWindows) {
     std::vector<Address> sample;
     locator.ForEachAddress([&](std::int32_t page, int cell) {
         ++all;
-        if (InWindow(page)) EXPECT_TRUE(inWindows.insert({page, cell}).second) << page;
+        if (InWindow(page)) {
+            EXPECT_TRUE(inWindows.insert({page, cell}).second) << page;
+        }
         if (sample.size() < 2000) sample.push_back({page, cell});
     });
     const auto& built = Built(c.gender);
@@ -108,7 +111,11 @@ TEST_P(WhereTest, SolvedAddressesAreExactlyTheBuiltOnesInTheWindows) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, WhereTest, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Names, WhereTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(GenderName(info.param.gender)) + "_" +
+                                    std::to_string(info.index);
+                         });
 
 // Names taken from the windows themselves, so each is found at least there.
 TEST(Where, EveryNameOfSomePagesInTheWindows) {

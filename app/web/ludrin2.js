@@ -360,18 +360,74 @@
   const exportFormat = document.getElementById('export-format');
   let selectedRow = -1;
 
-  function readStore() {
+  function readStoreKey(key) {
     try {
-      return localStorage.getItem(STORE_KEY);
+      return localStorage.getItem(key);
     } catch {
       return null;
     }
   }
 
+  const readStore = () => readStoreKey(STORE_KEY);
+
   // Hands the engine a change with what storage holds now, then does what
   // it says: moves an unreadable text aside, stores the new text, shows its
-  // message and the list.
+  // message and the list. Another tab may be changing the list at the same
+  // moment: its read and write must not fall between ours, or one change is
+  // lost, so each change holds the list's lock from read to write. The lock
+  // grants requests in the order they are made, which keeps this tab's
+  // changes in the order the user made them. Without locks, a change runs
+  // at once, as before.
   function store(name, ...args) {
+    const change = () => storeNow(name, ...args);
+    if (!navigator.locks) return Promise.resolve(change());
+    return navigator.locks.request(STORE_KEY, async () => {
+      await caughtUp();
+      if (change()) await markWritten();
+    });
+  }
+
+  // Holding the lock is not enough: the browser hands this tab another
+  // tab's write some time after that tab let the lock go. So each write
+  // counts up a number beside the list, and the tab that wrote last holds a
+  // lock named after it; the next change waits until this tab's storage
+  // shows that number (for a second at most, should that tab have gone).
+  const WRITTEN_KEY = `${STORE_KEY}.written`;
+  const WRITTEN_LOCK = `${STORE_KEY}.written `;
+  let releaseWritten = () => {};
+
+  const writtenHere = () => Number(readStoreKey(WRITTEN_KEY)) || 0;
+
+  async function lastWritten() {
+    const { held } = await navigator.locks.query();
+    return Math.max(0, ...held.filter((lock) => lock.name.startsWith(WRITTEN_LOCK))
+      .map((lock) => Number(lock.name.slice(WRITTEN_LOCK.length))));
+  }
+
+  async function caughtUp() {
+    const last = await lastWritten();
+    for (let waited = 0; writtenHere() < last && waited < 1000; waited += 10) {
+      await new Promise((resolve) => setTimeout(resolve, 10));
+    }
+  }
+
+  async function markWritten() {
+    const written = Math.max(writtenHere(), await lastWritten()) + 1;
+    try {
+      localStorage.setItem(WRITTEN_KEY, String(written));
+    } catch {
+      return;
+    }
+    releaseWritten();
+    await new Promise((granted) => {
+      navigator.locks.request(WRITTEN_LOCK + written, { mode: 'shared' }, () => {
+        granted();
+        return new Promise((release) => { releaseWritten = release; });
+      });
+    });
+  }
+
+  function storeNow(name, ...args) {
     const step = reply(name, ...args, readStore(), Date.now());
     const messages = [step.message];
     if (step.write !== null) {
@@ -386,6 +442,7 @@
     }
     shortlistMessage.textContent = messages.filter(Boolean).join('\n');
     renderShortlist(step.rows);
+    return step.write !== null;
   }
 
   function renderShortlist(rows) {
@@ -572,11 +629,14 @@
     buildGrid();
     buildMenu();
     buildShortlist();
-    store('shortlist_sync');
+    const shown = store('shortlist_sync');
     openLink();
     if (document.activeElement !== pageBox) pageBox.focus();
-    document.documentElement.dataset.ready = 'true';
-    performance.mark('ludrin-ready');
-    keepForOffline();
+    // Ready once the shortlist is shown as storage holds it.
+    shown.then(() => {
+      document.documentElement.dataset.ready = 'true';
+      performance.mark('ludrin-ready');
+      keepForOffline();
+    });
   });
 })();

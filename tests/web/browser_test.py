@@ -35,6 +35,13 @@ NEW_VERSION = "新しい版があります。再読み込みすると使えま�
 GENDERS = ["male", "female", "none"]
 
 
+def settled(driver):
+    """Waits for the shortlist changes the page has asked for so far: the
+    list's lock is granted in the order it is asked for."""
+    driver.execute_async_script(
+        "navigator.locks.request('ludrin2.shortlist', () => {}).then(() => arguments[0]())")
+
+
 def pager(*args):
     out = subprocess.run([PAGER, *map(str, args)], check=True, capture_output=True, text=True)
     return out
@@ -304,10 +311,12 @@ class Page(unittest.TestCase):
         self.assertEqual(self.js("return document.querySelectorAll('#names td[aria-selected=true]').length"), 32)
 
     def stored(self):
+        settled(self.driver)
         text = self.js("return localStorage.getItem('ludrin2.shortlist')")
         return json.loads(text) if text else None
 
     def shortlist_rows(self):
+        settled(self.driver)
         return self.js("return [...document.querySelectorAll('#shortlist-table tbody tr')]"
                        ".map(tr => [...tr.cells].slice(0, 4).map(td => td.textContent))")
 
@@ -374,10 +383,43 @@ class Page(unittest.TestCase):
         self.driver.switch_to.window(first)
         WebDriverWait(self.driver, 5).until(lambda d: len(self.shortlist_rows()) == 2)
 
+    def test_two_tabs_keeping_at_the_same_moment_lose_nothing(self):
+        # Each tab keeps every name of its page through the grid's Ctrl+K,
+        # one after another; both start at the same moment, so their reads
+        # and writes of storage cross.
+        tabs = []
+        for fragment in ("#male/1", "#none/2"):
+            if tabs:
+                self.driver.switch_to.new_window("tab")
+            self.open(fragment)
+            tabs.append(self.driver.current_window_handle)
+        start = self.js("return Date.now() + 500")
+        for tab in tabs:
+            self.driver.switch_to.window(tab)
+            self.js("""const start = arguments[0];
+                       window.keeping = (async () => {
+                         while (Date.now() < start) await new Promise((r) => setTimeout(r));
+                         const grid = document.getElementById('names');
+                         for (const td of grid.querySelectorAll('td')) {
+                           td.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, button: 0 }));
+                           grid.dispatchEvent(new KeyboardEvent('keydown',
+                             { bubbles: true, key: 'k', ctrlKey: true }));
+                           await new Promise((r) => setTimeout(r));
+                         }
+                       })();""", start)
+        for tab in tabs:
+            self.driver.switch_to.window(tab)
+            self.driver.execute_async_script("window.keeping.then(() => arguments[0]())")
+        kept = sorted(e["gender"] + e["cell"] for e in self.stored()["entries"])
+        self.assertEqual(kept, sorted(g + c + str(r) for g in ("male", "none") for c in "ABCD" for r in range(1, 9)))
+        self.driver.close()
+        self.driver.switch_to.window(tabs[0])
+
     def test_another_tabs_change_keeps_a_note_being_typed(self):
         self.open("#male/1")
         self.cell(0, 0).click()
         ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("k", "l").key_up(Keys.CONTROL).perform()
+        settled(self.driver)
         note = self.driver.find_element(By.CSS_SELECTOR, "#shortlist-table input[type=text]")
         note.send_keys("書きかけ")
         # Another tab ticks the name as used while this one is typing.
@@ -385,6 +427,7 @@ class Page(unittest.TestCase):
                    list.entries[0].used = true;
                    localStorage.setItem(key, JSON.stringify(list));
                    dispatchEvent(new StorageEvent('storage', { key }));""")
+        settled(self.driver)
         note = self.driver.find_element(By.CSS_SELECTOR, "#shortlist-table input[type=text]")
         self.assertEqual(note.get_attribute("value"), "書きかけ")
         self.assertEqual(self.js("return [document.activeElement === arguments[0], arguments[0].selectionStart]",
@@ -599,6 +642,7 @@ class Offline(unittest.TestCase):
         self.assertEqual(self.cells(), pager_pages("female", 13, 1)[0])
         self.driver.find_elements(By.CSS_SELECTOR, "#names td")[5].click()
         ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("k", "l").key_up(Keys.CONTROL).perform()
+        settled(self.driver)
         rows = self.js("return [...document.querySelectorAll('#shortlist-table tbody tr')]"
                        ".map(tr => [tr.cells[0].textContent, tr.cells[3].textContent])")
         self.assertEqual(rows, [[pager_pages("female", 13, 1)[0][5], "13:B2"]])

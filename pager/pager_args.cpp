@@ -144,16 +144,33 @@ std::u16string ReadText(const std::string& what, const std::string& text) {
     return wide;
 }
 
+// What both questions take: a gender, where to start, how many, and the
+// output's format.
+struct QuestionArgs {
+    std::string gender, from, limit, format;
+
+    explicit QuestionArgs(CLI::App& app) {
+        app.add_option("-g,--gender", gender);
+        app.add_option("--from", from);
+        app.add_option("--limit", limit);
+        app.add_option("-f,--format", format);
+    }
+
+    template <typename Options>
+    void ReadPlace(const CLI::App& app, Options& o) const {
+        if (app.count("--from")) o.from = ReadPage(from);
+        if (app.count("--limit")) o.limit = ReadLimit(limit);
+        if (app.count("--format")) o.format = ReadFormat(format);
+    }
+};
+
 Request ReadWhere(int argc, const char* const* argv) {
     CLI::App app{"ludrin2-names where"};
     app.set_help_flag();
+    QuestionArgs args(app);
     bool allGenders = false;
-    std::string gender, from, limit, format, name;
-    app.add_option("-g,--gender", gender);
+    std::string name;
     app.add_flag("--all-genders", allGenders);
-    app.add_option("--from", from);
-    app.add_option("--limit", limit);
-    app.add_option("-f,--format", format);
     app.add_option("name", name);
     ThrowIfParseFails(app, argc, argv);
     Request r;
@@ -162,11 +179,9 @@ Request ReadWhere(int argc, const char* const* argv) {
     if (app.count("--gender") && allGenders) {
         throw UsageError{"--gender and --all-genders cannot go together"};
     }
-    if (app.count("--gender")) o.genders = {ReadGender(gender)};
+    if (app.count("--gender")) o.genders = {ReadGender(args.gender)};
     if (allGenders) o.genders = {Gender::Male, Gender::Female, Gender::None};
-    if (app.count("--from")) o.from = ReadPage(from);
-    if (app.count("--limit")) o.limit = ReadLimit(limit);
-    if (app.count("--format")) o.format = ReadFormat(format);
+    args.ReadPlace(app, o);
     if (!app.count("name")) throw UsageError{"where: a name is needed, as in: where \u30A2\u30AA"};
     o.name = ReadText("name", name);
     return r;
@@ -175,32 +190,27 @@ Request ReadWhere(int argc, const char* const* argv) {
 Request ReadFind(int argc, const char* const* argv) {
     CLI::App app{"ludrin2-names find"};
     app.set_help_flag();
+    QuestionArgs args(app);
     bool backward = false;
-    std::string gender, starts, ends, contains, morae, from, limit, format;
-    app.add_option("-g,--gender", gender);
+    std::string starts, ends, contains, morae;
     app.add_option("--starts", starts);
     app.add_option("--ends", ends);
     app.add_option("--contains", contains);
     app.add_option("--morae", morae);
-    app.add_option("--from", from);
     app.add_flag("--backward", backward);
-    app.add_option("--limit", limit);
-    app.add_option("-f,--format", format);
     ThrowIfParseFails(app, argc, argv);
     Request r;
     r.kind = Request::Kind::Find;
     FindOptions& o = r.find;
     o.backward = backward;
-    if (app.count("--gender")) o.gender = ReadGender(gender);
+    if (app.count("--gender")) o.gender = ReadGender(args.gender);
     if (app.count("--starts")) o.pattern.startsWith = ReadText("text", starts);
     if (app.count("--ends")) o.pattern.endsWith = ReadText("text", ends);
     if (app.count("--contains")) o.pattern.contains = ReadText("text", contains);
     if (app.count("--morae") && !ParseMorae(morae, o.pattern.moraeMin, o.pattern.moraeMax)) {
         throw UsageError{"bad morae " + Quoted(morae) + " (A-B or A, 1 to 99)"};
     }
-    if (app.count("--from")) o.from = ReadPage(from);
-    if (app.count("--limit")) o.limit = ReadLimit(limit);
-    if (app.count("--format")) o.format = ReadFormat(format);
+    args.ReadPlace(app, o);
     const NameMatcher matcher(o.gender, o.pattern);
     if (matcher.status() == NameMatcher::Status::Empty) {
         throw UsageError{"find: nothing to find (--starts, --ends, --contains or --morae)"};

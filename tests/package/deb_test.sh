@@ -5,22 +5,11 @@
 #   deb_test.sh CPACK CPACK_CONFIG WORK_DIR VERSION APP_ID
 set -u
 cpack=$1 config=$2 work=$3 version=$4 app_id=$5
-fails=0
-pass=0
-tab=$'\t'
-
-check() {  # name, expected, actual
-    if [[ "$2" == "$3" ]]; then
-        pass=$((pass + 1))
-    else
-        fails=$((fails + 1))
-        printf 'FAIL %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
-    fi
-}
+# shellcheck source=tests/support/check.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/check.sh"
 
 finish() {
-    echo "$pass passed, $fails failed"
-    [[ $fails -eq 0 ]]
+    checks_done
     exit
 }
 

@@ -4,18 +4,8 @@
 # which names match a pattern, against the pages the pager itself prints.
 set -u
 pager=$1
-fails=0
-pass=0
-tab=$'\t'
-
-check() {  # name, expected, actual
-    if [[ "$2" == "$3" ]]; then
-        pass=$((pass + 1))
-    else
-        fails=$((fails + 1))
-        printf 'FAIL %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
-    fi
-}
+# shellcheck source=tests/support/check.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/check.sh"
 
 # where: the count first, then the nearest addresses, each naming the name.
 out=$("$pager" where -g female --limit 2 ケレルシス)
@@ -83,5 +73,4 @@ find -g nobody --starts ア
 EOF_BAD
 rm -f /tmp/find_err.$$
 
-echo "$pass passed, $fails failed"
-[[ $fails -eq 0 ]]
+checks_done

@@ -5,18 +5,8 @@
 set -u
 pager=$1
 version=$2  # the project version the build was made with
-fails=0
-pass=0
-tab=$'\t'
-
-check() {  # name, expected, actual
-    if [[ "$2" == "$3" ]]; then
-        pass=$((pass + 1))
-    else
-        fails=$((fails + 1))
-        printf 'FAIL %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
-    fi
-}
+# shellcheck source=tests/support/check.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/check.sh"
 
 # First line of the worked pages, per gender and page.
 while IFS='|' read -r name args expected; do
@@ -119,5 +109,4 @@ check "version" "ludrin2-names $version" "$("$pager" --version)"
 err=$( { "$pager" --count 4294967296 | head -n 1 >/dev/null; } 2>&1 )
 check "closed pipe is quiet" "" "$err"
 
-echo "$pass passed, $fails failed"
-[[ $fails -eq 0 ]]
+checks_done

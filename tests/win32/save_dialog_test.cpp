@@ -114,24 +114,6 @@ void TypeText(std::wstring_view text) {
     SendKeys(std::move(inputs));
 }
 
-// A left click at the centre of a window, wherever it is on the screen.
-void ClickCentre(HWND hwnd) {
-    RECT r{};
-    GetWindowRect(hwnd, &r);
-    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    std::vector<INPUT> inputs(3);
-    for (INPUT& in : inputs) {
-        in.type = INPUT_MOUSE;
-        in.mi.dx = MulDiv(x, 65535, width - 1);
-        in.mi.dy = MulDiv(y, 65535, height - 1);
-    }
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-    SendKeys(std::move(inputs));
-}
-
 // --- The dialog, seen from the driving thread ----------------------------------------------------
 
 struct DialogSearch {
@@ -258,6 +240,15 @@ class DialogDriver {
     std::thread thread_;  // last: it starts at once and uses the members above
 };
 
+// Types into the file-name box and waits until the box holds it all, so
+// what comes next reaches a dialog that has taken the name.
+void TypeName(HWND fileName, const std::wstring& name) {
+    SendMessageW(fileName, EM_SETSEL, 0, -1);
+    TypeText(name);
+    const auto deadline = Clock::now() + kPatience;
+    while (TextOf(fileName) != name && Clock::now() < deadline) Sleep(20);
+}
+
 // --- The window ----------------------------------------------------------------------------------
 
 class SaveDialog : public ::testing::Test {
@@ -361,8 +352,7 @@ class SaveDialogSaves : public SaveDialog, public ::testing::WithParamInterface<
 TEST_P(SaveDialogSaves, WriteTheFormatTheEndingChooses) {
     const SaveCase& c = GetParam();
     ExportBy([&](HWND, HWND fileName) {
-        SendMessageW(fileName, EM_SETSEL, 0, -1);
-        TypeText((folder / c.typed).wstring());
+        TypeName(fileName, (folder / c.typed).wstring());
         PressKey(VK_RETURN);
     });
     ExpectFirstOffer(seen);
@@ -383,8 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SaveDialog, EscapeWritesNothing) {
     ExportBy([&](HWND, HWND fileName) {
-        SendMessageW(fileName, EM_SETSEL, 0, -1);
-        TypeText((folder / L"names.csv").wstring());
+        TypeName(fileName, (folder / L"names.csv").wstring());
         PressKey(VK_ESCAPE);
     });
     ExpectFirstOffer(seen);
@@ -392,11 +381,19 @@ TEST_F(SaveDialog, EscapeWritesNothing) {
     EXPECT_TRUE(ExportsIn(folder).empty());
 }
 
-TEST_F(SaveDialog, ClickingCancelWritesNothing) {
+// The Cancel button pressed from the keyboard: Tab to it, then Space. (A
+// click sent to it through SendInput is lost now and then under Wine.)
+TEST_F(SaveDialog, TheCancelButtonWritesNothing) {
     ExportBy([&](HWND dialog, HWND fileName) {
-        SendMessageW(fileName, EM_SETSEL, 0, -1);
-        TypeText((folder / L"names.csv").wstring());
-        ClickCentre(GetDlgItem(dialog, IDCANCEL));
+        TypeName(fileName, (folder / L"names.csv").wstring());
+        const HWND cancel = GetDlgItem(dialog, IDCANCEL);
+        for (int i = 0; i < 30 && FocusOf(dialog) != cancel; ++i) {
+            const HWND before = FocusOf(dialog);
+            PressKey(VK_TAB);
+            const auto deadline = Clock::now() + std::chrono::seconds(2);
+            while (FocusOf(dialog) == before && Clock::now() < deadline) Sleep(10);
+        }
+        if (FocusOf(dialog) == cancel) PressKey(VK_SPACE);
     });
     EXPECT_TRUE(warnings.empty());
     EXPECT_TRUE(ExportsIn(folder).empty());
@@ -404,8 +401,7 @@ TEST_F(SaveDialog, ClickingCancelWritesNothing) {
 
 TEST_F(SaveDialog, OpensAgainOnTheFormatLastWritten) {
     ExportBy([&](HWND, HWND fileName) {
-        SendMessageW(fileName, EM_SETSEL, 0, -1);
-        TypeText((folder / L"names.csv").wstring());
+        TypeName(fileName, (folder / L"names.csv").wstring());
         PressKey(VK_RETURN);
     });
     ExportBy([&](HWND, HWND) { PressKey(VK_ESCAPE); });

@@ -264,7 +264,7 @@ class SaveDialog : public ::testing::Test {
         file = std::make_unique<ShortlistFile>(folder / "shortlist.json");
         presenter = std::make_unique<ShortlistPresenter>(*file);
         ASSERT_FALSE(presenter->Load());
-        // Four names of page 12, two of them with the long ending.
+        // Four names of page 12 to export.
         ASSERT_FALSE(presenter->Keep(ShownPage{12, Gender::Male}, CellRange{0, 0, 1, 1}));
         ASSERT_EQ(presenter->RowCount(), 4u);
         try {

@@ -39,4 +39,6 @@ check "ludrin2-names.exe byte-identical to the native pager (i686, emulated)" \
 check "window driven through its messages (i686, emulated)" \
     env LUDRIN2_EXE="Z:$bin32/app/ludrin2.exe" timeout 2400 "${xvfb[@]}" \
     wine "$bin32/tests/win32/window_tests.exe" --gtest_brief=1
+check "export through the real save dialog (i686, emulated)" \
+    timeout 2400 "${xvfb[@]}" wine "$bin32/tests/win32/save_dialog_tests.exe" --gtest_brief=1
 finish

@@ -37,15 +37,22 @@ std::string Quoted(std::string_view value) {
     return "'" + Printable(value) + "'";
 }
 
-std::optional<std::uint64_t> ParseCount(std::string_view text) {
-    if (text.empty() || text.size() > 10) return std::nullopt;
+// Plain decimal digits, at most `digits` of them, from `least` to `most`.
+std::optional<std::uint64_t> ParseDecimal(std::string_view text, std::size_t digits,
+                                          std::uint64_t least, std::uint64_t most) {
+    if (text.empty() || text.size() > digits) return std::nullopt;
     std::uint64_t n = 0;
     for (const char c : text) {
         if (c < '0' || c > '9') return std::nullopt;
         n = n * 10 + static_cast<std::uint64_t>(c - '0');
     }
-    if (n < 1 || n > (std::uint64_t{1} << 32)) return std::nullopt;
+    if (n < least || n > most) return std::nullopt;
     return n;
+}
+
+// 1 to 4294967296: every page once at most.
+std::optional<std::uint64_t> ParseCount(std::string_view text) {
+    return ParseDecimal(text, 10, 1, std::uint64_t{1} << 32);
 }
 
 // HH:MM:SS.mmm, every field with its full number of digits.
@@ -71,14 +78,7 @@ std::optional<TimeOfDay> ParseTime(std::string_view text) {
 
 // 0 to 1000000.
 std::optional<std::uint64_t> ParseLimit(std::string_view text) {
-    if (text.empty() || text.size() > 7) return std::nullopt;
-    std::uint64_t n = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        n = n * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    if (n > 1000000) return std::nullopt;
-    return n;
+    return ParseDecimal(text, 7, 0, 1000000);
 }
 
 // "A-B" or "A", each 1 to 99.

@@ -206,12 +206,7 @@ bool PartMatches(std::u16string_view kana, std::string_view reading, bool romaji
 
 }  // namespace
 
-bool NameMatcher::Matches(std::u16string_view name) const {
-    if (status_ != Status::Ready) return false;
-    const std::u16string kana = FoldKana(name);
-    const int morae = CountMorae(kana);
-    if (morae < moraeMin_ || morae > moraeMax_) return false;
-    const std::string reading = needReading_ ? NormalizeRomaji(Romanize(kana)) : std::string();
+bool NameMatcher::PartsMatch(std::u16string_view kana, std::string_view reading) const {
     int kind = 0;
     for (const Part* part : {&starts_, &ends_, &contains_}) {
         if (!part->empty() &&
@@ -221,6 +216,15 @@ bool NameMatcher::Matches(std::u16string_view name) const {
         ++kind;
     }
     return true;
+}
+
+bool NameMatcher::Matches(std::u16string_view name) const {
+    if (status_ != Status::Ready) return false;
+    const std::u16string kana = FoldKana(name);
+    const int morae = CountMorae(kana);
+    if (morae < moraeMin_ || morae > moraeMax_) return false;
+    const std::string reading = needReading_ ? NormalizeRomaji(Romanize(kana)) : std::string();
+    return PartsMatch(kana, reading);
 }
 
 template <typename Drawn>
@@ -256,15 +260,7 @@ bool NameMatcher::MatchesDrawn(const Drawn& d) const {
     }
     const std::u16string_view kanaView(kana, kanaSize);
     const std::string_view readingView(reading, readingSize);
-    int kind = 0;
-    for (const Part* part : {&starts_, &ends_, &contains_}) {
-        if (!part->empty() &&
-            !PartMatches(kanaView, readingView, part->romaji, part->kana, part->reading, kind)) {
-            return false;
-        }
-        ++kind;
-    }
-    return true;
+    return PartsMatch(kanaView, readingView);
 }
 
 std::array<bool, kNamesPerPage> NameMatcher::MatchPage(std::int32_t page) const {

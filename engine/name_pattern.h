@@ -64,6 +64,8 @@ class NameMatcher {
         bool empty() const { return kana.empty() && reading.empty(); }
     };
     bool PageHasMatch(std::uint32_t state) const;
+    // Starts, ends and contains, each on the kana or the reading as asked.
+    bool PartsMatch(std::u16string_view kana, std::string_view reading) const;
     template <typename Drawn>
     bool MatchesDrawn(const Drawn& drawn) const;
 

@@ -101,6 +101,7 @@ bool ParseMorae(std::string_view text, int& min, int& max) {
     return number(text.substr(0, dash), min) && number(text.substr(dash + 1), max) && min <= max;
 }
 
+// CLI11's first line; an argument it names is shown as typed.
 void ThrowIfParseFails(CLI::App& app, int argc, const char* const* argv) {
     try {
         app.parse(argc, argv);
@@ -237,38 +238,20 @@ Request Read(int argc, const char* const* argv) {
     app.add_flag("--random", random);
     app.add_option("--at", at);
     app.add_option("page", page);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        // Its first line; an argument it names is shown as typed.
-        std::string message = e.what();
-        if (const auto nl = message.find('\n'); nl != std::string::npos) message.resize(nl);
-        throw UsageError{Printable(message)};
-    }
+    ThrowIfParseFails(app, argc, argv);
     if (help) return {Request::Kind::Help, {}, {}, {}, {}};
     if (version) return {Request::Kind::Version, {}, {}, {}, {}};
 
     Options o;
     o.romaji = app.count("--romaji") > 0;
     o.random = random;
-    if (app.count("--gender")) {
-        const auto g = ParseGender(gender);
-        if (!g) throw UsageError{"bad gender " + Quoted(gender) + " (male, female or none)"};
-        o.gender = *g;
-    }
+    if (app.count("--gender")) o.gender = ReadGender(gender);
     if (app.count("--count")) {
         const auto n = ParseCount(count);
         if (!n) throw UsageError{"bad count " + Quoted(count) + " (1 to 4294967296)"};
         o.count = *n;
     }
-    if (app.count("--format")) {
-        const auto f = ParseExportFormat(format);
-        if (!f) {
-            throw UsageError{"bad format " + Quoted(format) +
-                             " (tsv, lines, csv, json or markdown)"};
-        }
-        o.format = *f;
-    }
+    if (app.count("--format")) o.format = ReadFormat(format);
     if (app.count("--at")) {
         o.at = ParseTime(at);
         if (!o.at) throw UsageError{"bad time " + Quoted(at) + " (HH:MM:SS.mmm)"};
@@ -286,9 +269,7 @@ Request Read(int argc, const char* const* argv) {
                 throw UsageError{"an address " + Quoted(page) + " names one name; no --count"};
             }
         } else {
-            const auto p = TryParsePage(page);
-            if (!p) throw UsageError{"bad page number " + Quoted(page)};
-            o.page = *p;
+            o.page = ReadPage(page);
         }
     }
     return {Request::Kind::Print, o, {}, {}, {}};

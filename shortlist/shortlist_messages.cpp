@@ -82,6 +82,16 @@ std::string PathText(const std::filesystem::path& path) {
 #endif
 }
 
+namespace {
+
+// How the program goes on after a list was not read wholly.
+std::string GoingOnWith(std::size_t entriesRead) {
+    if (entriesRead == 0) return "空の候補リストで続けます。";
+    return "読めた" + std::to_string(entriesRead) + "件で続けます。";
+}
+
+}  // namespace
+
 std::string UnreadableFileMessage(ShortlistProblem problem, const std::filesystem::path& file,
                                   const std::filesystem::path& movedTo, std::size_t entriesRead) {
     std::string text = "候補リストのファイルが";
@@ -93,18 +103,38 @@ std::string UnreadableFileMessage(ShortlistProblem problem, const std::filesyste
     } else {
         text += "元のファイルは「" + PathText(movedTo) + "」に移しました。";
     }
-    if (entriesRead == 0) {
-        text += "空の候補リストで続けます。";
-    } else {
-        text += "読めた" + std::to_string(entriesRead) + "件で続けます。";
-    }
-    return text;
+    return text + GoingOnWith(entriesRead);
 }
 
 std::string UnsavedFileMessage(ShortlistProblem problem, const std::filesystem::path& file) {
     return "候補リストを「" + PathText(file) + "」に保存できませんでした（" +
            std::string(UnsavedWhy(problem)) +
            "）。変更はこのプログラムの中に残してあり、次に変更したときにもう一度保存します。";
+}
+
+std::string UnreadableStorageMessage(ShortlistProblem problem, std::string_view keptUnder,
+                                     std::size_t entriesRead) {
+    std::string text = "ブラウザーに保存した候補リストが";
+    text += UnreadableReason(problem);
+    text += "ため、全部は読めませんでした。元のデータは「";
+    text += keptUnder;
+    text += "」という名前で残しました。";
+    return text + GoingOnWith(entriesRead);
+}
+
+std::string UnsavedStorageMessage() {
+    return "候補リストをブラウザーに保存できませんでした（保存領域がいっぱいか、保存が許されて"
+           "いません）。変更はこのページの中に残してあり、次に変更したときにもう一度保存します。";
+}
+
+std::string ImportMessage(std::optional<ShortlistProblem> problem, std::size_t added) {
+    std::string text;
+    if (problem) {
+        text = "ファイルが";
+        text += UnreadableReason(*problem);
+        text += "ため、全部は読めませんでした。";
+    }
+    return text + std::to_string(added) + "件を取り込みました。";
 }
 
 }  // namespace ludrin

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,5 +51,15 @@ std::string UnreadableFileMessage(ShortlistProblem problem, const std::filesyste
 
 // Changes could not be saved to the shortlist file, and why.
 std::string UnsavedFileMessage(ShortlistProblem problem, const std::filesystem::path& file);
+
+// The same for the shortlist in a browser's storage: what it held was not
+// read wholly and is kept under `keptUnder`; or the browser refused to store.
+std::string UnreadableStorageMessage(ShortlistProblem problem, std::string_view keptUnder,
+                                     std::size_t entriesRead);
+std::string UnsavedStorageMessage();
+
+// An imported file: why it was not read wholly, if it was not, and how many
+// names were taken in.
+std::string ImportMessage(std::optional<ShortlistProblem> problem, std::size_t added);
 
 }  // namespace ludrin

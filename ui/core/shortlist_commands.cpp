@@ -57,9 +57,7 @@ bool CanRun(ShortlistAction action, const ShortlistState& state) {
 // --- The shortlist window ----------------------------------------------------
 
 void ShortlistCommands::Reload() {
-    const std::optional<std::u16string> message = presenter_.Load();
-    view_.Refresh();
-    if (message) view_.ShowWarning(*message);
+    Changed(presenter_.Load());
 }
 
 void ShortlistCommands::Changed(const std::optional<std::u16string>& message) {

@@ -20,14 +20,8 @@ StorageStep BrowserShortlist::Sync(const std::optional<std::string>& stored, Kep
     // the next round reads it again. Nothing read needs keeping here.
     if (plan.moveAside()) {
         step.moveAsideTo = std::string(kShortlistStorageKey) + ".unreadable-" + FormatKeptTime(now);
-        std::string text = "ブラウザーに保存した候補リストが";
-        text += UnreadableReason(*plan.unreadable);
-        text += "ため、全部は読めませんでした。元のデータは「" + step.moveAsideTo +
-                "」という名前で残しました。";
-        text += plan.entriesRead == 0
-                    ? "空の候補リストで続けます。"
-                    : "読めた" + std::to_string(plan.entriesRead) + "件で続けます。";
-        step.message = FromUtf8(text);
+        step.message = FromUtf8(
+            UnreadableStorageMessage(*plan.unreadable, step.moveAsideTo, plan.entriesRead));
     }
     step.write = std::move(plan.write);
     list_ = std::move(plan.list);
@@ -59,15 +53,8 @@ StorageStep BrowserShortlist::Import(std::string_view fileText,
         ++added;
     }
     StorageStep step = Sync(stored, now);
-    std::string text;
-    if (read.problem) {
-        text = "ファイルが";
-        text += UnreadableReason(*read.problem);
-        text += "ため、全部は読めませんでした。";
-    }
-    text += std::to_string(added) + "件を取り込みました。";
     if (!step.message.empty()) step.message += u'\n';
-    step.message += FromUtf8(text);
+    step.message += FromUtf8(ImportMessage(read.problem, added));
     return step;
 }
 
@@ -76,8 +63,7 @@ std::u16string BrowserShortlist::Written(bool ok) {
         unsaved_.clear();
         return {};
     }
-    return u"候補リストをブラウザーに保存できませんでした（保存領域がいっぱいか、保存が許されて"
-           u"いません）。変更はこのページの中に残してあり、次に変更したときにもう一度保存します。";
+    return FromUtf8(UnsavedStorageMessage());
 }
 
 std::string BrowserShortlist::Export(ExportFormat format, bool withReading) const {

@@ -92,13 +92,13 @@ void BM_FindRare(benchmark::State& state, Gender gender, ludrin::NamePattern pat
     state.counters["pages"] = static_cast<double>(*found);
 }
 BENCHMARK_CAPTURE(BM_FindRare, starts_kana, Gender::Male,
-                  ludrin::NamePattern{u"クァクァクァ", u"", u"", 0, 0})
+                  ludrin::NamePattern{u"クァクァクァ", u"", u"", 0, 0, u""})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FindRare, contains_romaji, Gender::Male,
-                  ludrin::NamePattern{u"", u"", u"kwakwakwa", 0, 0})
+                  ludrin::NamePattern{u"", u"", u"kwakwakwa", 0, 0, u""})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FindRare, starts_and_ends, Gender::Female,
-                  ludrin::NamePattern{u"ヴィヴィ", u"ニャ", u"", 0, 0})
+                  ludrin::NamePattern{u"ヴィヴィ", u"ニャ", u"", 0, 0, u""})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -86,6 +86,13 @@ NameMatcher::NameMatcher(Gender gender, const NamePattern& pattern) : gender_(ge
     read(pattern.startsWith, starts_);
     read(pattern.endsWith, ends_);
     read(pattern.contains, contains_);
+    read(pattern.exactly, exactly_);
+    // A whole name also starts and ends with itself: the quick refusals below
+    // then apply to it as well.
+    if (!exactly_.empty()) {
+        if (starts_.empty()) starts_ = exactly_;
+        if (ends_.empty()) ends_ = exactly_;
+    }
     if (pattern.moraeMin < 0 || pattern.moraeMax < 0 ||
         (pattern.moraeMax != 0 && pattern.moraeMin > pattern.moraeMax)) {
         fail(Status::BadText, "a bad range of morae");
@@ -114,7 +121,7 @@ NameMatcher::NameMatcher(Gender gender, const NamePattern& pattern) : gender_(ge
         for (const std::u16string& k : table->kana) kanaSeen += k;
         for (const std::string& r : table->reading) lettersSeen += r;
     }
-    for (const Part* part : {&starts_, &ends_, &contains_}) {
+    for (const Part* part : {&starts_, &ends_, &contains_, &exactly_}) {
         for (const char16_t c : part->kana) {
             if (kanaSeen.find(c) == std::u16string::npos) {
                 fail(Status::Impossible, "no name of this gender holds " + Quoted({&c, 1}));
@@ -190,8 +197,10 @@ bool PartMatches(std::u16string_view kana, std::string_view reading, bool romaji
                 return reading.starts_with(partReading);
             case 1:
                 return reading.ends_with(partReading);
-            default:
+            case 2:
                 return reading.find(partReading) != std::string_view::npos;
+            default:
+                return reading == partReading;
         }
     }
     switch (kind) {
@@ -199,8 +208,10 @@ bool PartMatches(std::u16string_view kana, std::string_view reading, bool romaji
             return kana.starts_with(partKana);
         case 1:
             return kana.ends_with(partKana);
-        default:
+        case 2:
             return Contains(kana, partKana);
+        default:
+            return kana == partKana;
     }
 }
 
@@ -208,7 +219,7 @@ bool PartMatches(std::u16string_view kana, std::string_view reading, bool romaji
 
 bool NameMatcher::PartsMatch(std::u16string_view kana, std::string_view reading) const {
     int kind = 0;
-    for (const Part* part : {&starts_, &ends_, &contains_}) {
+    for (const Part* part : {&starts_, &ends_, &contains_, &exactly_}) {
         if (!part->empty() &&
             !PartMatches(kana, reading, part->romaji, part->kana, part->reading, kind)) {
             return false;
@@ -282,18 +293,31 @@ bool NameMatcher::PageHasMatch(std::uint32_t state) const {
 
 std::optional<std::int32_t> NameMatcher::FindPage(std::int32_t page, bool forward,
                                                   const std::atomic<bool>* stop) const {
-    if (status_ != Status::Ready) return std::nullopt;
+    return FindPageWithin(page, forward, kAllPages, stop).found;
+}
+
+NameMatcher::PageSearch NameMatcher::FindPageWithin(std::int32_t page, bool forward,
+                                                    std::uint64_t pages,
+                                                    const std::atomic<bool>* stop) const {
+    PageSearch result;
+    if (status_ != Status::Ready) return result;
     const std::uint32_t step = forward ? 1u : 0xFFFFFFFFu;
     std::uint32_t p = static_cast<std::uint32_t>(page);
-    constexpr std::uint64_t kPages = std::uint64_t{1} << 32;
-    for (std::uint64_t n = 0; n < kPages; ++n) {
+    pages = std::min(pages, kAllPages);
+    for (std::uint64_t n = 0; n < pages; ++n) {
         p += step;
-        if (PageHasMatch(p)) return static_cast<std::int32_t>(p);
+        if (PageHasMatch(p)) {
+            result.found = static_cast<std::int32_t>(p);
+            result.searched = n + 1;
+            return result;
+        }
         if ((n & 0xFFFF) == 0xFFFF && stop != nullptr && stop->load(std::memory_order_relaxed)) {
-            return std::nullopt;
+            result.searched = n + 1;
+            return result;
         }
     }
-    return std::nullopt;
+    result.searched = pages;
+    return result;
 }
 
 }  // namespace ludrin

@@ -16,6 +16,9 @@
 
 namespace ludrin {
 
+// Every page of a gender: the 32-bit page numbers, once each.
+inline constexpr std::uint64_t kAllPages = std::uint64_t{1} << 32;
+
 // Each text is kana, compared with the name (hiragana read as katakana), or
 // rōmaji, compared with its reading (case and apostrophes ignored); empty
 // means any. Morae 0 means no bound on that side.
@@ -25,6 +28,7 @@ struct NamePattern {
     std::u16string contains;
     int moraeMin = 0;
     int moraeMax = 0;
+    std::u16string exactly;  // the whole name, or its whole reading
 };
 
 class NameMatcher {
@@ -52,6 +56,15 @@ class NameMatcher {
     std::optional<std::int32_t> FindPage(std::int32_t page, bool forward,
                                          const std::atomic<bool>* stop = nullptr) const;
 
+    // The same over at most `pages` pages, so a caller can show how far it
+    // has come and go on from `page + searched` (or minus, backward).
+    struct PageSearch {
+        std::optional<std::int32_t> found;
+        std::uint64_t searched = 0;  // pages looked at, the found one included
+    };
+    PageSearch FindPageWithin(std::int32_t page, bool forward, std::uint64_t pages,
+                              const std::atomic<bool>* stop = nullptr) const;
+
     // The shortest and longest names of a gender, in morae.
     static int MinMorae(Gender gender);
     static int MaxMorae(Gender gender);
@@ -72,7 +85,7 @@ class NameMatcher {
     Gender gender_;
     Status status_ = Status::Ready;
     std::string reason_;
-    Part starts_, ends_, contains_;
+    Part starts_, ends_, contains_, exactly_;
     int moraeMin_ = 0, moraeMax_ = 0;
     bool needKana_ = false, needReading_ = false;
     // Quick refusals: which first and last entries can begin or end a match.

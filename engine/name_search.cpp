@@ -246,12 +246,19 @@ std::uint64_t NameLocator::Count() const {
     return count;
 }
 
-NearestAddresses NameLocator::Nearest(std::int32_t page, std::size_t limit) const {
+NearestAddresses NameLocator::Nearest(std::int32_t page, std::size_t limit,
+                                      const std::atomic<bool>* stop) const {
     NearestAddresses result;
     const std::int64_t at = Key(page, 0);
     // Max-heaps of distance keep the `limit` nearest on each side.
     std::priority_queue<std::int64_t> before, after;
+    std::uint32_t starts = 0;
+    bool stopped = false;
     ForEachStart([&](std::uint32_t start) {
+        if (stopped || ((++starts & 0xFFF) == 0 && stop != nullptr &&
+                        (stopped = stop->load(std::memory_order_relaxed)))) {
+            return;
+        }
         WalkBack(start, [&](std::int32_t p, int cell) {
             ++result.count;
             if (limit == 0) return;

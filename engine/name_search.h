@@ -4,6 +4,7 @@
 // rather than building pages.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -41,8 +42,10 @@ class NameLocator {
     void ForEachAddress(const std::function<void(std::int32_t page, int cell)>& visit) const;
 
     std::uint64_t Count() const;
-    // Up to `limit` addresses on each side of `page`.
-    NearestAddresses Nearest(std::int32_t page, std::size_t limit) const;
+    // Up to `limit` addresses on each side of `page`. When `stop` is set
+    // while solving, the answer is incomplete and should be dropped.
+    NearestAddresses Nearest(std::int32_t page, std::size_t limit,
+                             const std::atomic<bool>* stop = nullptr) const;
     // Every address in page order (-2147483648 first), solving once per range
     // of pages so no more than about `memoryBytes` of addresses is held.
     void ForEachInPageOrder(const std::function<void(const CellAddress&)>& visit,

@@ -60,6 +60,7 @@ TEST(FormVocabulary, GridMenuIsUnchanged) {
         {GridAction::SelectAll, u"すべて選択(&A)", 'A', false, u"Ctrl+A"},
         {GridAction::Keep, u"候補リストに追加(&K)", 'K', false, u"Ctrl+K"},
         {GridAction::OpenShortlist, u"候補リストを開く(&L)", 'L', false, u"Ctrl+L"},
+        {GridAction::Find, u"検索(&F)", 'F', false, u"Ctrl+F"},
     };
     ASSERT_EQ(std::size(kGridActions), std::size(menu));
     for (std::size_t i = 0; i < std::size(menu); ++i) {

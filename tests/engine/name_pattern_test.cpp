@@ -39,34 +39,45 @@ struct MatchCase {
 
 TEST(NamePattern, MatchesByKindMoraeAndReading) {
     const MatchCase cases[] = {
-        {Gender::Male, {u"サ", u"", u"", 0, 0}, u"サユモソン", true},
-        {Gender::Male, {u"ユ", u"", u"", 0, 0}, u"サユモソン", false},
-        {Gender::Male, {u"", u"ソン", u"", 0, 0}, u"サユモソン", true},
-        {Gender::Male, {u"", u"", u"ユモ", 0, 0}, u"サユモソン", true},
-        {Gender::Male, {u"", u"", u"モユ", 0, 0}, u"サユモソン", false},
-        {Gender::Male, {u"", u"", u"", 5, 5}, u"サユモソン", true},
-        {Gender::Male, {u"", u"", u"", 6, 0}, u"サユモソン", false},
-        {Gender::Male, {u"", u"", u"", 0, 4}, u"サユモソン", false},
-        {Gender::Male, {u"", u"", u"", 3, 3}, u"キャブン", true},  // キャ is one mora
-        {Gender::Male, {u"キ", u"", u"", 0, 0}, u"キャブン", true},
-        {Gender::Male, {u"sa", u"", u"", 0, 0}, u"サユモソン", true},
-        {Gender::Male, {u"SAYU", u"son", u"mo", 0, 0}, u"サユモソン", true},
-        {Gender::Male, {u"kya", u"", u"", 0, 0}, u"キャブン", true},
-        {Gender::Male, {u"ki", u"", u"", 0, 0}, u"キャブン", false},  // reads kya
-        {Gender::Male, {u"", u"", u"n'a", 0, 0}, u"アンアン", true},
-        {Gender::Male, {u"", u"", u"na", 0, 0}, u"アンアン", true},
-        {Gender::Female, {u"ケ", u"ス", u"", 5, 5}, u"ケレルシス", true},
-        {Gender::Female, {u"", u"su", u"", 0, 0}, u"ケレルシス", true},
-        {Gender::None, {u"ヘ", u"", u"", 0, 0}, u"へホ", true},  // katakana ヘ finds hiragana へ
-        {Gender::None, {u"へ", u"", u"", 0, 0}, u"へホ", true},
-        {Gender::None, {u"he", u"", u"", 0, 0}, u"へホ", true},
+        {Gender::Male, {u"サ", u"", u"", 0, 0, u""}, u"サユモソン", true},
+        {Gender::Male, {u"ユ", u"", u"", 0, 0, u""}, u"サユモソン", false},
+        {Gender::Male, {u"", u"ソン", u"", 0, 0, u""}, u"サユモソン", true},
+        {Gender::Male, {u"", u"", u"ユモ", 0, 0, u""}, u"サユモソン", true},
+        {Gender::Male, {u"", u"", u"モユ", 0, 0, u""}, u"サユモソン", false},
+        {Gender::Male, {u"", u"", u"", 5, 5, u""}, u"サユモソン", true},
+        {Gender::Male, {u"", u"", u"", 6, 0, u""}, u"サユモソン", false},
+        {Gender::Male, {u"", u"", u"", 0, 4, u""}, u"サユモソン", false},
+        {Gender::Male, {u"", u"", u"", 3, 3, u""}, u"キャブン", true},  // キャ is one mora
+        {Gender::Male, {u"キ", u"", u"", 0, 0, u""}, u"キャブン", true},
+        {Gender::Male, {u"sa", u"", u"", 0, 0, u""}, u"サユモソン", true},
+        {Gender::Male, {u"SAYU", u"son", u"mo", 0, 0, u""}, u"サユモソン", true},
+        {Gender::Male, {u"kya", u"", u"", 0, 0, u""}, u"キャブン", true},
+        {Gender::Male, {u"ki", u"", u"", 0, 0, u""}, u"キャブン", false},  // reads kya
+        {Gender::Male, {u"", u"", u"n'a", 0, 0, u""}, u"アンアン", true},
+        {Gender::Male, {u"", u"", u"na", 0, 0, u""}, u"アンアン", true},
+        {Gender::Female, {u"ケ", u"ス", u"", 5, 5, u""}, u"ケレルシス", true},
+        {Gender::Female, {u"", u"su", u"", 0, 0, u""}, u"ケレルシス", true},
+        {Gender::None,
+         {u"ヘ", u"", u"", 0, 0, u""},
+         u"へホ",
+         true},  // katakana ヘ finds hiragana へ
+        {Gender::None, {u"へ", u"", u"", 0, 0, u""}, u"へホ", true},
+        {Gender::None, {u"he", u"", u"", 0, 0, u""}, u"へホ", true},
+        // A whole name: nothing before it or after it.
+        {Gender::Male, {u"", u"", u"", 0, 0, u"サユモソン"}, u"サユモソン", true},
+        {Gender::Male, {u"", u"", u"", 0, 0, u"sayumoson"}, u"サユモソン", true},
+        {Gender::Male, {u"", u"", u"", 0, 0, u"ユモソン"}, u"サユモソン", false},
+        {Gender::Male, {u"", u"", u"", 0, 0, u"kyabun"}, u"キャブン", true},
+        {Gender::Male, {u"", u"", u"", 0, 0, u"kyabun"}, u"キャブンン", false},
+        {Gender::None, {u"", u"", u"", 0, 0, u"ヘホ"}, u"へホ", true},
     };
     for (const MatchCase& c : cases) {
         const NameMatcher m(c.gender, c.pattern);
         ASSERT_EQ(m.status(), NameMatcher::Status::Ready) << m.reason();
         EXPECT_EQ(m.Matches(c.name), c.matches)
             << ToUtf8(c.name) << " " << ToUtf8(c.pattern.startsWith) << "|"
-            << ToUtf8(c.pattern.endsWith) << "|" << ToUtf8(c.pattern.contains);
+            << ToUtf8(c.pattern.endsWith) << "|" << ToUtf8(c.pattern.contains) << "|"
+            << ToUtf8(c.pattern.exactly);
     }
 }
 
@@ -79,20 +90,20 @@ TEST(NamePattern, ImpossibleAndBadPatternsAreToldAtOnce) {
     };
     const Case cases[] = {
         {Gender::Male, {}, S::Empty},
-        {Gender::Male, {u"", u"", u"", 5, 3}, S::BadText},
-        {Gender::Male, {u"sa1", u"", u"", 0, 0}, S::BadText},
-        {Gender::Male, {u"", u"", u"A-B", 0, 0}, S::BadText},
-        {Gender::Male, {u"ヴ", u"", u"", 0, 0}, S::Impossible},  // no male entry holds ヴ
-        {Gender::Female, {u"", u"", u"ヂ", 0, 0}, S::Impossible},
-        {Gender::Male, {u"", u"", u"", 1, 1}, S::Impossible},    // every name has two morae
-        {Gender::None, {u"", u"", u"", 9, 0}, S::Impossible},    // four syllables at most
-        {Gender::Male, {u"", u"", u"lq", 0, 0}, S::Impossible},  // no reading has l
-        {Gender::Male, {u"ン", u"", u"", 0, 0}, S::Ready},
-        {Gender::Female, {u"ッ", u"", u"", 0, 0}, S::Impossible},      // ッ only in endings
-        {Gender::Female, {u"", u"ウ", u"", 0, 0}, S::Impossible},      // no ending ends in ウ
-        {Gender::Male, {u"", u"", u"アアアア", 0, 3}, S::Impossible},  // longer than asked
-        {Gender::Male, {u"", u"", u"", 7, 7}, S::Ready},
-        {Gender::Male, {u"", u"", u"", 8, 0}, S::Impossible},
+        {Gender::Male, {u"", u"", u"", 5, 3, u""}, S::BadText},
+        {Gender::Male, {u"sa1", u"", u"", 0, 0, u""}, S::BadText},
+        {Gender::Male, {u"", u"", u"A-B", 0, 0, u""}, S::BadText},
+        {Gender::Male, {u"ヴ", u"", u"", 0, 0, u""}, S::Impossible},  // no male entry holds ヴ
+        {Gender::Female, {u"", u"", u"ヂ", 0, 0, u""}, S::Impossible},
+        {Gender::Male, {u"", u"", u"", 1, 1, u""}, S::Impossible},    // every name has two morae
+        {Gender::None, {u"", u"", u"", 9, 0, u""}, S::Impossible},    // four syllables at most
+        {Gender::Male, {u"", u"", u"lq", 0, 0, u""}, S::Impossible},  // no reading has l
+        {Gender::Male, {u"ン", u"", u"", 0, 0, u""}, S::Ready},
+        {Gender::Female, {u"ッ", u"", u"", 0, 0, u""}, S::Impossible},      // ッ only in endings
+        {Gender::Female, {u"", u"ウ", u"", 0, 0, u""}, S::Impossible},      // no ending ends in ウ
+        {Gender::Male, {u"", u"", u"アアアア", 0, 3, u""}, S::Impossible},  // longer than asked
+        {Gender::Male, {u"", u"", u"", 7, 7, u""}, S::Ready},
+        {Gender::Male, {u"", u"", u"", 8, 0, u""}, S::Impossible},
     };
     for (const Case& c : cases) {
         const NameMatcher m(c.gender, c.pattern);
@@ -115,12 +126,17 @@ const struct PageCase {
     Gender gender;
     NamePattern pattern;
 } kPageCases[] = {
-    {Gender::Male, {u"サ", u"", u"", 0, 0}},      {Gender::Male, {u"", u"ン", u"", 3, 4}},
-    {Gender::Male, {u"", u"", u"ャ", 0, 0}},      {Gender::Male, {u"tsu", u"", u"", 0, 0}},
-    {Gender::Male, {u"", u"", u"kku", 0, 0}},     {Gender::Female, {u"", u"", u"", 6, 6}},
-    {Gender::Female, {u"shi", u"ra", u"", 0, 0}}, {Gender::Female, {u"", u"ン", u"", 0, 0}},
-    {Gender::None, {u"ヘ", u"", u"", 0, 0}},      {Gender::None, {u"", u"", u"n'y", 0, 0}},
-    {Gender::None, {u"キャ", u"", u"ュ", 4, 4}},
+    {Gender::Male, {u"サ", u"", u"", 0, 0, u""}},
+    {Gender::Male, {u"", u"ン", u"", 3, 4, u""}},
+    {Gender::Male, {u"", u"", u"ャ", 0, 0, u""}},
+    {Gender::Male, {u"tsu", u"", u"", 0, 0, u""}},
+    {Gender::Male, {u"", u"", u"kku", 0, 0, u""}},
+    {Gender::Female, {u"", u"", u"", 6, 6, u""}},
+    {Gender::Female, {u"shi", u"ra", u"", 0, 0, u""}},
+    {Gender::Female, {u"", u"ン", u"", 0, 0, u""}},
+    {Gender::None, {u"ヘ", u"", u"", 0, 0, u""}},
+    {Gender::None, {u"", u"", u"n'y", 0, 0, u""}},
+    {Gender::None, {u"キャ", u"", u"ュ", 4, 4, u""}},
 };
 
 TEST(NamePattern, PageMarksAgreeWithTheBuiltNames) {
@@ -153,8 +169,8 @@ std::optional<std::int32_t> ScanForPage(const NameMatcher& m, std::int32_t page,
 
 TEST(NamePattern, NextAndPreviousPageAsAPlainScanIncludingTheWrap) {
     // Rare enough that a search from just before the wrap crosses it.
-    const NameMatcher rare(Gender::Male, {u"クァクァ", u"", u"", 0, 0});
-    const NameMatcher common(Gender::Female, {u"", u"ス", u"", 0, 0});
+    const NameMatcher rare(Gender::Male, {u"クァクァ", u"", u"", 0, 0, u""});
+    const NameMatcher common(Gender::Female, {u"", u"ス", u"", 0, 0, u""});
     ASSERT_EQ(rare.status(), NameMatcher::Status::Ready);
     bool crossed = false;
     for (const NameMatcher* m : {&rare, &common}) {
@@ -168,10 +184,32 @@ TEST(NamePattern, NextAndPreviousPageAsAPlainScanIncludingTheWrap) {
         }
     }
     EXPECT_TRUE(crossed);
+
+    // Searched in small steps, each going on where the last stopped, the
+    // same page is found, and the pages counted add up to the distance.
+    for (const bool forward : {true, false}) {
+        const std::int32_t from = 2147483600;
+        const auto expected = rare.FindPage(from, forward);
+        ASSERT_TRUE(expected.has_value());
+        std::uint32_t at = static_cast<std::uint32_t>(from);
+        std::uint64_t total = 0;
+        std::optional<std::int32_t> found;
+        while (!found) {
+            const auto step = rare.FindPageWithin(static_cast<std::int32_t>(at), forward, 997);
+            total += step.searched;
+            found = step.found;
+            at = forward ? at + static_cast<std::uint32_t>(step.searched)
+                         : at - static_cast<std::uint32_t>(step.searched);
+        }
+        EXPECT_EQ(found, expected);
+        EXPECT_EQ(static_cast<std::int32_t>(at), *expected);
+        EXPECT_EQ(total, forward ? static_cast<std::uint32_t>(*expected) - 2147483600u
+                                 : 2147483600u - static_cast<std::uint32_t>(*expected));
+    }
 }
 
 TEST(NamePattern, StopsWhenAsked) {
-    const NameMatcher never(Gender::Male, {u"クァクァクァ", u"タイガー", u"", 0, 0});
+    const NameMatcher never(Gender::Male, {u"クァクァクァ", u"タイガー", u"", 0, 0, u""});
     std::atomic<bool> stop{true};
     EXPECT_EQ(never.FindPage(0, true, &stop), std::nullopt);
 }

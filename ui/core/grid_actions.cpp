@@ -39,6 +39,7 @@ bool CanRun(GridAction action, const GridState& state) {
         case GridAction::Copy:
         case GridAction::CopyWithReading:
         case GridAction::SelectAll:
+        case GridAction::Find:
             break;
     }
     return true;

@@ -29,6 +29,8 @@ void MainWindow::RunGridAction(GridAction action) {
         case GridAction::OpenShortlist:
             shortlist_.Open();
             break;
+        case GridAction::Find:
+            break;
     }
 }
 

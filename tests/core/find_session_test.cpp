@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: MIT
+// The find panel's state: questions answered at once, answers of old
+// questions dropped, marks that follow the page, and a search thread that
+// stops when told.
+#include "ui/core/find_session.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "engine/page.h"
+#include "engine/utf8.h"
+#include "ui/core/find_worker.h"
+
+namespace ludrin {
+namespace {
+
+TEST(FindSession, QuestionsThatNeedNoSearchAreAnsweredAtOnce) {
+    struct Case {
+        FindQuestion question;
+        Gender gender;
+        std::u16string_view status;
+        bool active;  // whether marks follow it
+    };
+    const Case cases[] = {
+        {{u"", FindKind::StartsWith}, Gender::Male, u"探す名前かモーラ数を入れてください", false},
+        {{u"", FindKind::Exactly}, Gender::Male, u"探す名前を入れてください", false},
+        {{u"サ1", FindKind::Contains}, Gender::Male, u"かなかローマ字で入れてください", false},
+        {{u"？", FindKind::Exactly}, Gender::Female, u"かなかローマ字で入れてください", false},
+        {{u"サ", FindKind::StartsWith, 5, 3},
+         Gender::Male,
+         u"モーラ数の範囲が正しくありません",
+         false},
+        {{u"", FindKind::StartsWith, 19, 20},
+         Gender::Female,
+         u"この条件に合う名前はありません",
+         true},
+        {{u"ヲ", FindKind::Contains}, Gender::None, u"この条件に合う名前はありません", true},
+        {{u"ヲヲ", FindKind::Exactly}, Gender::Male, u"全ページで 0 件", true},
+    };
+    for (const Case& c : cases) {
+        FindSession session;
+        EXPECT_FALSE(session.Ask(c.question, c.gender, 0, true).has_value());
+        EXPECT_EQ(session.Status(), c.status) << ToUtf8(c.question.text);
+        EXPECT_FALSE(session.Busy());
+        EXPECT_EQ(session.Active(), c.active) << ToUtf8(c.question.text);
+    }
+}
+
+TEST(FindSession, FoundPageIsShownAndItsMatchesMarked) {
+    FindSession session;
+    const FindQuestion question{u"sa", FindKind::StartsWith, 3, 3};
+    const auto job = session.Ask(question, Gender::Male, 2147483647, true);
+    ASSERT_TRUE(job.has_value());
+    EXPECT_TRUE(session.Busy());
+    EXPECT_EQ(session.Status(), u"探しています… 0%");
+
+    const FindOutcome outcome = RunFindJob(*job);
+    const NameMatcher matcher(Gender::Male, PatternOf(question));
+    ASSERT_EQ(outcome.page, matcher.FindPage(2147483647, true));
+    ASSERT_TRUE(session.Accept(outcome));
+    EXPECT_FALSE(session.Busy());
+    EXPECT_EQ(session.TakePageToShow(), outcome.page);
+    EXPECT_EQ(session.TakePageToShow(), std::nullopt);
+
+    // The marks are the cells whose built name matches, on any page shown,
+    // in the gender shown, until the find is cleared.
+    for (const ShownPage shown : {ShownPage{*outcome.page, Gender::Male},
+                                  ShownPage{12, Gender::Male}, ShownPage{12, Gender::Female}}) {
+        const PageNames names = BuildPage(shown.page, shown.gender);
+        const NameMatcher m(shown.gender, PatternOf(question));
+        const auto marks = session.MarksFor(shown);
+        int n = 0;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            EXPECT_EQ(marks[i], m.Matches(names[i].view())) << shown.page << " " << i;
+            n += marks[i];
+        }
+        EXPECT_EQ(session.Line(shown),
+                  n == 0 ? u"このページに一致はありません" : MatchCountText(n));
+    }
+    EXPECT_NE(session.MarksText({*outcome.page, Gender::Male}), u"このページに一致はありません");
+    session.Clear();
+    EXPECT_EQ(session.MarksFor({*outcome.page, Gender::Male}), (std::array<bool, 32>{}));
+    EXPECT_EQ(session.Line(ShownPage{*outcome.page, Gender::Male}), u"");
+}
+
+TEST(FindSession, AnswersToOldQuestionsAreDropped) {
+    FindSession session;
+    const auto first = session.Ask({u"サ", FindKind::StartsWith}, Gender::Male, 0, true);
+    const auto second = session.Ask({u"ン", FindKind::EndsWith}, Gender::Male, 0, false);
+    ASSERT_TRUE(first && second);
+    FindOutcome late;
+    late.generation = first->generation;
+    late.page = 5;
+    EXPECT_FALSE(session.Accept(late));
+    EXPECT_TRUE(session.Busy());
+
+    // Esc: what the stopped search still sends changes nothing.
+    EXPECT_TRUE(session.Stop());
+    EXPECT_FALSE(session.Stop());
+    EXPECT_EQ(session.Status(), u"中止しました");
+    FindOutcome stopped;
+    stopped.generation = second->generation;
+    stopped.page = 7;
+    EXPECT_FALSE(session.Accept(stopped));
+    EXPECT_EQ(session.TakePageToShow(), std::nullopt);
+    session.Progress(second->generation, std::uint64_t{1} << 31);
+    EXPECT_EQ(session.Status(), u"中止しました");
+
+    // Cleared while running: the same.
+    const auto third = session.Ask({u"サ", FindKind::StartsWith}, Gender::Male, 0, true);
+    session.Progress(third->generation, std::uint64_t{1} << 31);
+    EXPECT_EQ(session.Status(), u"探しています… 50%");
+    session.Clear();
+    late.generation = third->generation;
+    EXPECT_FALSE(session.Accept(late));
+    EXPECT_FALSE(session.Active());
+}
+
+TEST(FindSession, AWholeNameIsCountedAndItsNearestAddressesListed) {
+    FindSession session;
+    const PageNames names = BuildPage(-2147483647 - 1, Gender::Female);
+    const std::u16string name(names[9].view());
+    const auto job =
+        session.Ask({name, FindKind::Exactly, 4, 4}, Gender::Female, -2147483647 - 1, true);
+    ASSERT_TRUE(job.has_value());
+    EXPECT_EQ(session.Status(), u"数えています…");
+    ASSERT_TRUE(session.Accept(RunFindJob(*job)));
+    const NameLocator locator(Gender::Female, name);
+    ASSERT_EQ(session.Count(), locator.Count());
+    EXPECT_EQ(session.Status(), u"全ページで " + GroupedNumber(locator.Count()) + u" 件");
+
+    // In page order, the page asked from (its cell B3) first after it,
+    // each address giving the name again.
+    const auto& list = session.Addresses();
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(session.AddressText(list.front()), u"-2147483648:B3");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(BuildPage(list[i].page, Gender::Female)[list[i].Index()].view(), name);
+        if (i > 0) {
+            EXPECT_TRUE(list[i - 1].page < list[i].page || (list[i - 1].page == list[i].page &&
+                                                            list[i - 1].Index() < list[i].Index()));
+        }
+    }
+    const auto marks = session.MarksFor({-2147483647 - 1, Gender::Female});
+    EXPECT_TRUE(marks[9]);
+}
+
+TEST(FindSession, NumbersAndProgressRead) {
+    EXPECT_EQ(GroupedNumber(0), u"0");
+    EXPECT_EQ(GroupedNumber(999), u"999");
+    EXPECT_EQ(GroupedNumber(5385646), u"5,385,646");
+    EXPECT_EQ(SearchedText(kAllPages), u"探しています… 100%");
+    EXPECT_EQ(SearchedText(kAllPages / 4), u"探しています… 25%");
+    for (const FindKindDesc& d : kFindKinds) EXPECT_EQ(FindKindFromName(d.name), d.kind);
+    EXPECT_EQ(FindKindFromName("exactly"), std::nullopt);
+}
+
+TEST(FindWorker, StopsALongSearchAndDeliversOnlyWhileItLives) {
+    // Passes every quick refusal but no page holds it: a search of all pages.
+    const FindQuestion never{u"クァクァクァタイガー", FindKind::StartsWith, 0, 0};
+    FindSession session;
+    const auto job = session.Ask(never, Gender::Male, 0, true);
+    ASSERT_TRUE(job.has_value());
+
+    std::mutex mutex;
+    std::condition_variable delivered;
+    std::optional<FindOutcome> got;
+    {
+        FindWorker worker;
+        worker.Start(*job, [&](const FindOutcome& outcome) {
+            std::lock_guard lock(mutex);
+            got = outcome;
+            delivered.notify_all();
+        });
+        // Running, and counting the pages it has looked at.
+        while (worker.Searched() == 0) std::this_thread::yield();
+        worker.Stop();
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(
+            delivered.wait_for(lock, std::chrono::seconds(20), [&] { return got.has_value(); }));
+    }
+    EXPECT_TRUE(got->stopped);
+    EXPECT_FALSE(got->page.has_value());
+    EXPECT_TRUE(session.Stop());
+    EXPECT_FALSE(session.Accept(*got));
+
+    // A worker destroyed mid-search waits for its thread: nothing is
+    // delivered afterwards.
+    int calls = 0;
+    {
+        FindWorker worker;
+        worker.Start(*job, [&](const FindOutcome&) { ++calls; });
+        worker.Start(*job, [&](const FindOutcome&) { ++calls; });
+    }
+    const int atEnd = calls;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(calls, atEnd);
+    EXPECT_LE(calls, 2);
+}
+
+}  // namespace
+}  // namespace ludrin

@@ -1,0 +1,269 @@
+// SPDX-License-Identifier: MIT
+#include "ui/core/find_session.h"
+
+#include <algorithm>
+
+namespace ludrin {
+
+const std::array<FindKindDesc, 4> kFindKinds = {{
+    {FindKind::StartsWith, u"前方一致", "starts"},
+    {FindKind::EndsWith, u"後方一致", "ends"},
+    {FindKind::Contains, u"含む", "contains"},
+    {FindKind::Exactly, u"完全一致", "exact"},
+}};
+
+const FindKindDesc& DescOf(FindKind kind) {
+    for (const FindKindDesc& d : kFindKinds) {
+        if (d.kind == kind) return d;
+    }
+    return kFindKinds[0];
+}
+
+std::optional<FindKind> FindKindFromName(std::string_view name) {
+    for (const FindKindDesc& d : kFindKinds) {
+        if (d.name == name) return d.kind;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// Japanese for why a question needs no search.
+constexpr std::u16string_view kAskEmpty = u"探す名前かモーラ数を入れてください";
+constexpr std::u16string_view kAskEmptyName = u"探す名前を入れてください";
+constexpr std::u16string_view kBadText = u"かなかローマ字で入れてください";
+constexpr std::u16string_view kBadMorae = u"モーラ数の範囲が正しくありません";
+constexpr std::u16string_view kImpossible = u"この条件に合う名前はありません";
+constexpr std::u16string_view kSearching = u"探しています… ";
+constexpr std::u16string_view kCounting = u"数えています…";
+constexpr std::u16string_view kNoPage = u"一致するページはありません";
+constexpr std::u16string_view kStopped = u"中止しました";
+constexpr std::u16string_view kNoMatchHere = u"このページに一致はありません";
+
+std::u16string Widen(std::string_view ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
+}
+
+}  // namespace
+
+NamePattern PatternOf(const FindQuestion& question) {
+    NamePattern pattern;
+    switch (question.kind) {
+        case FindKind::StartsWith:
+            pattern.startsWith = question.text;
+            break;
+        case FindKind::EndsWith:
+            pattern.endsWith = question.text;
+            break;
+        case FindKind::Contains:
+            pattern.contains = question.text;
+            break;
+        case FindKind::Exactly:
+            // A whole name has one length: the range does not apply.
+            pattern.exactly = question.text;
+            return pattern;
+    }
+    pattern.moraeMin = question.moraeMin;
+    pattern.moraeMax = question.moraeMax;
+    return pattern;
+}
+
+FindOutcome RunFindJob(const FindJob& job, const std::atomic<bool>* stop,
+                       std::atomic<std::uint64_t>* searched) {
+    FindOutcome outcome;
+    outcome.generation = job.generation;
+    auto stopped = [stop] { return stop != nullptr && stop->load(std::memory_order_relaxed); };
+    if (job.type == FindJob::Type::Where) {
+        const NameLocator locator(job.gender, job.question.text);
+        if (locator.error().empty() && locator.possible()) {
+            outcome.nearest = locator.Nearest(job.from, kNearestAddresses, stop);
+        }
+        outcome.stopped = stopped();
+        return outcome;
+    }
+    const NameMatcher matcher(job.gender, PatternOf(job.question));
+    // In steps, so the progress shown moves while a rare pattern is sought.
+    constexpr std::uint64_t kStep = std::uint64_t{1} << 20;
+    std::int32_t from = job.from;
+    std::uint64_t done = 0;
+    while (done < kAllPages) {
+        const auto step = matcher.FindPageWithin(from, job.forward, kStep, stop);
+        done += step.searched;
+        if (searched != nullptr) searched->store(done, std::memory_order_relaxed);
+        if (step.found) {
+            outcome.page = step.found;
+            return outcome;
+        }
+        if (stopped()) {
+            outcome.stopped = true;
+            return outcome;
+        }
+        const auto moved = static_cast<std::uint32_t>(step.searched);
+        from = static_cast<std::int32_t>(job.forward ? static_cast<std::uint32_t>(from) + moved
+                                                     : static_cast<std::uint32_t>(from) - moved);
+    }
+    return outcome;
+}
+
+std::u16string GroupedNumber(std::uint64_t n) {
+    std::string digits = std::to_string(n);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
+        digits.insert(static_cast<std::size_t>(i), ",");
+    }
+    return Widen(digits);
+}
+
+std::u16string SearchedText(std::uint64_t searched) {
+    const std::uint64_t percent = std::min<std::uint64_t>(searched * 100 / kAllPages, 100);
+    return std::u16string(kSearching) + Widen(std::to_string(percent)) + u"%";
+}
+
+std::u16string MatchCountText(int matches) {
+    return Widen(std::to_string(matches)) + u" 件一致";
+}
+
+std::optional<FindJob> FindSession::Ask(const FindQuestion& question, Gender gender,
+                                        std::int32_t shown, bool forward) {
+    ++generation_;
+    running_ = 0;
+    pageToShow_.reset();
+    count_.reset();
+    addresses_.clear();
+    asked_ = question;
+    matcher_.reset();
+    FindJob job;
+    job.generation = generation_;
+    job.gender = gender;
+    job.question = question;
+    job.from = shown;
+    job.forward = forward;
+    job.type = question.kind == FindKind::Exactly ? FindJob::Type::Where : FindJob::Type::Page;
+    type_ = job.type;
+
+    auto answered = [&](std::u16string_view why) -> std::optional<FindJob> {
+        status_ = why;
+        return std::nullopt;
+    };
+    if (job.type == FindJob::Type::Where) {
+        if (question.text.empty()) {
+            asked_.reset();
+            return answered(kAskEmptyName);
+        }
+        const NameLocator locator(gender, question.text);
+        if (!locator.error().empty()) {
+            asked_.reset();
+            return answered(kBadText);
+        }
+        if (!locator.possible()) {
+            count_ = 0;
+            return answered(u"全ページで 0 件");
+        }
+    } else {
+        const NameMatcher& matcher = *MatcherFor(gender);
+        switch (matcher.status()) {
+            case NameMatcher::Status::Ready:
+                break;
+            case NameMatcher::Status::Empty:
+                asked_.reset();
+                return answered(kAskEmpty);
+            case NameMatcher::Status::BadText: {
+                const bool badRange =
+                    question.moraeMin < 0 || question.moraeMax < 0 ||
+                    (question.moraeMax != 0 && question.moraeMin > question.moraeMax);
+                asked_.reset();
+                return answered(badRange ? kBadMorae : kBadText);
+            }
+            case NameMatcher::Status::Impossible:
+                return answered(kImpossible);
+        }
+    }
+    running_ = generation_;
+    status_ = job.type == FindJob::Type::Where ? std::u16string(kCounting) : SearchedText(0);
+    return job;
+}
+
+bool FindSession::Accept(const FindOutcome& outcome) {
+    if (outcome.generation != running_ || running_ == 0) return false;
+    running_ = 0;
+    if (outcome.stopped) {
+        status_ = kStopped;
+        return true;
+    }
+    if (type_ == FindJob::Type::Where) {
+        count_ = outcome.nearest.count;
+        addresses_ = outcome.nearest.before;
+        addresses_.insert(addresses_.end(), outcome.nearest.after.begin(),
+                          outcome.nearest.after.end());
+        status_ = u"全ページで " + GroupedNumber(outcome.nearest.count) + u" 件";
+        return true;
+    }
+    if (!outcome.page) {
+        status_ = kNoPage;
+        return true;
+    }
+    pageToShow_ = outcome.page;
+    status_.clear();
+    return true;
+}
+
+void FindSession::Progress(std::uint64_t generation, std::uint64_t searched) {
+    if (generation != running_ || running_ == 0 || type_ != FindJob::Type::Page) return;
+    status_ = SearchedText(searched);
+}
+
+bool FindSession::Stop() {
+    if (running_ == 0) return false;
+    running_ = 0;
+    ++generation_;
+    status_ = kStopped;
+    return true;
+}
+
+void FindSession::Clear() {
+    ++generation_;
+    running_ = 0;
+    asked_.reset();
+    matcher_.reset();
+    pageToShow_.reset();
+    count_.reset();
+    addresses_.clear();
+    status_.clear();
+}
+
+std::optional<std::int32_t> FindSession::TakePageToShow() {
+    auto page = pageToShow_;
+    pageToShow_.reset();
+    return page;
+}
+
+const NameMatcher* FindSession::MatcherFor(Gender gender) const {
+    if (!asked_) return nullptr;
+    if (!matcher_ || matcher_->gender() != gender) matcher_.emplace(gender, PatternOf(*asked_));
+    return &*matcher_;
+}
+
+std::array<bool, kNamesPerPage> FindSession::MarksFor(const ShownPage& shown) const {
+    const NameMatcher* matcher = MatcherFor(shown.gender);
+    if (matcher == nullptr) return {};
+    return matcher->MatchPage(shown.page);
+}
+
+std::u16string FindSession::MarksText(const ShownPage& shown) const {
+    if (!asked_) return {};
+    const auto marks = MarksFor(shown);
+    const int n = static_cast<int>(std::count(marks.begin(), marks.end(), true));
+    return n == 0 ? std::u16string(kNoMatchHere) : MatchCountText(n);
+}
+
+std::u16string FindSession::Line(const std::optional<ShownPage>& shown) const {
+    if (Busy() || !shown) return status_;
+    const std::u16string marks = MarksText(*shown);
+    if (status_.empty() || marks.empty()) return status_ + marks;
+    return status_ + u" \u2014 " + marks;
+}
+
+std::u16string FindSession::AddressText(const CellAddress& address) {
+    return Widen(FormatCellAddress(address));
+}
+
+}  // namespace ludrin

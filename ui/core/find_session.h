@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: MIT
+// The find panel, written once: its texts and keys, the question it asks,
+// the answers it takes from a search running off the window's thread (old
+// ones dropped), and the marks it puts on whatever page the grid shows.
+// Pages are never changed by a find; it only moves through them.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/cell_address.h"
+#include "engine/name_pattern.h"
+#include "engine/name_search.h"
+#include "ui/core/page_commands.h"
+
+namespace ludrin {
+
+// The kinds of match, in the panel's order.
+enum class FindKind { StartsWith, EndsWith, Contains, Exactly };
+
+struct FindKindDesc {
+    FindKind kind;
+    std::u16string_view text;  // the panel's choice: "前方一致"
+    std::string_view name;     // in links and the web page: "starts"
+};
+extern const std::array<FindKindDesc, 4> kFindKinds;
+const FindKindDesc& DescOf(FindKind kind);
+std::optional<FindKind> FindKindFromName(std::string_view name);
+
+// The panel's own texts, the same in every window.
+namespace find_text {
+inline constexpr std::u16string_view kTitle = u"検索";
+inline constexpr std::u16string_view kTextLabel = u"名前(&N):";
+inline constexpr std::u16string_view kKindLabel = u"一致:";
+inline constexpr std::u16string_view kMoraeLabel = u"モーラ数(&M):";
+inline constexpr std::u16string_view kMoraeTo = u"〜";
+inline constexpr std::u16string_view kMoraeAny = u"指定なし";  // a bound of 0
+inline constexpr std::u16string_view kPrevious = u"前のページ(&P)";
+inline constexpr std::u16string_view kNext = u"次のページ(&X)";
+inline constexpr std::u16string_view kWhere = u"すべてのページで探す(&S)";
+inline constexpr std::u16string_view kClear = u"消去(&E)";
+inline constexpr std::u16string_view kClose = u"閉じる";
+inline constexpr std::u16string_view kAddressesLabel = u"近いアドレス(&A):";
+inline constexpr std::u16string_view kTextHint = u"カタカナ・ひらがな、またはローマ字 (例: サ, Sa)";
+}  // namespace find_text
+
+// The keys, the same in every window: Ctrl+F opens the panel (also on the
+// grid's menu), Enter (or F3) runs the next page with a match, or the count
+// for 完全一致, Shift+Enter (or Shift+F3) the previous; Esc stops a search
+// that runs and otherwise closes the panel. The marks stay until 消去.
+inline constexpr char kFindKeyLetter = 'F';
+
+// Largest morae bound the panel offers.
+inline constexpr int kFindMoraeLimit = 20;
+
+struct FindQuestion {
+    std::u16string text;
+    FindKind kind = FindKind::StartsWith;
+    int moraeMin = 0;  // 0: no bound
+    int moraeMax = 0;
+    bool operator==(const FindQuestion&) const = default;
+};
+
+NamePattern PatternOf(const FindQuestion& question);
+
+// What a worker runs, stamped with the question it answers.
+struct FindJob {
+    enum class Type { Page, Where };
+    std::uint64_t generation = 0;
+    Type type = Type::Page;
+    Gender gender = Gender::Male;
+    FindQuestion question;
+    std::int32_t from = 0;  // the page shown when asked
+    bool forward = true;    // Page only
+};
+
+// How many addresses the panel lists on each side of the page shown.
+inline constexpr std::size_t kNearestAddresses = 10;
+
+struct FindOutcome {
+    std::uint64_t generation = 0;
+    bool stopped = false;
+    std::optional<std::int32_t> page;  // Page: the page found, if any
+    NearestAddresses nearest;          // Where
+};
+
+// Runs a job to its end, or until `stop` is set; `searched` (if given) counts
+// the pages looked at so far, for the progress shown. Safe on any thread.
+FindOutcome RunFindJob(const FindJob& job, const std::atomic<bool>* stop = nullptr,
+                       std::atomic<std::uint64_t>* searched = nullptr);
+
+// "12%": how far a search through every page has come.
+std::u16string SearchedText(std::uint64_t searched);
+// "3 件一致"
+std::u16string MatchCountText(int matches);
+// "1,234"
+std::u16string GroupedNumber(std::uint64_t n);
+
+// The panel's state on the window's thread.
+class FindSession {
+  public:
+    // Asks a question of the page shown (`shown` in `gender`). Returns the job
+    // to hand to a worker, or nothing when the answer is known at once (an
+    // empty or impossible question: Status() says why). The marks follow the
+    // new question at once; any job before it is now stale.
+    std::optional<FindJob> Ask(const FindQuestion& question, Gender gender, std::int32_t shown,
+                               bool forward);
+
+    // A worker's answer. False when it answers an older question (or one
+    // stopped or cleared since): it is dropped and nothing changes.
+    bool Accept(const FindOutcome& outcome);
+    // How far the running job has come.
+    void Progress(std::uint64_t generation, std::uint64_t searched);
+
+    // Esc: the running job's answer will be dropped. False when none ran.
+    bool Stop();
+    // 消去: no marks, no count, no list.
+    void Clear();
+
+    bool Busy() const { return running_ != 0; }
+    std::uint64_t Running() const { return running_; }
+
+    // The page an accepted answer asks the window to show, once.
+    std::optional<std::int32_t> TakePageToShow();
+
+    // The cells of a page that match the question, row by row; none when
+    // nothing is asked.
+    std::array<bool, kNamesPerPage> MarksFor(const ShownPage& shown) const;
+    // "3 件一致" for those marks, or empty when nothing is asked.
+    std::u16string MarksText(const ShownPage& shown) const;
+
+    // The last answer's word ("全ページで 12 件", "中止しました"), if any.
+    const std::u16string& Status() const { return status_; }
+    // The line under the panel's buttons, also told to a screen reader: the
+    // status and, unless a search runs, the marks of the page shown.
+    std::u16string Line(const std::optional<ShownPage>& shown) const;
+    bool Active() const { return asked_.has_value(); }
+    const std::optional<FindQuestion>& Question() const { return asked_; }
+
+    // 完全一致: the count over all pages and the nearest addresses, in page
+    // order, as the list shows them ("12:B3").
+    std::optional<std::uint64_t> Count() const { return count_; }
+    const std::vector<CellAddress>& Addresses() const { return addresses_; }
+    static std::u16string AddressText(const CellAddress& address);
+
+  private:
+    const NameMatcher* MatcherFor(Gender gender) const;
+
+    std::uint64_t generation_ = 0;
+    std::uint64_t running_ = 0;
+    std::optional<FindQuestion> asked_;
+    FindJob::Type type_ = FindJob::Type::Page;
+    mutable std::optional<NameMatcher> matcher_;  // for the last gender asked of it
+    std::u16string status_;
+    std::optional<std::int32_t> pageToShow_;
+    std::optional<std::uint64_t> count_;
+    std::vector<CellAddress> addresses_;
+};
+
+}  // namespace ludrin

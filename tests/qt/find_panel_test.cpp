@@ -274,7 +274,7 @@ class FindPanelTest : public QObject {
               button(Button::Close), Addresses()}},
             {FindKind::EndsWith,
              {KindRadio(FindKind::EndsWith), MoraeFrom(), MoraeTo(), button(Button::Previous),
-              button(Button::Next), button(Button::Clear), button(Button::Close), Addresses()}},
+              button(Button::Next), button(Button::Clear), button(Button::Close)}},
         };
         for (const Step& step : steps) {
             QTest::mouseClick(KindRadio(step.kind), Qt::LeftButton);
@@ -284,6 +284,7 @@ class FindPanelTest : public QObject {
                 QCOMPARE(w->isEnabled(), !whole);
             }
             QCOMPARE(button(Button::Where)->isEnabled(), whole);
+            QCOMPARE(Addresses()->isEnabled(), whole);
             // Enter's button is drawn as the default.
             QVERIFY(Panel()->ButtonOf(whole ? Button::Where : Button::Next)->isDefault());
 

@@ -131,7 +131,8 @@ FindPanel::FindPanel(PageCommands& commands, NameGrid& grid, QWidget* mainWindow
     addresses_ = new QListWidget(this);
     addresses_->setObjectName(kFindAddressesName);
     addresses_->setMinimumHeight(6 * fontMetrics().height());
-    auto* addressesLabel = new QLabel(ToQString(find_text::kAddressesLabel), this);
+    addressesLabel_ = new QLabel(ToQString(find_text::kAddressesLabel), this);
+    QLabel* addressesLabel = addressesLabel_;
     addressesLabel->setBuddy(addresses_);
     connect(addresses_, &QListWidget::activated, this,
             [this](const QModelIndex& index) { ShowAddress(index.row()); });
@@ -174,7 +175,9 @@ void FindPanel::Open() {
         if (!property("placed").toBool()) {
             setProperty("placed", true);
             const QWidget* main = parentWidget();
-            adjustSize();
+            // As short as its controls allow: the list shows a few addresses
+            // and grows with the panel.
+            resize(sizeHint().width(), minimumSizeHint().height());
             QPoint at = main->frameGeometry().topRight() + QPoint(8, 0);
             if (const QScreen* screen = main->screen()) {
                 const QRect room = screen->availableGeometry();
@@ -217,6 +220,9 @@ void FindPanel::KindChanged() {
     buttons_[Button::Next]->setEnabled(!whole);
     buttons_[Button::Where]->setEnabled(whole);
     buttons_[whole ? Button::Where : Button::Next]->setDefault(true);
+    // The list holds the addresses of a whole name only.
+    addresses_->setEnabled(whole);
+    addressesLabel_->setEnabled(whole);
 }
 
 void FindPanel::Find(bool forward) {

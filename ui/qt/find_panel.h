@@ -95,6 +95,7 @@ class FindPanel : public QDialog {
     std::map<Button, QPushButton*> buttons_;
     QLabel* status_ = nullptr;
     QListWidget* addresses_ = nullptr;
+    QLabel* addressesLabel_ = nullptr;
     QTimer* progress_ = nullptr;
 };
 

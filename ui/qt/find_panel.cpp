@@ -336,10 +336,11 @@ void FindPanel::ShowMarks() {
 void FindPanel::ShowStatus() {
     const QString line = ToQString(session_.Line(commands_.Shown()));
     if (line == status_->text() && line == status_->accessibleName()) return;
-    status_->setText(line);
     // A screen reader reads the line as the label's name: setting it sends
-    // the NameChanged event that makes the reader say it.
+    // the NameChanged event that makes the reader say it. The name goes
+    // first, so the text that follows is not told a second time.
     status_->setAccessibleName(line);
+    status_->setText(line);
 }
 
 void FindPanel::ShowAddresses() {

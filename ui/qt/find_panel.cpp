@@ -172,8 +172,8 @@ FindPanel::FindPanel(PageCommands& commands, NameGrid& grid, QWidget* mainWindow
 void FindPanel::Open() {
     if (!isVisible()) {
         // Beside the main window the first time, so it covers no names.
-        if (!property("placed").toBool()) {
-            setProperty("placed", true);
+        if (!placed_) {
+            placed_ = true;
             const QWidget* main = parentWidget();
             // As short as its controls allow: the list shows a few addresses
             // and grows with the panel.

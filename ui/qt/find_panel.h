@@ -87,6 +87,7 @@ class FindPanel : public QDialog {
     FindSession session_;
     FindWorker worker_;
     Gender askedGender_ = Gender::Male;  // the gender the standing question was asked in
+    bool placed_ = false;                // put beside the main window once
 
     QLineEdit* text_ = nullptr;
     std::map<FindKind, QRadioButton*> kinds_;

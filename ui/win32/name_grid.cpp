@@ -20,10 +20,12 @@ struct Cell {
 struct GridState {
     NameGridLayout layout{};
     std::vector<std::wstring> cells;
-    Cell current;  // the cell last placed without Shift
-    Cell extent;   // the other corner of the selection
+    std::vector<bool> marks;  // cells matching a find
+    Cell current;             // the cell last placed without Shift
+    Cell extent;              // the other corner of the selection
     bool dragging = false;
     HFONT font = nullptr;
+    HFONT bold = nullptr;  // the font in bold, for marked cells; the grid's own
 
     std::wstring& At(int column, int row) { return cells[row * layout.columns + column]; }
     bool Contains(int column, int row) const {
@@ -95,22 +97,48 @@ bool CopyToClipboard(HWND hwnd, const std::wstring& text) {
     return taken;
 }
 
+// `a` with a quarter of `b` in it: a tint that keeps the text readable on
+// light and dark (high-contrast) backgrounds alike.
+COLORREF Tint(COLORREF a, COLORREF b) {
+    const auto mix = [](int x, int y) { return (3 * x + y + 2) / 4; };
+    return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)),
+               mix(GetBValue(a), GetBValue(b)));
+}
+
+void SetFont(GridState& s, HFONT font) {
+    s.font = font;
+    if (s.bold) DeleteObject(s.bold);
+    s.bold = nullptr;
+    LOGFONTW bold{};
+    if (font && GetObjectW(font, sizeof bold, &bold)) {
+        bold.lfWeight = FW_BOLD;
+        s.bold = CreateFontIndirectW(&bold);
+    }
+}
+
 // Draws the part `area` of the client area.
 void PaintTo(HWND hwnd, GridState& s, HDC dc, const RECT& area) {
     FillRect(dc, &area, GetSysColorBrush(COLOR_WINDOW));
 
     const bool focused = GetFocus() == hwnd;
-    HGDIOBJ oldFont = SelectObject(dc, s.font ? s.font : GetStockObject(DEFAULT_GUI_FONT));
+    HFONT regular = s.font ? s.font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ oldFont = SelectObject(dc, regular);
     SetBkMode(dc, OPAQUE);
     HBRUSH line = GetSysColorBrush(COLOR_BTNFACE);
+    const COLORREF marked = Tint(GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_HIGHLIGHT));
     for (int row = 0; row < s.layout.rows; ++row) {
         for (int column = 0; column < s.layout.columns; ++column) {
             const RECT cell = s.CellRect(column, row);
             RECT visible;
             if (IntersectRect(&visible, &cell, &area)) {
                 const bool selected = s.Selected(column, row);
-                SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+                const bool mark = s.marks[row * s.layout.columns + column];
+                SetBkColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHT)
+                               : mark   ? marked
+                                        : GetSysColor(COLOR_WINDOW));
                 SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+                // Bold as well as the tint, so a mark needs no colour to be seen.
+                SelectObject(dc, mark && s.bold ? s.bold : regular);
                 const std::wstring& text = s.At(column, row);
                 ExtTextOutW(dc, cell.left + s.layout.textInset, cell.top + s.layout.textInset,
                             ETO_OPAQUE | ETO_CLIPPED, &cell, text.c_str(),
@@ -221,7 +249,7 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridSta
         case WM_ERASEBKGND:
             return 1;  // WM_PAINT covers every pixel
         case WM_SETFONT:
-            s.font = reinterpret_cast<HFONT>(wParam);
+            SetFont(s, reinterpret_cast<HFONT>(wParam));
             if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
         case WM_GETFONT:
@@ -294,6 +322,23 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridSta
             InvalidateRect(hwnd, &cell, FALSE);
             return TRUE;
         }
+        case NGM_SETMARK: {
+            const int column = LOWORD(wParam);
+            const int row = HIWORD(wParam);
+            if (!s.Contains(column, row)) return FALSE;
+            const std::size_t i = static_cast<std::size_t>(row * s.layout.columns + column);
+            if (s.marks[i] != (lParam != 0)) {
+                s.marks[i] = lParam != 0;
+                const RECT cell = s.CellRect(column, row);
+                InvalidateRect(hwnd, &cell, FALSE);
+            }
+            return TRUE;
+        }
+        case NGM_GETMARK: {
+            const int column = LOWORD(wParam);
+            const int row = HIWORD(wParam);
+            return s.Contains(column, row) && s.marks[row * s.layout.columns + column];
+        }
         case NGM_GETCELL: {
             const int column = LOWORD(wParam);
             const int row = HIWORD(wParam);
@@ -338,6 +383,7 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         try {
             state->layout = *layout;
             state->cells.resize(static_cast<std::size_t>(layout->columns * layout->rows));
+            state->marks.resize(state->cells.size());
         } catch (...) {
             delete state;
             return FALSE;
@@ -348,6 +394,7 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     GridState* state = StateOf(hwnd);
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        if (state && state->bold) DeleteObject(state->bold);
         delete state;
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }

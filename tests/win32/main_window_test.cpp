@@ -980,6 +980,40 @@ TEST_F(Window, GridDrawsTextInsetAndClippedWithLinesAndTheCurrentCellSelected) {
     EXPECT_TRUE(picture.All(4 * w, 0, client.right, client.bottom, window));
 }
 
+// A cell marked by a find: tinted, and its text in bold, so the mark shows
+// without its colour too.
+TEST_F(Window, GridDrawsMarkedCellsTintedAndBold) {
+    HWND grid = Grid();
+    const wchar_t* name = L"\u30B5\u30E6\u30E2\u30BD\u30F3";
+    for (const int column : {1, 2}) {
+        SendMessageW(grid, NGM_SETCELL, MAKEWPARAM(column, 2), reinterpret_cast<LPARAM>(name));
+    }
+    EXPECT_TRUE(SendMessageW(grid, NGM_SETMARK, MAKEWPARAM(2, 2), TRUE));
+    EXPECT_FALSE(SendMessageW(grid, NGM_SETMARK, MAKEWPARAM(4, 0), TRUE));  // outside
+    EXPECT_TRUE(SendMessageW(grid, NGM_GETMARK, MAKEWPARAM(2, 2), 0));
+    EXPECT_FALSE(SendMessageW(grid, NGM_GETMARK, MAKEWPARAM(1, 2), 0));
+    SetFocus(PageBox());
+    GridPicture picture(grid);
+    const int w = TestDpi().Scale(kMainForm.grid.ColumnPitch());
+    const int h = TestDpi().Scale(kMainForm.grid.RowPitch());
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    const COLORREF tint = picture.At(2 * w, 2 * h);
+    EXPECT_NE(tint, window);
+    EXPECT_NE(tint, GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(picture.At(w, 2 * h), window);
+    // The same name, more ink in bold.
+    const auto ink = [&](int column, COLORREF background) {
+        int n = 0;
+        for (int y = 2 * h; y < 3 * h - 1; ++y) {
+            for (int x = column * w; x < (column + 1) * w - 1; ++x)
+                n += picture.At(x, y) != background;
+        }
+        return n;
+    };
+    EXPECT_GT(ink(1, window), 0);
+    EXPECT_GT(ink(2, tint), ink(1, window));
+}
+
 // --- Cell hints ----------------------------------------------------------------------------------
 
 std::wstring CellTip(HWND tip, HWND grid, int column, int row) {
@@ -1872,6 +1906,31 @@ TEST_F(Finding, PanelHasItsTextsInTabOrderAndEnablesByKind) {
         EXPECT_EQ(GetFocus(), Panel(*it)) << *it;
     }
     EXPECT_TRUE(IsWindowVisible(panel));
+}
+
+TEST_F(Finding, PanelIsLaidOutAgainOnAMonitorOfAnotherScale) {
+    FindPanel& panel = OpenPanel();
+    RECT client;
+    GetClientRect(panel.Hwnd(), &client);
+    const RECT text = RectIn(Panel(kFindTextId), panel.Hwnd());
+    const RECT list = RectIn(Panel(kFindAddressesId), panel.Hwnd());
+    for (const Dpi dpi : {OtherDpi(), TestDpi()}) {
+        SCOPED_TRACE(dpi.Value());
+        MoveToDpi(panel.Hwnd(), dpi,
+                  {dpi.Rescale(client.right, TestDpi()), dpi.Rescale(client.bottom, TestDpi())});
+        Pump();
+        EXPECT_EQ(panel.CurrentDpi(), dpi);
+        for (const auto& [id, was] : {std::pair{kFindTextId, text}, {kFindAddressesId, list}}) {
+            const RECT r = RectIn(Panel(id), panel.Hwnd());
+            EXPECT_NEAR(r.left, dpi.Rescale(was.left, TestDpi()), 1) << id;
+            EXPECT_NEAR(r.right, dpi.Rescale(was.right, TestDpi()), 1) << id;
+            EXPECT_NEAR(r.bottom, dpi.Rescale(was.bottom, TestDpi()), 1) << id;
+        }
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Panel(kFindNextId), WM_GETFONT, 0, 0)),
+                   sizeof font, &font);
+        EXPECT_EQ(font.lfHeight, -dpi.ScaleFont(kMainForm.fontPixelHeight));
+    }
 }
 
 TEST_F(Finding, EnterFindsTheNextPageWithAMatchAndMarksItShiftEnterGoesBack) {

@@ -25,7 +25,6 @@ struct GridState {
     Cell extent;              // the other corner of the selection
     bool dragging = false;
     HFONT font = nullptr;
-    HFONT bold = nullptr;  // the font in bold, for marked cells; the grid's own
 
     std::wstring& At(int column, int row) { return cells[row * layout.columns + column]; }
     bool Contains(int column, int row) const {
@@ -105,24 +104,12 @@ COLORREF Tint(COLORREF a, COLORREF b) {
                mix(GetBValue(a), GetBValue(b)));
 }
 
-void SetFont(GridState& s, HFONT font) {
-    s.font = font;
-    if (s.bold) DeleteObject(s.bold);
-    s.bold = nullptr;
-    LOGFONTW bold{};
-    if (font && GetObjectW(font, sizeof bold, &bold)) {
-        bold.lfWeight = FW_BOLD;
-        s.bold = CreateFontIndirectW(&bold);
-    }
-}
-
 // Draws the part `area` of the client area.
 void PaintTo(HWND hwnd, GridState& s, HDC dc, const RECT& area) {
     FillRect(dc, &area, GetSysColorBrush(COLOR_WINDOW));
 
     const bool focused = GetFocus() == hwnd;
-    HFONT regular = s.font ? s.font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    HGDIOBJ oldFont = SelectObject(dc, regular);
+    HGDIOBJ oldFont = SelectObject(dc, s.font ? s.font : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, OPAQUE);
     HBRUSH line = GetSysColorBrush(COLOR_BTNFACE);
     const COLORREF marked = Tint(GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_HIGHLIGHT));
@@ -137,12 +124,20 @@ void PaintTo(HWND hwnd, GridState& s, HDC dc, const RECT& area) {
                                : mark   ? marked
                                         : GetSysColor(COLOR_WINDOW));
                 SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-                // Bold as well as the tint, so a mark needs no colour to be seen.
-                SelectObject(dc, mark && s.bold ? s.bold : regular);
                 const std::wstring& text = s.At(column, row);
-                ExtTextOutW(dc, cell.left + s.layout.textInset, cell.top + s.layout.textInset,
-                            ETO_OPAQUE | ETO_CLIPPED, &cell, text.c_str(),
+                const int x = cell.left + s.layout.textInset, y = cell.top + s.layout.textInset;
+                ExtTextOutW(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, &cell, text.c_str(),
                             static_cast<UINT>(text.size()), nullptr);
+                if (mark) {
+                    // Bold as well as the tint, so a mark needs no colour to be
+                    // seen: the text again, a little to the right. (A bold
+                    // font would lose the Japanese glyphs where they come
+                    // from a linked font.)
+                    SetBkMode(dc, TRANSPARENT);
+                    ExtTextOutW(dc, x + std::max(1, s.layout.textInset / 2), y, ETO_CLIPPED, &cell,
+                                text.c_str(), static_cast<UINT>(text.size()), nullptr);
+                    SetBkMode(dc, OPAQUE);
+                }
                 if (focused && column == s.current.column && row == s.current.row) {
                     DrawFocusRect(dc, &cell);
                 }
@@ -249,7 +244,7 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridSta
         case WM_ERASEBKGND:
             return 1;  // WM_PAINT covers every pixel
         case WM_SETFONT:
-            SetFont(s, reinterpret_cast<HFONT>(wParam));
+            s.font = reinterpret_cast<HFONT>(wParam);
             if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
         case WM_GETFONT:
@@ -394,7 +389,6 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     GridState* state = StateOf(hwnd);
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        if (state && state->bold) DeleteObject(state->bold);
         delete state;
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }

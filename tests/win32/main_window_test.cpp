@@ -2091,7 +2091,10 @@ INSTANTIATE_TEST_SUITE_P(Window, FindWhere, ::testing::Bool(),
 // 0 lies 36 474 559 pages on: the search shows how far it has come, leaves
 // the window working meanwhile, and Esc stops it; its late answer changes
 // nothing.
-TEST_F(Finding, ALongSearchShowsProgressLeavesTheWindowWorkingAndEscStopsIt) {
+class LongSearch : public Finding, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LongSearch, ShowsProgressLeavesTheWindowWorkingAndEscStopsIt) {
+    const bool inPanel = GetParam();
     Click(Role::ShowTypedPageButton);
     OpenPanel();
     SetFocus(Panel(kFindTextId));
@@ -2117,8 +2120,8 @@ TEST_F(Finding, ALongSearchShowsProgressLeavesTheWindowWorkingAndEscStopsIt) {
     EXPECT_EQ(Refills(), refills + 1);
     EXPECT_TRUE(Busy());
 
-    // Esc in the panel stops it and leaves the panel open.
-    SetFocus(Panel(kFindTextId));
+    // Esc stops it, in the panel or in the main window, and leaves the panel open.
+    SetFocus(inPanel ? Panel(kFindTextId) : PageBox());
     Key(VK_ESCAPE);
     EXPECT_FALSE(Busy());
     const std::wstring stopped = L"\u4E2D\u6B62\u3057\u307E\u3057\u305F";  // 中止しました
@@ -2131,10 +2134,15 @@ TEST_F(Finding, ALongSearchShowsProgressLeavesTheWindowWorkingAndEscStopsIt) {
     EXPECT_EQ(PageText(), L"1");
     EXPECT_EQ(Refills(), refills + 1);
     EXPECT_EQ(Status().substr(0, stopped.size()), stopped);
-    // A second Esc closes it.
+    // A second Esc closes the panel; the main window takes no notice of it.
     Key(VK_ESCAPE);
-    EXPECT_FALSE(IsWindowVisible(form->Find()->Hwnd()));
+    EXPECT_EQ(IsWindowVisible(form->Find()->Hwnd()) != 0, !inPanel);
 }
+
+INSTANTIATE_TEST_SUITE_P(Window, LongSearch, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "EscInThePanel" : "EscInTheMainWindow";
+                         });
 
 // A new question stops the one before: only the last one's answer counts.
 TEST_F(Finding, ANewQuestionReplacesARunningSearch) {

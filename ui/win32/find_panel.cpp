@@ -29,15 +29,17 @@ constexpr int kAddressColumnWidth = 90;
 constexpr int kDropDownHeight = 200;  // a morae box with its list open
 
 struct Place {
-    int id;  // 0 for the labels, which no code looks up
+    int id;
     int left, top, width, height;
 };
 
-constexpr int kLabelTextId = 1;  // the labels in front of the boxes they name
-constexpr int kLabelKindId = 2;
-constexpr int kLabelMoraeId = 3;
-constexpr int kLabelToId = 4;
-constexpr int kLabelAddressesId = 5;
+// The labels in front of the boxes they name; clear of IDOK and IDCANCEL,
+// which the dialog manager looks up.
+constexpr int kLabelTextId = 190;
+constexpr int kLabelKindId = 191;
+constexpr int kLabelMoraeId = 192;
+constexpr int kLabelToId = 193;
+constexpr int kLabelAddressesId = 194;
 
 // Creation order is the tab order; each label just before what it names, so
 // its access key reaches that control.

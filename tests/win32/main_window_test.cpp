@@ -1877,6 +1877,10 @@ TEST_F(Finding, PanelHasItsTextsInTabOrderAndEnablesByKind) {
         EXPECT_EQ(std::wstring(text), std::to_wstring(kFindMoraeLimit));
         EXPECT_EQ(SendMessageW(Panel(id), CB_GETCURSEL, 0, 0), 0);
     }
+    // The empty text box says what to type.
+    wchar_t cue[128] = {};
+    SendMessageW(Panel(kFindTextId), EM_GETCUEBANNER, reinterpret_cast<WPARAM>(cue), 128);
+    EXPECT_EQ(std::wstring(cue), W(find_text::kTextHint));
     // 前方一致 first and checked.
     EXPECT_EQ(SendMessageW(Panel(kFindKindFirstId), BM_GETCHECK, 0, 0), BST_CHECKED);
 
@@ -2080,6 +2084,12 @@ TEST_P(FindWhere, CountsAndListsTheAddressesAndShowsTheOneChosen) {
     Key('K', kControl);
     ASSERT_EQ(presenter->RowCount(), 1u);
     EXPECT_EQ(presenter->Entry(0).address, chosen);
+
+    // 消去: no list, no count, no mark.
+    Click(Panel(kFindClearId));
+    EXPECT_TRUE(ListItems(Panel(kFindAddressesId)).empty());
+    EXPECT_EQ(Status(), L"");
+    EXPECT_FALSE(SendMessageW(Grid(), NGM_GETMARK, MAKEWPARAM(chosen.column, chosen.row), 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, FindWhere, ::testing::Bool(),

@@ -55,7 +55,7 @@ TEST(FindSession, FoundPageIsShownAndItsMatchesMarked) {
     const auto job = session.Ask(question, Gender::Male, 2147483647, true);
     ASSERT_TRUE(job.has_value());
     EXPECT_TRUE(session.Busy());
-    EXPECT_EQ(session.Status(), u"探しています… 0%");
+    EXPECT_EQ(session.Status(), u"探しています… 0.0% (0 ページ)");
 
     const FindOutcome outcome = RunFindJob(*job);
     const NameMatcher matcher(Gender::Male, PatternOf(question));
@@ -112,7 +112,7 @@ TEST(FindSession, AnswersToOldQuestionsAreDropped) {
     // Cleared while running: the same.
     const auto third = session.Ask({u"サ", FindKind::StartsWith}, Gender::Male, 0, true);
     session.Progress(third->generation, std::uint64_t{1} << 31);
-    EXPECT_EQ(session.Status(), u"探しています… 50%");
+    EXPECT_EQ(session.Status(), u"探しています… 50.0% (2,147,483,648 ページ)");
     session.Clear();
     late.generation = third->generation;
     EXPECT_FALSE(session.Accept(late));
@@ -152,8 +152,9 @@ TEST(FindSession, NumbersAndProgressRead) {
     EXPECT_EQ(GroupedNumber(0), u"0");
     EXPECT_EQ(GroupedNumber(999), u"999");
     EXPECT_EQ(GroupedNumber(5385646), u"5,385,646");
-    EXPECT_EQ(SearchedText(kAllPages), u"探しています… 100%");
-    EXPECT_EQ(SearchedText(kAllPages / 4), u"探しています… 25%");
+    EXPECT_EQ(SearchedText(kAllPages), u"探しています… 100.0% (4,294,967,296 ページ)");
+    EXPECT_EQ(SearchedText(kAllPages / 4 + 4194304), u"探しています… 25.0% (1,077,936,128 ページ)");
+    EXPECT_EQ(SearchedText(4294968), u"探しています… 0.1% (4,294,968 ページ)");
     for (const FindKindDesc& d : kFindKinds) EXPECT_EQ(FindKindFromName(d.name), d.kind);
     EXPECT_EQ(FindKindFromName("exactly"), std::nullopt);
 }

@@ -456,11 +456,11 @@ class FindPanelTest : public QObject {
         QSignalSpy answers(Panel(), &FindPanel::answerArrived);
         QTest::keyClick(FindText(), Qt::Key_Return);
         QVERIFY(Panel()->Session().Busy());
-        const QString searching = Text(ludrin::SearchedText(0)).chopped(2);  // "探しています… "
+        const QString searching = QStringLiteral("探しています… ");
         QVERIFY(Status()->text().startsWith(searching));
 #if !defined(__SANITIZE_ADDRESS__)
-        // The progress moves. Its first step, 1%, is 43 million pages: seconds
-        // in an optimised build, far longer under the sanitizers.
+        // The progress moves: its pages are counted a million at a time, a
+        // moment in an optimised build, far longer under the sanitizers.
         QTRY_VERIFY_WITH_TIMEOUT(Status()->text() != Text(ludrin::SearchedText(0)),
                                  kSearchTimeoutMs);
         QVERIFY(Status()->text().startsWith(searching));

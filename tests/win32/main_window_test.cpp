@@ -1768,7 +1768,7 @@ class Finding : public Shortlisting {
     void ExpectMarks(const NameMatcher& matcher, std::int32_t page) {
         const auto expected = matcher.MatchPage(page);
         EXPECT_EQ(GridMarks(Grid()), expected) << page;
-        const std::wstring suffix = W(kMarkedSuffix);
+        const std::wstring suffix = W(find_text::kMarkedCell);
         for (int i = 0; i < kNamesPerPage; ++i) {
             const std::wstring tip =
                 CellTip(form->CellTooltip(), Grid(), i % kPageColumns, i / kPageColumns);
@@ -2001,7 +2001,7 @@ TEST_F(Finding, MarksFollowEveryPageUntilClearedAndClosingKeepsThem) {
     EXPECT_EQ(Status(), L"");
     Click(Role::NextPageButton);
     EXPECT_EQ(Count(GridMarks(Grid())), 0);
-    EXPECT_EQ(CellTip(form->CellTooltip(), Grid(), 0, 0).find(W(kMarkedSuffix)),
+    EXPECT_EQ(CellTip(form->CellTooltip(), Grid(), 0, 0).find(W(find_text::kMarkedCell)),
               std::wstring::npos);
 }
 
@@ -2097,10 +2097,10 @@ INSTANTIATE_TEST_SUITE_P(Window, FindWhere, ::testing::Bool(),
                              return info.param ? "ByEnter" : "ByDoubleClick";
                          });
 
-// A pattern that passes every quick refusal and whose first match from page
-// 0 lies 36 474 559 pages on: the search shows how far it has come, leaves
-// the window working meanwhile, and Esc stops it; its late answer changes
-// nothing.
+// A pattern that passes every quick refusal and that no page holds (a man's
+// name has at most three syllables before its ending, none with クァ): the
+// search shows how far it has come, leaves the window working meanwhile, and
+// Esc stops it; its late answer changes nothing.
 class LongSearch : public Finding, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(LongSearch, ShowsProgressLeavesTheWindowWorkingAndEscStopsIt) {
@@ -2108,20 +2108,19 @@ TEST_P(LongSearch, ShowsProgressLeavesTheWindowWorkingAndEscStopsIt) {
     Click(Role::ShowTypedPageButton);
     OpenPanel();
     SetFocus(Panel(kFindTextId));
-    Type(L"\u30AF\u30A1\u30AF\u30A1\u30AF\u30A1\u30BF\u30A4\u30AC\u30FC");
+    Type(L"\u30AF\u30A1\u30AF\u30A1\u30AF\u30A1\u30AF\u30A1");  // クァクァクァクァ
     Key(VK_RETURN);
     ASSERT_TRUE(Busy());
     const std::wstring searching = L"\u63A2\u3057\u3066\u3044\u307E\u3059\u2026 ";  // 探しています…
-    EXPECT_EQ(Status(), searching + L"0%");
-    // Its progress polled while the window goes on: still searching (its
-    // nearest match, if any, lies tens of millions of pages away).
+    EXPECT_EQ(Status().rfind(searching, 0), 0u);
+    // Its progress polled while the window goes on: still searching.
     for (int i = 0; i < 30; ++i) {
         Sleep(10);
         Pump();
     }
     ASSERT_TRUE(Busy());
     EXPECT_EQ(Status().substr(0, searching.size()), searching);
-    EXPECT_EQ(Status().back(), L'%');
+    EXPECT_EQ(Status().back(), L')');  // "… 0.0% (1,048,576 ページ)"
 
     // The page buttons work while it runs.
     const int refills = Refills();
@@ -2159,7 +2158,7 @@ TEST_F(Finding, ANewQuestionReplacesARunningSearch) {
     Click(Role::ShowTypedPageButton);
     OpenPanel();
     SetFocus(Panel(kFindTextId));
-    Type(L"\u30AF\u30A1\u30AF\u30A1\u30AF\u30A1\u30BF\u30A4\u30AC\u30FC");
+    Type(L"\u30AF\u30A1\u30AF\u30A1\u30AF\u30A1\u30AF\u30A1");  // クァクァクァクァ
     Key(VK_RETURN);
     ASSERT_TRUE(Busy());
     Ask(L"\u30B5");

@@ -114,8 +114,11 @@ std::u16string GroupedNumber(std::uint64_t n) {
 }
 
 std::u16string SearchedText(std::uint64_t searched) {
-    const std::uint64_t percent = std::min<std::uint64_t>(searched * 100 / kAllPages, 100);
-    return std::u16string(kSearching) + Widen(std::to_string(percent)) + u"%";
+    // Tenths of a percent and the pages themselves: a whole percent is 43
+    // million pages, many seconds of a rare pattern.
+    const std::uint64_t tenths = std::min<std::uint64_t>(searched * 1000 / kAllPages, 1000);
+    return std::u16string(kSearching) + Widen(std::to_string(tenths / 10)) + u"." +
+           Widen(std::to_string(tenths % 10)) + u"% (" + GroupedNumber(searched) + u" ページ)";
 }
 
 std::u16string MatchCountText(int matches) {

@@ -96,7 +96,8 @@ struct FindOutcome {
 FindOutcome RunFindJob(const FindJob& job, const std::atomic<bool>* stop = nullptr,
                        std::atomic<std::uint64_t>* searched = nullptr);
 
-// "12%": how far a search through every page has come.
+// "探しています… 12.5% (536,870,912 ページ)": how far a search through every
+// page has come.
 std::u16string SearchedText(std::uint64_t searched);
 // "3 件一致"
 std::u16string MatchCountText(int matches);

@@ -29,9 +29,6 @@ namespace ludrin::win32 {
 // The panel's window class, by which another process finds it.
 inline constexpr wchar_t kFindPanelClass[] = L"Ludrin2Find";
 
-// Said after a marked cell's hint, for whoever reads it aloud.
-inline constexpr std::u16string_view kMarkedSuffix = u" 一致";
-
 // The panel's controls, by their child window ids (for GetDlgItem, also from
 // another process), in tab order.
 enum FindControlId : int {

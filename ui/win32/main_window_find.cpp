@@ -64,7 +64,7 @@ void MainWindow::ApplyMarks() {
             if (i >= hints_.size()) continue;
             // What a screen reader says of the cell, and the pointer shows.
             std::wstring text = hints_[i];
-            if (marked) text += ToWide(kMarkedSuffix);
+            if (marked) text += ToWide(find_text::kMarkedCell);
             TTTOOLINFOW tool{};
             tool.cbSize = TTTOOLINFOW_V2_SIZE;
             tool.hwnd = grid_;

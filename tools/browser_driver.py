@@ -48,7 +48,7 @@ import threading
 import time
 import unittest
 
-from headless_chromium import FLAGS, serve  # noqa: F401  (serve is part of this interface)
+from headless_chromium import serve  # noqa: F401  (part of this interface)
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 ENGINES = ("chromium", "firefox", "webkit")

@@ -41,6 +41,7 @@ import base64
 import json
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import tempfile
@@ -175,11 +176,26 @@ class Browser:
         """The current tab's handle."""
         raise NotImplementedError
 
+    def tabs(self):
+        """Every open tab's and window's handle."""
+        raise NotImplementedError
+
     def new_tab(self):
         """Opens a new tab, switches to it and gives its handle."""
         raise NotImplementedError
 
+    def new_window(self):
+        """Opens a new window beside this one, switches to it and gives its
+        handle: unlike a tab in the background, it runs its timers at full
+        speed."""
+        raise NotImplementedError
+
     def switch_to(self, handle):
+        raise NotImplementedError
+
+    def focus(self):
+        """Gives the current tab the focus back, as a user's click on its
+        window would (another browser started meanwhile may have taken it)."""
         raise NotImplementedError
 
     def close_tab(self):
@@ -265,6 +281,18 @@ class SeleniumBrowser(Browser):
             raise AssertionError(f"no element {selector!r} [{index}] ({len(found)} found)")
         return found[index]
 
+    def _on(self, selector, index, act):
+        """ACT on the element, found again if the page redrew it between
+        finding and acting, as the shortlist does after each change."""
+        from selenium.common.exceptions import StaleElementReferenceException
+        for attempt in range(5):
+            try:
+                return act(self._element(selector, index))
+            except StaleElementReferenceException:
+                if attempt == 4:
+                    raise
+                time.sleep(0.05)
+
     def _actions(self):
         from selenium.webdriver.common.action_chains import ActionChains
         return ActionChains(self.driver)
@@ -279,10 +307,10 @@ class SeleniumBrowser(Browser):
         return self.driver.execute_async_script(script, *args)
 
     def click(self, selector, index=0):
-        self._element(selector, index).click()
+        self._on(selector, index, lambda e: e.click())
 
     def context_click(self, selector, index=0):
-        self._actions().context_click(self._element(selector, index)).perform()
+        self._on(selector, index, lambda e: self._actions().context_click(e).perform())
 
     def drag(self, selector, index, to_selector, to_index):
         self._actions().click_and_hold(self._element(selector, index)).move_to_element(
@@ -303,22 +331,30 @@ class SeleniumBrowser(Browser):
         self._actions().send_keys(text).perform()
 
     def fill(self, selector, text, index=0):
-        element = self._element(selector, index)
-        element.clear()
-        element.send_keys(text)
+        self._on(selector, index, lambda e: (e.clear(), e.send_keys(text)))
 
     def upload(self, selector, path, index=0):
-        self._element(selector, index).send_keys(str(path))
+        self._on(selector, index, lambda e: e.send_keys(str(path)))
 
     def tab(self):
         return self.driver.current_window_handle
+
+    def tabs(self):
+        return self.driver.window_handles
 
     def new_tab(self):
         self.driver.switch_to.new_window("tab")
         return self.driver.current_window_handle
 
+    def new_window(self):
+        self.driver.switch_to.new_window("window")
+        return self.driver.current_window_handle
+
     def switch_to(self, handle):
         self.driver.switch_to.window(handle)
+
+    def focus(self):
+        self.driver.switch_to.window(self.driver.current_window_handle)
 
     def close_tab(self):
         self.driver.close()
@@ -421,6 +457,16 @@ class WebKitBrowser(SeleniumBrowser):
         super().open(url, timeout)
         self._watch()
 
+    def type(self, text):
+        # WebKitGTK's automation types a character missing from the X
+        # keyboard map as a key with no text, now and then: Japanese goes in
+        # as an input method would put it, the rest as keys.
+        for run in re.findall(r"[\x00-\x7f]+|[^\x00-\x7f]+", text):
+            if run.isascii():
+                super().type(run)
+            else:
+                self.js("document.execCommand('insertText', false, arguments[0])", run)
+
     def console_errors(self):
         try:
             return self.js("const e = window.__errors || []; window.__errors = []; return e")
@@ -509,11 +555,20 @@ class FirefoxBrowser(Browser):
     def tab(self):
         return self._call("tab")
 
+    def tabs(self):
+        return self._call("tabs")
+
     def new_tab(self):
         return self._call("newTab")
 
+    def new_window(self):
+        return self._call("newTab", "window")
+
     def switch_to(self, handle):
         self._call("switchTo", handle)
+
+    def focus(self):
+        self._call("switchTo", self.tab())
 
     def close_tab(self):
         self._call("closeTab")

@@ -295,10 +295,11 @@ class Page(PageCase):
     def test_two_tabs_keeping_at_the_same_moment_lose_nothing(self):
         # Each tab keeps every name of its page through the grid's Ctrl+K,
         # one after another; both start at the same moment, so their reads
-        # and writes of storage cross.
+        # and writes of storage cross. Two windows side by side, so that
+        # neither runs its timers as slowly as a tab in the background.
         tabs = []
         for fragment in ("#male/1", "#none/2"):
-            tabs.append(self.browser.new_tab() if tabs else self.browser.tab())
+            tabs.append(self.browser.new_window() if tabs else self.browser.tab())
             self.open(fragment)
         start = self.js("return Date.now() + 500")
         for tab in tabs:
@@ -363,6 +364,7 @@ class Page(PageCase):
         self.open("#female/5")
         self.browser.context_click(CELLS, self.cell(0, 0))
         self.click("#grid-menu [data-action=Keep]")
+        self.settled()
         desktop = self.js("return localStorage.getItem('ludrin2.shortlist')")
         self.js("localStorage.clear()")
         self.open("")

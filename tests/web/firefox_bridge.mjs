@@ -66,6 +66,9 @@ const ops = {
       'browser.download.useDownloadDir': true,
       'browser.download.always_ask_before_handling_new_types': false,
       'browser.download.start_downloads_in_tmp_dir': false,
+      // The downloads panel would take the focus from the page.
+      'browser.download.alwaysOpenPanel': false,
+      'browser.download.panel.shown': true,
     };
     if (downloads) prefs['browser.download.dir'] = downloads;
     if (dark) {
@@ -80,8 +83,13 @@ const ops = {
       defaultViewport: { width: 1024, height: 768 },
       extraPrefsFirefox: prefs,
     });
+    // The tab Firefox starts with never gets the focus: no focus events, no
+    // change event on leaving a text box, no Space on a button. A tab of
+    // our own does, as a user's does.
     const [first] = await browser.pages();
-    current = watch(first || (await browser.newPage()));
+    current = watch(await browser.newPage());
+    await page().bringToFront();
+    if (first) await first.close();
   },
   async navigate(url) {
     await page().goto(url, { waitUntil: 'load' });
@@ -129,8 +137,11 @@ const ops = {
   tab() {
     return current;
   },
-  async newTab() {
-    current = watch(await browser.newPage());
+  tabs() {
+    return [...tabs.keys()];
+  },
+  async newTab(type = 'tab') {
+    current = watch(await browser.newPage({ type }));
     await page().bringToFront();
     return current;
   },

@@ -65,6 +65,7 @@ class PageCase(EngineCase):
         cls.downloads = tempfile.mkdtemp(prefix="ludrin-web-")
         try:
             cls.browser = launch(cls.engine, downloads=cls.downloads)
+            cls.first_tab = cls.browser.tab()
         except BaseException:
             cls.server.terminate()
             raise
@@ -78,6 +79,14 @@ class PageCase(EngineCase):
         shutil.rmtree(cls.downloads, ignore_errors=True)
 
     def setUp(self):
+        # Only the first tab, with the focus: a tab a failed case left open
+        # would answer this case's changes of storage.
+        for tab in self.browser.tabs():
+            if tab != self.first_tab:
+                self.browser.switch_to(tab)
+                self.browser.close_tab()
+        self.browser.switch_to(self.first_tab)
+        self.browser.focus()
         self.open("")
         self.js("localStorage.clear()")
         self.browser.console_errors()

@@ -28,6 +28,14 @@ Key names are the DOM's `KeyboardEvent.key` names: "Enter", "Tab", "Escape",
 "Backspace", "ArrowLeft" ... "F10", " " or one character; a chord joins
 Control, Shift, Alt or Meta to it with "+": "Shift+F10".
 
+Also: text(), title(), context_click(), drag(), upload(); tab(), tabs(),
+new_tab(), new_window(), switch_to(), close_tab(), focus(); console_errors(),
+dialogs(), screenshot(); viewport() for a phone's width; `downloads`, the
+folder a download lands in (None where the driver cannot choose one);
+launch(engine, dark=True) for dark mode. The page's cases are written on
+tests/web/page_case.py's PageCase: every tests/web/*_cases.py runs in each
+engine (scripts/test-web.sh).
+
 Something an engine cannot do through its driver raises Unsupported, a
 unittest.SkipTest: in a case it skips that case for that engine with the
 reason, never passes it silently.
@@ -35,8 +43,10 @@ reason, never passes it silently.
 Each engine is started on the machine's own Debian browser: Chromium
 through chromedriver, Firefox through puppeteer-core over WebDriver BiDi
 (tests/web/firefox_bridge.mjs, installed by `npm ci` in tests/web), WebKit
-through WebKitWebDriver and its MiniBrowser on an X display (xvfb-run).
+through WebKitWebDriver and its MiniBrowser on the session's X display, or
+on an Xvfb of its own when there is none.
 """
+import atexit
 import base64
 import json
 import os
@@ -77,8 +87,8 @@ def missing(engine):
             return f"{path} is missing"
     if engine == "firefox" and not shutil.which("node"):
         return "node is missing"
-    if engine == "webkit" and not os.environ.get("DISPLAY"):
-        return "no X display (run under xvfb-run)"
+    if engine == "webkit" and not os.environ.get("DISPLAY") and not shutil.which("Xvfb"):
+        return "no X display and no Xvfb to make one"
     try:
         __import__("selenium")
     except ImportError:
@@ -428,11 +438,34 @@ if (!window.__errors) {
 }"""
 
 
+_xvfb = None
+
+
+def _display():
+    """An X display for MiniBrowser: the session's, or else an Xvfb of this
+    process's own on a free number, ended when the process ends."""
+    global _xvfb
+    if os.environ.get("DISPLAY"):
+        return
+    read, write = os.pipe()
+    _xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
+                              "-nolisten", "tcp"], pass_fds=(write,),
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as f:
+        number = f.readline().strip()
+    if not number:
+        raise RuntimeError(f"Xvfb did not start (exit {_xvfb.wait()})")
+    os.environ["DISPLAY"] = f":{number}"
+    atexit.register(_xvfb.terminate)
+
+
 class WebKitBrowser(SeleniumBrowser):
     engine = "webkit"
 
     def __init__(self, dark=False, downloads=None, lang="ja"):
         from selenium import webdriver
+        _display()
         options = webdriver.WebKitGTKOptions()
         options.binary_location = MINIBROWSER
         options.add_argument("--automation")

@@ -6,9 +6,11 @@
 # width; with no connection after one visit, and a new build replacing the
 # old. The cases here and in every tests/web/*_cases.py run once per engine,
 # one engine after the other, each ending with one line: passed, failed or
-# skipped with the reason it cannot start here.
+# skipped with the reason it cannot start here. Exits 1 when an engine
+# failed, 77 when none could run.
 #
 #   browser_test.py SITE_FOLDER NATIVE_PAGER [--engine NAME]... [-k PATTERN]... [-q]
+#                   [--results FILE]
 import argparse
 import csv
 import importlib
@@ -671,6 +673,9 @@ def main():
     parser.add_argument("-k", dest="patterns", action="append", default=[],
                         help="only the cases whose name has PATTERN (repeatable)")
     parser.add_argument("-q", "--quiet", action="store_true", help="no line per case")
+    parser.add_argument("--results", metavar="FILE",
+                        help="also write each engine's outcome there, a line each: "
+                             "ENGINE passed|failed|skipped SECONDS DETAIL")
     args = parser.parse_args()
     page_case.SITE, page_case.PAGER = args.site, args.pager
     modules = case_modules()
@@ -678,26 +683,35 @@ def main():
     for engine in args.engine or ENGINES:
         reason = missing(engine)
         if reason:
-            outcomes.append((engine, "skipped", reason))
+            outcomes.append((engine, "skipped", 0, reason))
             continue
         print(f"--- {engine}", flush=True)
         start = time.monotonic()
         result = unittest.TextTestRunner(verbosity=1 if args.quiet else 2).run(
             suite_for(engine, modules, args.patterns))
-        seconds = time.monotonic() - start
+        seconds = round(time.monotonic() - start)
         skips = len(result.skipped)
-        counts = f"{result.testsRun - skips} run, {skips} skipped, {seconds:.0f} s"
+        counts = f"{result.testsRun - skips} run, {skips} skipped"
         if result.wasSuccessful() and result.testsRun > skips:
-            outcomes.append((engine, "passed", counts))
+            outcomes.append((engine, "passed", seconds, counts))
         elif result.wasSuccessful():
-            outcomes.append((engine, "skipped", f"no case ran ({counts})"))
+            outcomes.append((engine, "skipped", seconds, f"no case ran ({counts})"))
         else:
             failed = len(result.failures) + len(result.errors) + len(result.unexpectedSuccesses)
-            outcomes.append((engine, "failed", f"{failed} of {result.testsRun - skips} failed, {counts}"))
+            outcomes.append((engine, "failed", seconds, f"{failed} of {result.testsRun - skips} failed, {counts}"))
     print()
-    for engine, outcome, detail in outcomes:
-        print(f"{engine}: {outcome.upper() if outcome != 'passed' else outcome} ({detail})")
-    return 1 if any(o == "failed" for _, o, _ in outcomes) else 0
+    for engine, outcome, seconds, detail in outcomes:
+        if outcome == "skipped":  # why, on a line of its own, as ./test shows it
+            print(f"SKIP {engine}: {detail}")
+        else:
+            print(f"{engine}: {outcome if outcome == 'passed' else 'FAILED'} ({detail}, {seconds} s)")
+    if args.results:
+        with open(args.results, "a", encoding="utf-8") as f:
+            for outcome in outcomes:
+                f.write("%s %s %d %s\n" % outcome)
+    if any(o[1] == "failed" for o in outcomes):
+        return 1
+    return 77 if all(o[1] == "skipped" for o in outcomes) else 0
 
 
 if __name__ == "__main__":

@@ -78,20 +78,33 @@ def main():
                   f"median {statistics.median(firsts):.1f} ms "
                   f"(min {firsts[0]:.1f}, max {firsts[-1]:.1f}, {args.runs} loads)")
 
+        # Firefox and WebKit give pages a clock of whole milliseconds: there
+        # a click's own time reads 0 or 1, so the mean is the whole run's
+        # time over its clicks, and the median and 99th percentile are
+        # shown only for a clock finer than half a millisecond.
         per_click = browser.js("""
+            let tick = Infinity;
+            for (let i = 0, last = performance.now(); i < 5; ++i) {
+              let now;
+              while ((now = performance.now()) === last) {}
+              tick = Math.min(tick, now - last);
+              last = now;
+            }
             const button = document.querySelector('[data-role=NextPageButton]');
-            const times = [];
+            const times = [], begin = performance.now();
             for (let i = 0; i < arguments[0]; ++i) {
               const start = performance.now();
               button.click();
               times.push(performance.now() - start);
             }
+            const mean = (performance.now() - begin) / arguments[0];
             times.sort((a, b) => a - b);
-            return [times[times.length >> 1], times[Math.floor(times.length * 0.99)],
-                    times.reduce((a, b) => a + b) / times.length];""", args.clicks)
-        print(f"one page command (click on ↑): median {per_click[0]:.3f} ms, "
-              f"99th percentile {per_click[1]:.3f} ms, mean {per_click[2]:.3f} ms "
-              f"({args.clicks} clicks)")
+            return [times[times.length >> 1], times[Math.floor(times.length * 0.99)], mean, tick];""",
+                               args.clicks)
+        median, p99, mean, tick = per_click
+        spread = (f"median {median:.3f} ms, 99th percentile {p99:.3f} ms, " if tick < 0.5 else "")
+        print(f"one page command (click on ↑): {spread}mean {mean:.3f} ms "
+              f"({args.clicks} clicks; the page's clock ticks every {tick:.3f} ms)")
     finally:
         browser.quit()
         server.terminate()

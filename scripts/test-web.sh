@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the web page with Emscripten and tests it in headless Chromium,
-# served from 127.0.0.1, against the native pager (built here if needed).
-# Prints the size of what a visitor downloads.
+# Builds the web page with Emscripten and tests it in Chromium, Firefox and
+# WebKit, one engine after another, served from 127.0.0.1, against the native
+# pager (built here if needed). Prints the size of what a visitor downloads,
+# then one line per engine: passed, FAILED, or "SKIP engine: why" when the
+# engine cannot start on this host. Exits 1 when an engine failed, 77 when
+# none could run.
 #
-#   scripts/test-web.sh [unittest options, e.g. -k links]
+#   scripts/test-web.sh [--engine chromium|firefox|webkit]... [-k PATTERN]... [--results FILE]
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 
@@ -15,6 +18,23 @@ cmake --preset web >/dev/null && cmake --build --preset web -j "$(nproc)" || exi
 site=build/web/site
 echo "site: $(du -cb "$site"/* | tail -n 1 | cut -f1) bytes ($(cat "$site"/* | gzip -9c | wc -c) gzip -9)" \
     "in $(find "$site" -type f | wc -l) files"
+
+# Firefox is driven by npm's puppeteer-core, as tests/web/package-lock.json
+# pins it: installed again whenever the lock file differs from the one last
+# installed. Without it the Firefox run is skipped, with the reason.
+if ! command -v npm >/dev/null; then
+    scripts/deps.sh node || echo "could not install Node and npm"
+fi
+node_dir=tests/web
+if command -v npm >/dev/null &&
+    ! cmp -s "$node_dir/package-lock.json" "$node_dir/node_modules/.installed-lock.json"; then
+    echo "npm ci in $node_dir"
+    if (cd "$node_dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error); then
+        cp "$node_dir/package-lock.json" "$node_dir/node_modules/.installed-lock.json"
+    else
+        echo "npm ci failed in $node_dir"
+    fi
+fi
 
 # Debian's Selenium belongs to Debian's Python, whatever python3 comes first
 # on PATH.

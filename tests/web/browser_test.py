@@ -1,12 +1,20 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-# The web page in headless Chromium, served from 127.0.0.1: real clicks and
-# keys, its grid against the native pager, links, hostile fragments,
-# copying, the shortlist in local storage, dark mode and a phone's width;
-# with no connection after one visit, and a new build replacing the old.
+# The web page in Chromium, Firefox and WebKit, served from 127.0.0.1: real
+# clicks and keys, its grid against the native pager, links, hostile
+# fragments, copying, the shortlist in local storage, dark mode and a phone's
+# width; with no connection after one visit, and a new build replacing the
+# old. The cases here and in every tests/web/*_cases.py run once per engine,
+# one engine after the other, each ending with one line: passed, failed or
+# skipped with the reason it cannot start here. Exits 1 when an engine
+# failed, 77 when none could run.
 #
-#   browser_test.py SITE_FOLDER NATIVE_PAGER [unittest options]
+#   browser_test.py SITE_FOLDER NATIVE_PAGER [--engine NAME]... [-k PATTERN]... [-q]
+#                   [--results FILE]
+import argparse
 import csv
+import importlib
+import inspect
 import io
 import json
 import os
@@ -16,103 +24,26 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import urllib.error
 import urllib.request
 
-from selenium.common.exceptions import NoAlertPresentException
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+HERE = pathlib.Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
 
-# tools/, on PYTHONPATH (scripts/test-web.sh).
-from headless_chromium import chromium, open_fresh, serve
+import page_case  # noqa: E402
+from browser_driver import ENGINES, launch, missing, serve  # noqa: E402  (tools/, on PYTHONPATH)
+from page_case import CELLS, GENDERS, EngineCase, PageCase, pager, pager_pages, role  # noqa: E402
 
-SITE = PAGER = None
-ROOT = pathlib.Path(__file__).resolve().parents[2]
+ROOT = HERE.parents[1]
 NEW_VERSION = "新しい版があります。再読み込みすると使えます。"
-GENDERS = ["male", "female", "none"]
+MENU_ITEMS = "#grid-menu [role=menuitem]"
+NOTE = "#shortlist-table input[type=text]"
+USED = "#shortlist-table input[type=checkbox]"
 
 
-def settled(driver):
-    """Waits for the shortlist changes the page has asked for so far: the
-    list's lock is granted in the order it is asked for."""
-    driver.execute_async_script(
-        "navigator.locks.request('ludrin2.shortlist', () => {}).then(() => arguments[0]())")
-
-
-def pager(*args):
-    out = subprocess.run([PAGER, *map(str, args)], check=True, capture_output=True, text=True)
-    return out
-
-
-def pager_pages(gender, first, count):
-    """Each page as its 32 names, row by row."""
-    text = pager("-g", gender, "-n", count, "--", first).stdout
-    return [block.replace("\n", "\t").split("\t") for block in text.strip("\n").split("\n\n")]
-
-
-class Page(unittest.TestCase):
-    server = driver = base = None
-
-    @classmethod
-    def setUpClass(cls):
-        cls.server, cls.base = serve(SITE)
-        cls.downloads = tempfile.mkdtemp(prefix="ludrin-web-")
-        cls.driver = chromium("--window-size=1024,768", "--lang=ja",
-                              capabilities={"goog:loggingPrefs": {"browser": "ALL"}})
-        cls.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
-                                   {"behavior": "allow", "downloadPath": cls.downloads})
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        cls.server.terminate()
-        cls.server.wait()
-        shutil.rmtree(cls.downloads, ignore_errors=True)
-
-    def setUp(self):
-        self.open("")
-        self.driver.execute_script("localStorage.clear()")
-
-    def tearDown(self):
-        errors = [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"
-                  and "favicon" not in e["message"]]
-        self.assertEqual(errors, [])
-
-    # --- helpers ---
-
-    def open(self, fragment):
-        open_fresh(self.driver, self.base + fragment)
-
-    def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
-
-    def role(self, role):
-        return self.driver.find_element(By.CSS_SELECTOR, f'[data-role="{role}"]')
-
-    def cells(self):
-        return self.js("return [...document.querySelectorAll('#names td')]"
-                       ".map(td => td.textContent)")
-
-    def box(self):
-        return self.role("PageBox").get_attribute("value")
-
-    def gender(self):
-        return self.js("return document.querySelector('input[name=gender]:checked').value")
-
-    def fragment(self):
-        return self.js("return location.hash")
-
-    def type_page(self, text):
-        box = self.role("PageBox")
-        box.clear()
-        box.send_keys(text)
-
-    def cell(self, column, row):
-        return self.driver.find_elements(By.CSS_SELECTOR, "#names td")[row * 4 + column]
-
+class Page(PageCase):
     def capture_copies(self):
         # Listens after the page's own copy handler, so it sees what it set.
         self.js("window.copied = []; document.addEventListener('copy', e => "
@@ -121,8 +52,9 @@ class Page(unittest.TestCase):
     def copies(self):
         return self.js("return window.copied")
 
-    def assert_page(self, page, gender):
-        self.assertEqual(self.cells(), pager_pages(gender, page, 1)[0], f"{gender} {page}")
+    def title_of(self, selector, index=0):
+        return self.js("return document.querySelectorAll(arguments[0])[arguments[1]].getAttribute('title')",
+                       selector, index)
 
     # --- tests ---
 
@@ -132,31 +64,31 @@ class Page(unittest.TestCase):
         self.assertEqual(self.gender(), "0")
         self.assertEqual(self.js("return document.activeElement.dataset.role"), "PageBox")
         self.assertEqual(self.fragment(), "")
-        texts = {r: self.role(r).text for r in
+        texts = {r: self.browser.text(role(r)) for r in
                  ("ShowTypedPageButton", "RandomPageButton", "NextPageButton",
                   "PreviousPageButton", "PageLabel", "VersionLabel")}
         self.assertEqual(texts, {"ShowTypedPageButton": "←確定", "RandomPageButton": "ランダマイズ",
                                  "NextPageButton": "↑", "PreviousPageButton": "↓",
                                  "PageLabel": "ページ", "VersionLabel": "ルドリン v2.1"})
-        self.assertEqual(self.role("NextPageButton").get_attribute("title"), "ページ番号を１つ上げます")
-        self.assertEqual(self.driver.title, "ルドリン２")
+        self.assertEqual(self.title_of(role("NextPageButton")), "ページ番号を１つ上げます")
+        self.assertEqual(self.browser.title(), "ルドリン２")
 
     def test_clicks_and_keys_run_the_commands(self):
         steps = [  # what to do, then the page box, gender and page shown
-            (lambda: (self.type_page("12"), self.role("ShowTypedPageButton").click()),
+            (lambda: (self.type_page("12"), self.click_role("ShowTypedPageButton")),
              "12", "male", 12),
-            (lambda: self.role("NextPageButton").click(), "13", "male", 13),
-            (lambda: self.role("PreviousPageButton").click(), "12", "male", 12),
-            (lambda: self.role("FemaleRadio").click(), "12", "female", 12),
-            (lambda: (self.type_page("$FFFFFFFF"), self.role("PageBox").send_keys(Keys.ENTER)),
+            (lambda: self.click_role("NextPageButton"), "13", "male", 13),
+            (lambda: self.click_role("PreviousPageButton"), "12", "male", 12),
+            (lambda: self.click_role("FemaleRadio"), "12", "female", 12),
+            (lambda: (self.type_page("$FFFFFFFF"), self.press("Enter")),
              "$FFFFFFFF", "female", -1),
-            (lambda: (self.type_page("2147483647"), self.role("NextPageButton").click()),
+            (lambda: (self.type_page("2147483647"), self.click_role("NextPageButton")),
              "-2147483648", "female", -2147483648),
-            (lambda: self.role("PreviousPageButton").click(), "2147483647", "female", 2147483647),
-            (lambda: (self.type_page("not a page"), self.role("ShowTypedPageButton").click()),
+            (lambda: self.click_role("PreviousPageButton"), "2147483647", "female", 2147483647),
+            (lambda: (self.type_page("not a page"), self.click_role("ShowTypedPageButton")),
              "0", "female", 0),
-            (lambda: self.role("NoGenderRadio").click(), "0", "none", 0),
-            (lambda: (self.type_page("x10"), self.role("ShowTypedPageButton").click()),
+            (lambda: self.click_role("NoGenderRadio"), "0", "none", 0),
+            (lambda: (self.type_page("x10"), self.click_role("ShowTypedPageButton")),
              "x10", "none", 16),
         ]
         for action, box, gender, page in steps:
@@ -171,26 +103,25 @@ class Page(unittest.TestCase):
         # The windows' chain, as the module's form description gives it,
         # from the page box on, once round; Tab enters the gender group on
         # its checked radio only.
-        form = self.driver.execute_async_script("""
+        form = self.js_async("""
             const done = arguments[0];
             createLudrinEngine().then((m) => done(JSON.parse(m.UTF8ToString(m._ludrin_form()))));
         """)
         checked = "MaleRadio"
-        form_chain = [role for role in form["tabChain"]
-                      if role == checked or role not in form["genderRadios"]]
+        form_chain = [r for r in form["tabChain"] if r == checked or r not in form["genderRadios"]]
         start = form_chain.index("PageBox")
         expected = form_chain[start + 1:] + form_chain[:start]
         chain = []
         for _ in expected:
-            ActionChains(self.driver).send_keys(Keys.TAB).perform()
+            self.press("Tab")
             chain.append(self.js("return document.activeElement.closest('[data-role]').dataset.role"))
         self.assertEqual(chain, expected)
         # Space on a button and arrows in the gender group run commands.
         self.open("")
-        ActionChains(self.driver).send_keys(Keys.TAB, Keys.TAB, Keys.TAB, " ").perform()
+        self.press("Tab", "Tab", "Tab", " ")
         self.assertEqual(self.box(), "1")
         self.assert_page(1, "male")
-        ActionChains(self.driver).send_keys(Keys.TAB, Keys.TAB, Keys.ARROW_RIGHT).perform()
+        self.press("Tab", "Tab", "ArrowRight")
         self.assert_page(1, "female")
 
     def test_grid_matches_the_native_pager(self):
@@ -217,27 +148,21 @@ class Page(unittest.TestCase):
                 self.open(f"#{gender}/{page}")
                 number = int(self.box())
                 self.assertEqual(self.cells(), pager_pages(gender, number, 1)[0], page)
-            self.role("NextPageButton").click()
+            self.click_role("NextPageButton")
             self.assertEqual(self.box(), "-2147483647")
             self.assert_page(-2147483647, gender)
 
     def test_random_page_uses_the_local_time_of_day(self):
-        # A fixed clock for the page: 13:45:30.250 local time.
-        script = ("const RealDate = Date; const fixed = new RealDate(2026, 0, 2, 13, 45, 30, 250);"
-                  "Date = class extends RealDate { constructor(...a) {"
-                  " super(...(a.length ? a : [fixed.getTime()])); }"
-                  " static now() { return fixed.getTime(); } };")
-        marker = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                             {"source": script})
-        try:
-            self.open("")
-            self.role("RandomPageButton").click()
-            expected = pager("--at", "13:45:30.250")
-            page = int(expected.stderr.split()[-1])
-            self.assertEqual(self.box(), str(page))
-            self.assertEqual(self.cells(), expected.stdout.strip("\n").replace("\n", "\t").split("\t"))
-        finally:
-            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", marker)
+        # A fixed clock for the page, from now on: 13:45:30.250 local time.
+        self.js("const RealDate = Date; const fixed = new RealDate(2026, 0, 2, 13, 45, 30, 250);"
+                "window.Date = class extends RealDate { constructor(...a) {"
+                " super(...(a.length ? a : [fixed.getTime()])); }"
+                " static now() { return fixed.getTime(); } };")
+        self.click_role("RandomPageButton")
+        expected = pager("--at", "13:45:30.250")
+        page = int(expected.stderr.split()[-1])
+        self.assertEqual(self.box(), str(page))
+        self.assertEqual(self.cells(), expected.stdout.strip("\n").replace("\n", "\t").split("\t"))
 
     def test_links_open_their_page_at_once(self):
         for fragment, box, gender, page in (("#female/12", "12", "1", 12),
@@ -268,23 +193,20 @@ class Page(unittest.TestCase):
             gender = GENDERS[int(self.gender())]
             self.assert_page(0, gender)
             self.assertNotIn("<", self.js("return document.body.innerText"))
-            with self.assertRaises(NoAlertPresentException):
-                self.driver.switch_to.alert.text
+            self.assertEqual(self.browser.dialogs(), [], fragment)
 
     def test_copy_gives_tab_separated_text(self):
         self.open("#male/0")
         page0 = pager_pages("male", 0, 1)[0]
         self.capture_copies()
         # Drag from A1 to B2.
-        ActionChains(self.driver).click_and_hold(self.cell(0, 0)).move_to_element(
-            self.cell(1, 1)).release().perform()
-        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("c").key_up(Keys.CONTROL).perform()
+        self.browser.drag(CELLS, self.cell(0, 0), CELLS, self.cell(1, 1))
+        self.press("Control+c")
         # Shift+arrows from C1.
-        self.cell(2, 0).click()
-        ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.ARROW_RIGHT, Keys.ARROW_DOWN) \
-            .key_up(Keys.SHIFT).key_down(Keys.CONTROL).send_keys("c").key_up(Keys.CONTROL).perform()
+        self.click_cell(2, 0)
+        self.press("Shift+ArrowRight", "Shift+ArrowDown", "Control+c")
         # Everything.
-        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("a", "c").key_up(Keys.CONTROL).perform()
+        self.press("Control+a", "Control+c")
         rows = [page0[i:i + 4] for i in range(0, 32, 4)]
         self.assertEqual(self.copies(), [
             f"{rows[0][0]}\t{rows[0][1]}\n{rows[1][0]}\t{rows[1][1]}",
@@ -295,45 +217,35 @@ class Page(unittest.TestCase):
 
     def test_hint_and_menu_give_readings(self):
         self.open("#male/0")
-        self.assertEqual(self.cell(1, 0).get_attribute("title"), "Sayumoson — 0:B1")
+        self.assertEqual(self.title_of(CELLS, self.cell(1, 0)), "Sayumoson — 0:B1")
         self.capture_copies()
-        ActionChains(self.driver).context_click(self.cell(1, 0)).perform()
-        items = self.driver.find_elements(By.CSS_SELECTOR, "#grid-menu [role=menuitem]")
-        self.assertEqual([i.text.split("\n")[0] for i in items],
-                         ["コピー(C)", "ローマ字付きでコピー(R)", "すべて選択(A)",
-                          "候補リストに追加(K)", "候補リストを開く(L)"])
-        items[1].click()
+        self.browser.context_click(CELLS, self.cell(1, 0))
+        items = self.js("return [...document.querySelectorAll(arguments[0])]"
+                        ".map((i) => i.innerText.split('\\n')[0])", MENU_ITEMS)
+        self.assertEqual(items, ["コピー(C)", "ローマ字付きでコピー(R)", "すべて選択(A)",
+                                 "候補リストに追加(K)", "候補リストを開く(L)"])
+        self.click(MENU_ITEMS, 1)
         self.assertEqual(self.copies(), ["サユモソン (Sayumoson)"])
         self.assertTrue(self.js("return document.getElementById('grid-menu').hidden"))
         # From the keyboard: Shift+F10, then the access key.
-        ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.F10).key_up(Keys.SHIFT) \
-            .send_keys("a").perform()
+        self.press("Shift+F10", "a")
         self.assertEqual(self.js("return document.querySelectorAll('#names td[aria-selected=true]').length"), 32)
-
-    def stored(self):
-        settled(self.driver)
-        text = self.js("return localStorage.getItem('ludrin2.shortlist')")
-        return json.loads(text) if text else None
-
-    def shortlist_rows(self):
-        settled(self.driver)
-        return self.js("return [...document.querySelectorAll('#shortlist-table tbody tr')]"
-                       ".map(tr => [...tr.cells].slice(0, 4).map(td => td.textContent))")
 
     def test_shortlist_keeps_in_local_storage(self):
         self.open("#female/12")
-        self.cell(2, 3).click()
-        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("k", "k", "l").key_up(Keys.CONTROL).perform()
-        name = self.cell(2, 3).text
+        self.click_cell(2, 3)
+        self.press("Control+k", "Control+k", "Control+l")
+        name = self.browser.text(CELLS, self.cell(2, 3))
         self.assertTrue(self.js("return !document.getElementById('shortlist').hidden"))
-        self.assertEqual(self.shortlist_rows(), [[name, self.cell(2, 3).get_attribute("title").split(" — ")[0],
+        self.assertEqual(self.shortlist_rows(), [[name, self.title_of(CELLS, self.cell(2, 3)).split(" — ")[0],
                                                  "女性", "12:C4"]])
         stored = self.stored()
         self.assertEqual(len(stored["entries"]), 1)  # kept once
         # A note and the used mark are stored; a reload shows them.
-        note = self.driver.find_element(By.CSS_SELECTOR, "#shortlist-table input[type=text]")
-        note.send_keys("主人公の妹", Keys.TAB)
-        self.driver.find_element(By.CSS_SELECTOR, "#shortlist-table input[type=checkbox]").click()
+        self.click(NOTE)
+        self.browser.type("主人公の妹")
+        self.press("Tab")
+        self.click(USED)
         entry = self.stored()["entries"][0]
         self.assertEqual((entry["note"], entry["used"]), ("主人公の妹", True))
         self.open("")
@@ -344,13 +256,13 @@ class Page(unittest.TestCase):
         enabled = ("return ['Remove', 'OpenPage', 'Export'].map((a) =>"
                    " !document.querySelector(`#shortlist [data-action=${a}]`).disabled)")
         self.assertEqual(self.js(enabled), [False, False, True])
-        self.driver.find_element(By.CSS_SELECTOR, "#shortlist-table tbody tr td").click()
+        self.click("#shortlist-table tbody tr td")
         self.assertEqual(self.js(enabled), [True, True, True])
-        self.driver.find_element(By.CSS_SELECTOR, "#shortlist [data-action=OpenPage]").click()
+        self.click("#shortlist [data-action=OpenPage]")
         self.assertEqual((self.box(), self.gender(), self.fragment()), ("12", "1", "#female/12"))
         # Removing it.
-        self.driver.find_element(By.CSS_SELECTOR, "#shortlist-table tbody tr td").click()
-        self.driver.find_element(By.CSS_SELECTOR, "#shortlist [data-action=Remove]").click()
+        self.click("#shortlist-table tbody tr td")
+        self.click("#shortlist [data-action=Remove]")
         self.assertEqual(self.shortlist_rows(), [])
         self.assertEqual(self.stored()["entries"], [])
         self.assertEqual(self.js(enabled), [False, False, False])
@@ -367,35 +279,33 @@ class Page(unittest.TestCase):
 
     def test_two_tabs_keep_each_others_names(self):
         self.open("#male/1")
-        first = self.driver.current_window_handle
-        self.driver.switch_to.new_window("tab")
+        first = self.browser.tab()
+        second = self.browser.new_tab()
         self.open("#none/2")
-        second = self.driver.current_window_handle
-        self.driver.switch_to.window(first)
-        self.cell(0, 0).click()
-        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("k").key_up(Keys.CONTROL).perform()
-        self.driver.switch_to.window(second)
-        self.cell(3, 7).click()
-        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("k").key_up(Keys.CONTROL).perform()
+        self.browser.switch_to(first)
+        self.click_cell(0, 0)
+        self.press("Control+k")
+        self.browser.switch_to(second)
+        self.click_cell(3, 7)
+        self.press("Control+k")
         cells = sorted(e["cell"] + e["gender"] for e in self.stored()["entries"])
         self.assertEqual(cells, ["A1male", "D8none"])
-        self.driver.close()
-        self.driver.switch_to.window(first)
-        WebDriverWait(self.driver, 5).until(lambda d: len(self.shortlist_rows()) == 2)
+        self.browser.close_tab()
+        self.browser.switch_to(first)
+        self.browser.wait(lambda: len(self.shortlist_rows()) == 2, 5, "the other tab's name never came")
 
     def test_two_tabs_keeping_at_the_same_moment_lose_nothing(self):
         # Each tab keeps every name of its page through the grid's Ctrl+K,
         # one after another; both start at the same moment, so their reads
-        # and writes of storage cross.
+        # and writes of storage cross. Two windows side by side, so that
+        # neither runs its timers as slowly as a tab in the background.
         tabs = []
         for fragment in ("#male/1", "#none/2"):
-            if tabs:
-                self.driver.switch_to.new_window("tab")
+            tabs.append(self.browser.new_window() if tabs else self.browser.tab())
             self.open(fragment)
-            tabs.append(self.driver.current_window_handle)
         start = self.js("return Date.now() + 500")
         for tab in tabs:
-            self.driver.switch_to.window(tab)
+            self.browser.switch_to(tab)
             self.js("""const start = arguments[0];
                        window.keeping = (async () => {
                          while (Date.now() < start) await new Promise((r) => setTimeout(r));
@@ -408,33 +318,32 @@ class Page(unittest.TestCase):
                          }
                        })();""", start)
         for tab in tabs:
-            self.driver.switch_to.window(tab)
-            self.driver.execute_async_script("window.keeping.then(() => arguments[0]())")
+            self.browser.switch_to(tab)
+            self.js_async("window.keeping.then(() => arguments[0]())")
         kept = sorted(e["gender"] + e["cell"] for e in self.stored()["entries"])
         self.assertEqual(kept, sorted(g + c + str(r) for g in ("male", "none") for c in "ABCD" for r in range(1, 9)))
-        self.driver.close()
-        self.driver.switch_to.window(tabs[0])
+        self.browser.close_tab()
+        self.browser.switch_to(tabs[0])
 
     def test_another_tabs_change_keeps_a_note_being_typed(self):
         self.open("#male/1")
-        self.cell(0, 0).click()
-        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("k", "l").key_up(Keys.CONTROL).perform()
-        settled(self.driver)
-        note = self.driver.find_element(By.CSS_SELECTOR, "#shortlist-table input[type=text]")
-        note.send_keys("書きかけ")
+        self.click_cell(0, 0)
+        self.press("Control+k", "Control+l")
+        self.settled()
+        self.click(NOTE)
+        self.browser.type("書きかけ")
         # Another tab ticks the name as used while this one is typing.
         self.js("""const key = 'ludrin2.shortlist', list = JSON.parse(localStorage.getItem(key));
                    list.entries[0].used = true;
                    localStorage.setItem(key, JSON.stringify(list));
                    dispatchEvent(new StorageEvent('storage', { key }));""")
-        settled(self.driver)
-        note = self.driver.find_element(By.CSS_SELECTOR, "#shortlist-table input[type=text]")
-        self.assertEqual(note.get_attribute("value"), "書きかけ")
-        self.assertEqual(self.js("return [document.activeElement === arguments[0], arguments[0].selectionStart]",
-                                 note), [True, 4])
-        self.assertTrue(self.driver.find_element(
-            By.CSS_SELECTOR, "#shortlist-table input[type=checkbox]").is_selected())
-        note.send_keys("の名前", Keys.TAB)
+        self.settled()
+        self.assertEqual(self.js("const note = document.querySelector(arguments[0]);"
+                                 "return [note.value, document.activeElement === note, note.selectionStart]",
+                                 NOTE), ["書きかけ", True, 4])
+        self.assertTrue(self.js("return document.querySelector(arguments[0]).checked", USED))
+        self.browser.type("の名前")
+        self.press("Tab")
         entry = self.stored()["entries"][0]
         self.assertEqual((entry["note"], entry["used"]), ("書きかけの名前", True))
 
@@ -443,39 +352,52 @@ class Page(unittest.TestCase):
         self.js("Storage.prototype.realSet = Storage.prototype.setItem;"
                 "Storage.prototype.setItem = function () {"
                 " throw new DOMException('full', 'QuotaExceededError'); }")
-        self.cell(0, 0).click()
-        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("k", "l").key_up(Keys.CONTROL).perform()
+        self.click_cell(0, 0)
+        self.press("Control+k", "Control+l")
         self.assertEqual(len(self.shortlist_rows()), 1)
         self.assertIn("保存できませんでした", self.js("return document.getElementById('shortlist-message').textContent"))
         self.assertIsNone(self.stored())
         self.js("Storage.prototype.setItem = Storage.prototype.realSet")
-        self.cell(1, 0).click()
-        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("k").key_up(Keys.CONTROL).perform()
+        self.click_cell(1, 0)
+        self.press("Control+k")
         self.assertEqual(len(self.stored()["entries"]), 2)
 
     def test_import_a_desktop_file_and_export(self):
         self.open("#female/5")
-        ActionChains(self.driver).context_click(self.cell(0, 0)).perform()
-        self.driver.find_element(By.CSS_SELECTOR, "#grid-menu [data-action=Keep]").click()
+        self.browser.context_click(CELLS, self.cell(0, 0))
+        self.click("#grid-menu [data-action=Keep]")
+        self.settled()
         desktop = self.js("return localStorage.getItem('ludrin2.shortlist')")
         self.js("localStorage.clear()")
         self.open("")
         with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False, encoding="utf-8") as f:
             f.write(desktop)
         try:
-            self.driver.find_element(By.ID, "import-file").send_keys(f.name)
-            WebDriverWait(self.driver, 5).until(lambda d: len(self.shortlist_rows()) == 1)
+            self.browser.upload("#import-file", f.name)
+            self.browser.wait(lambda: len(self.shortlist_rows()) == 1, 5, "the file was never taken in")
         finally:
             os.unlink(f.name)
         self.assertEqual(self.shortlist_rows()[0][3], "5:A1")
-        # CSV export, read back with Python's csv.
-        self.js("document.getElementById('shortlist').hidden = false")
-        from selenium.webdriver.support.select import Select
-        Select(self.driver.find_element(By.ID, "export-format")).select_by_visible_text("CSV")
-        self.driver.find_element(By.CSS_SELECTOR, "#shortlist [data-action=Export]").click()
-        path = pathlib.Path(self.downloads) / "ludrin2-shortlist.csv"
-        WebDriverWait(self.driver, 5).until(lambda d: path.exists())
-        rows = list(csv.DictReader(io.StringIO(path.read_text(encoding="utf-8"))))
+        # CSV export, read back with Python's csv: what the page hands the
+        # browser to save, and the saved file where the driver can save one.
+        self.js("document.getElementById('shortlist').hidden = false;"
+                "window.exported = [];"
+                "const blobUrl = URL.createObjectURL, click = HTMLAnchorElement.prototype.click;"
+                "URL.createObjectURL = (blob) => { window.exported.push(blob); return blobUrl(blob); };"
+                "HTMLAnchorElement.prototype.click = function () {"
+                " window.exported.push(this.download); click.call(this); };")
+        self.js("const select = document.getElementById('export-format');"
+                "select.value = [...select.options].find((o) => o.text === 'CSV').value;"
+                "select.dispatchEvent(new Event('change', { bubbles: true }))")
+        self.click("#shortlist [data-action=Export]")
+        blob, name = self.js_async("const [blob, name] = window.exported;"
+                                   "blob.text().then((text) => arguments[0]([text, name]))")
+        self.assertEqual(name, "ludrin2-shortlist.csv")
+        if self.browser.downloads:
+            path = pathlib.Path(self.browser.downloads) / name
+            self.browser.wait(lambda: path.exists() and path.read_bytes().decode() == blob, 5,
+                              f"{path} never came")
+        rows = list(csv.DictReader(io.StringIO(blob)))
         self.assertEqual(len(rows), 1)
         self.assertEqual((rows[0]["page"], rows[0]["cell"], rows[0]["gender"]), ("5", "A1", "female"))
         self.assertEqual(rows[0]["name"], pager_pages("female", 5, 1)[0][0])
@@ -502,22 +424,27 @@ class Page(unittest.TestCase):
             self.open(fragment)
             self.assertEqual(self.names_cut_off(), [], fragment)
 
-    def test_dark_mode_and_a_phone(self):
-        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
-                                    {"features": [{"name": "prefers-color-scheme", "value": "dark"}]})
-        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                                    {"width": 360, "height": 740, "deviceScaleFactor": 2, "mobile": True})
+    def test_dark_mode(self):
+        browser = launch(self.engine, dark=True)
         try:
+            browser.open(self.base + "#female/12")
+            background = browser.js("return getComputedStyle(document.body).backgroundColor")
+        finally:
+            browser.quit()
+        channels = [int(c) for c in background[background.index("(") + 1:-1].split(",")[:3]]
+        self.assertLess(max(channels), 80, background)
+
+    def test_a_phone(self):
+        try:
+            width = self.browser.viewport(360, 740, mobile=True)
+            self.assertLess(width, 480)  # the phone's layout
             self.open("#female/12")
-            background = self.js("return getComputedStyle(document.body).backgroundColor")
-            channels = [int(c) for c in background[background.index("(") + 1:-1].split(",")[:3]]
-            self.assertLess(max(channels), 80, background)
-            self.assertLessEqual(self.js("return document.documentElement.scrollWidth"), 360)
+            self.assertLessEqual(self.js("return document.documentElement.scrollWidth"), width)
             # Every cell in view across, in its order, and no name cut off.
             boxes = self.js("return [...document.querySelectorAll('#names td')].map(td => {"
                             " const r = td.getBoundingClientRect();"
                             " return [r.left, r.top, r.right, td.scrollWidth <= td.clientWidth]; })")
-            self.assertTrue(all(b[0] >= 0 and b[2] <= 360 for b in boxes))
+            self.assertTrue(all(b[0] >= 0 and b[2] <= width for b in boxes))
             self.assertTrue(all(b[3] for b in boxes), "a name is cut off")
             for fragment in self.LONGEST:
                 self.open(fragment)
@@ -526,22 +453,23 @@ class Page(unittest.TestCase):
                 prev, cur = boxes[i - 1], boxes[i]
                 self.assertTrue(cur[1] > prev[1] or (cur[1] == prev[1] and cur[0] > prev[0]))
         finally:
-            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
-            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+            self.browser.viewport(None, None)
 
     def test_can_be_added_to_a_home_screen(self):
-        self.driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+        # The manifest as the browser reads it and the installability check
+        # are Chromium's DevTools: in the other engines this case is skipped.
+        self.js_async("navigator.serviceWorker.ready.then(() => arguments[0]())")
         self.open("")
-        got = self.driver.execute_cdp_cmd("Page.getAppManifest", {})
+        got = self.browser.cdp("Page.getAppManifest")
         self.assertEqual(got["errors"], [])
         manifest = got["manifest"]
         self.assertEqual((manifest["name"], manifest["display"], manifest["startUrl"]),
                          ("ルドリン２", "kStandalone", self.base))
-        self.assertEqual(self.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {}),
+        self.assertEqual(self.browser.cdp("Page.getInstallabilityErrors"),
                          {"installabilityErrors": []})
         # Each icon is the size it says it is.
         for icon in manifest["icons"]:
-            png = (pathlib.Path(SITE) / icon["url"].rsplit("/", 1)[1]).read_bytes()
+            png = (pathlib.Path(page_case.SITE) / icon["url"].rsplit("/", 1)[1]).read_bytes()
             self.assertEqual("%dx%d" % struct.unpack(">II", png[16:24]), icon["sizes"], icon["url"])
         self.assertEqual(sorted(i["sizes"] for i in manifest["icons"]), ["192x192", "512x512"])
         # The browser's bar and the installed window take the page's
@@ -549,7 +477,7 @@ class Page(unittest.TestCase):
         backgrounds = {}
         try:
             for scheme in ("light", "dark"):
-                self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                self.browser.cdp("Emulation.setEmulatedMedia", {
                     "features": [{"name": "prefers-color-scheme", "value": scheme}]})
                 bar = self.js("const m = [...document.querySelectorAll('meta[name=theme-color]')]"
                               ".find((m) => matchMedia(m.media).matches);"
@@ -559,47 +487,56 @@ class Page(unittest.TestCase):
                 backgrounds[scheme] = self.js("return getComputedStyle(document.body).backgroundColor")
                 self.assertEqual(bar, backgrounds[scheme], scheme)
         finally:
-            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+            self.browser.cdp("Emulation.setEmulatedMedia", {"features": []})
         light = backgrounds["light"].replace(" ", "").replace("rgb(", "rgba(").replace(")", ",1)")
         self.assertEqual((manifest["themeColor"], manifest["backgroundColor"]), (light, light))
 
 
-class Offline(unittest.TestCase):
+class Offline(EngineCase):
     """Each case with its own copy of the site, server and browser profile,
     so each starts with no service worker and can change the files served."""
 
     def setUp(self):
         self.site = pathlib.Path(tempfile.mkdtemp(prefix="ludrin-site-"))
-        shutil.copytree(SITE, self.site, dirs_exist_ok=True)
+        shutil.copytree(page_case.SITE, self.site, dirs_exist_ok=True)
         self.server, self.base = serve(self.site)
-        self.driver = chromium("--window-size=1024,768", "--lang=ja")
+        try:
+            self.browser = launch(self.engine)
+        except BaseException:
+            self.stop_server()
+            raise
 
     def tearDown(self):
-        self.driver.quit()
+        self.browser.quit()
         self.stop_server()
         shutil.rmtree(self.site, ignore_errors=True)
 
     def stop_server(self):
-        self.server.terminate()
-        self.server.wait()
-        self.server.stdout.close()
+        if self.server.poll() is None:
+            self.server.terminate()
+            self.server.wait()
+            self.server.stdout.close()
 
     def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
+        return self.browser.js(script, *args)
+
+    def open(self, fragment=""):
+        self.browser.open(self.base + fragment)
 
     def wait_js(self, script, timeout=10):
         """Waits until SCRIPT (an async function's body) gives a true value."""
-        def check(driver):
-            return driver.execute_async_script(
-                f"const done = arguments[0]; (async () => {{ {script} }})().then(done, () => done(null));")
-        return WebDriverWait(self.driver, timeout, poll_frequency=0.2).until(check)
+        def check():
+            return self.browser.js_async(
+                f"const done = arguments[arguments.length - 1];"
+                f" (async () => {{ {script} }})().then(done, () => done(null));")
+        return self.browser.wait(check, timeout, f"never true: {script}", poll=0.2)
 
     def caches(self):
-        return self.driver.execute_async_script("caches.keys().then(arguments[0])")
+        return self.browser.js_async("caches.keys().then(arguments[0])")
 
     def visit(self, fragment=""):
         """Opens the page and waits until its service worker keeps the site."""
-        open_fresh(self.driver, self.base + fragment)
+        self.open(fragment)
         self.wait_js("return (await navigator.serviceWorker.ready).active.state === 'activated';")
 
     def cells(self):
@@ -633,16 +570,16 @@ class Offline(unittest.TestCase):
         with self.assertRaises(urllib.error.URLError):
             urllib.request.urlopen(self.base, timeout=5)
         # A link pasted into a new tab.
-        self.driver.switch_to.new_window("tab")
-        open_fresh(self.driver, self.base + "#female/12")
+        self.browser.new_tab()
+        self.open("#female/12")
         self.assertEqual(self.cells(), pager_pages("female", 12, 1)[0])
         self.assertEqual(self.js("return location.hash"), "#female/12")
         # The page's commands and the shortlist.
-        self.driver.find_element(By.CSS_SELECTOR, '[data-role="NextPageButton"]').click()
+        self.browser.click(role("NextPageButton"))
         self.assertEqual(self.cells(), pager_pages("female", 13, 1)[0])
-        self.driver.find_elements(By.CSS_SELECTOR, "#names td")[5].click()
-        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("k", "l").key_up(Keys.CONTROL).perform()
-        settled(self.driver)
+        self.browser.click(CELLS, 5)
+        self.browser.press("Control+k", "Control+l")
+        self.browser.js_async("navigator.locks.request('ludrin2.shortlist', () => {}).then(() => arguments[0]())")
         rows = self.js("return [...document.querySelectorAll('#shortlist-table tbody tr')]"
                        ".map(tr => [tr.cells[0].textContent, tr.cells[3].textContent])")
         self.assertEqual(rows, [[pager_pages("female", 13, 1)[0][5], "13:B2"]])
@@ -656,9 +593,9 @@ class Offline(unittest.TestCase):
         self.change_site()
         # This load still comes whole from the old build; meanwhile the new
         # one installs, and the page says so once.
-        open_fresh(self.driver, self.base + "#male/3")
+        self.open("#male/3")
         self.assertEqual(self.builds(), [None, None])
-        WebDriverWait(self.driver, 10).until(lambda d: self.new_version_line())
+        self.browser.wait(self.new_version_line, 10, "the new build was never announced")
         self.assertEqual(self.new_version_line(), NEW_VERSION)
         self.js("document.querySelector('[data-role=NextPageButton]').click()")
         self.assertEqual(self.new_version_line(), NEW_VERSION)
@@ -667,13 +604,13 @@ class Offline(unittest.TestCase):
                      "return keys.length === 1 && keys[0] !== arguments[0];".replace(
                          "arguments[0]", json.dumps(old_caches[0])))
         # The next load is the new build, page and script; nothing more to say.
-        open_fresh(self.driver, self.base + "#male/3")
+        self.open("#male/3")
         self.assertEqual(self.builds(), ["2", "2"])
         self.assertEqual(self.cells(), pager_pages("male", 3, 1)[0])
         self.assertIsNone(self.new_version_line())
         # And with no connection.
         self.stop_server()
-        open_fresh(self.driver, self.base + "#none/4")
+        self.open("#none/4")
         self.assertEqual(self.builds(), ["2", "2"])
         self.assertEqual(self.cells(), pager_pages("none", 4, 1)[0])
 
@@ -684,7 +621,7 @@ class Offline(unittest.TestCase):
         self.change_site()
         with open(self.site / "ludrin2.js", "a", encoding="utf-8") as f:
             f.write("// half copied\n")
-        state = self.driver.execute_async_script("""
+        state = self.browser.js_async("""
             const done = arguments[0];
             navigator.serviceWorker.getRegistration().then((r) => {
               r.addEventListener('updatefound', () => {
@@ -699,11 +636,83 @@ class Offline(unittest.TestCase):
         self.assertEqual(self.caches(), old_caches)
         self.assertIsNone(self.new_version_line())
         self.stop_server()
-        open_fresh(self.driver, self.base + "#female/12")
+        self.open("#female/12")
         self.assertEqual(self.builds(), [None, None])
         self.assertEqual(self.cells(), pager_pages("female", 12, 1)[0])
 
 
+def case_modules():
+    """This file's cases and every tests/web/*_cases.py."""
+    modules = [sys.modules[__name__]]
+    for path in sorted(HERE.glob("*_cases.py")):
+        modules.append(importlib.import_module(path.stem))
+    return modules
+
+
+def suite_for(engine, modules, patterns):
+    """Every EngineCase class of MODULES, as run in ENGINE."""
+    loader = unittest.TestLoader()
+    loader.testNamePatterns = [p if "*" in p else f"*{p}*" for p in patterns] or None
+    suite = unittest.TestSuite()
+    for module in modules:
+        for name, cls in inspect.getmembers(module, inspect.isclass):
+            if issubclass(cls, EngineCase) and cls.__module__ == module.__name__ and \
+                    any(n.startswith("test") for n in dir(cls)):
+                engine_cls = type(f"{name}[{engine}]", (cls,), {"engine": engine,
+                                                                "__module__": cls.__module__})
+                suite.addTests(loader.loadTestsFromTestCase(engine_cls))
+    return suite
+
+
+def main():
+    parser = argparse.ArgumentParser(description="The web page's cases in each browser engine.")
+    parser.add_argument("site")
+    parser.add_argument("pager")
+    parser.add_argument("--engine", action="append", choices=ENGINES,
+                        help="one engine (repeatable); all three by default")
+    parser.add_argument("-k", dest="patterns", action="append", default=[],
+                        help="only the cases whose name has PATTERN (repeatable)")
+    parser.add_argument("-q", "--quiet", action="store_true", help="no line per case")
+    parser.add_argument("--results", metavar="FILE",
+                        help="also write each engine's outcome there, a line each: "
+                             "ENGINE passed|failed|skipped SECONDS DETAIL")
+    args = parser.parse_args()
+    page_case.SITE, page_case.PAGER = args.site, args.pager
+    modules = case_modules()
+    outcomes = []
+    for engine in args.engine or ENGINES:
+        reason = missing(engine)
+        if reason:
+            outcomes.append((engine, "skipped", 0, reason))
+            continue
+        print(f"--- {engine}", flush=True)
+        start = time.monotonic()
+        result = unittest.TextTestRunner(verbosity=1 if args.quiet else 2).run(
+            suite_for(engine, modules, args.patterns))
+        seconds = round(time.monotonic() - start)
+        skips = len(result.skipped)
+        counts = f"{result.testsRun - skips} run, {skips} skipped"
+        if result.wasSuccessful() and result.testsRun > skips:
+            outcomes.append((engine, "passed", seconds, counts))
+        elif result.wasSuccessful():
+            outcomes.append((engine, "skipped", seconds, f"no case ran ({counts})"))
+        else:
+            failed = len(result.failures) + len(result.errors) + len(result.unexpectedSuccesses)
+            outcomes.append((engine, "failed", seconds, f"{failed} of {result.testsRun - skips} failed, {counts}"))
+    print()
+    for engine, outcome, seconds, detail in outcomes:
+        if outcome == "skipped":  # why, on a line of its own, as ./test shows it
+            print(f"SKIP {engine}: {detail}")
+        else:
+            print(f"{engine}: {outcome if outcome == 'passed' else 'FAILED'} ({detail}, {seconds} s)")
+    if args.results:
+        with open(args.results, "a", encoding="utf-8") as f:
+            for outcome in outcomes:
+                f.write("%s %s %d %s\n" % outcome)
+    if any(o[1] == "failed" for o in outcomes):
+        return 1
+    return 77 if all(o[1] == "skipped" for o in outcomes) else 0
+
+
 if __name__ == "__main__":
-    SITE, PAGER = sys.argv[1], sys.argv[2]
-    unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)
+    sys.exit(main())

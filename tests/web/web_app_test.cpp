@@ -71,6 +71,7 @@ TEST(PageLinkTest, ReadsLinksAndGivesPageZeroForAnythingElse) {
         {"#female/1%", zero},
         {"#female/1%2", zero},
         {"#<script>alert(1)</script>", zero},
+        {"#?find=%E3%82%B5*", zero},
         {"#javascript:alert(document.cookie)", zero},
         {"#female/%00", PageLink{0, Gender::Female}},
         {"#female/\xe3\x83\xab", PageLink{0, Gender::Female}},

@@ -2,7 +2,6 @@
 #include "ui/web/web_app.h"
 
 #include <algorithm>
-#include <charconv>
 #include <utility>
 
 #include "engine/cell_address.h"
@@ -62,12 +61,13 @@ bool NameCharacter(char16_t c) {
 
 // "12" of 0 to kFindMoraeLimit; nothing for anything else.
 std::optional<int> ReadMorae(std::string_view text) {
-    int value = 0;
     if (text.empty() || text.size() > 2) return std::nullopt;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value > kFindMoraeLimit) {
-        return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
     }
+    if (value > kFindMoraeLimit) return std::nullopt;
     return value;
 }
 
@@ -79,8 +79,8 @@ std::size_t CellIndex(int column, int row) {
 
 std::optional<PageLink> ReadPageLink(std::string_view fragment) {
     fragment = WithoutHash(fragment);
-    fragment = fragment.substr(0, fragment.find('?'));
     if (fragment.empty()) return std::nullopt;
+    fragment = fragment.substr(0, fragment.find('?'));
     PageLink link;
     if (fragment.size() > kLongestFragment) return link;
     const std::optional<std::string> text = Unescape(fragment);

@@ -7,12 +7,15 @@ served from 127.0.0.1), each name's best of RUNS passes; prints the median
 and the slowest name in milliseconds per gender, beside the native figures
 when the native benchmark is given (its median_ms and max_ms counters).
 
-    PYTHONPATH=tools bench/web/where_bench.py [--site build/web/site] [--runs 3]
-        [--native build/default/bench/find_bench]
+    PYTHONPATH=tools bench/web/where_bench.py [--site build/web/site] [--runs 12]
+        [--native build/default/bench/find_bench] [--gender female] [--flag=--js-flags=...]
 
 Figures, not checks. The browser's clock is the page's performance.now()
 (wall time, coarsened by the browser to a few microseconds or more); the
-native benchmark counts processor time.
+native benchmark counts processor time. Chromium runs new WebAssembly in its
+baseline compiler and moves a busy function to its optimising one only at a
+later call, so a name's first passes are slower: the best of a dozen passes
+is the figure of the optimised code.
 """
 import argparse
 import json
@@ -87,18 +90,24 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--site", default=str(ROOT / "build/web/site"))
-    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--runs", type=int, default=12)
     parser.add_argument("--native", help="the native find_bench, for its figures alongside")
+    parser.add_argument("--gender", action="append", choices=GENDERS,
+                        help="only these genders (all by default)")
+    parser.add_argument("--flag", action="append", default=[],
+                        help="a Chromium flag, e.g. --flag=--js-flags=--no-liftoff")
     args = parser.parse_args()
 
     native = native_figures(args.native) if args.native else {}
     server, base = serve(args.site)
-    driver = chromium()
+    driver = chromium(*args.flag)
     try:
         driver.set_script_timeout(1800)
         open_fresh(driver, base)
         picks = sample()
         for index, gender in enumerate(GENDERS):
+            if args.gender and gender not in args.gender:
+                continue
             result = driver.execute_async_script(SCRIPT, index, picks, args.runs)
             best = sorted(result["best"])
             line = (f"where, 100 {gender} names in Chromium: median {statistics.median(best):.3f} ms,"

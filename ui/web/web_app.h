@@ -33,7 +33,8 @@ struct PageLink {
 
 // Reads a link's fragment, with or without its "#" and with %-escapes:
 // GENDER/PAGE, the gender "male", "female" or "none" and the page in the
-// page box's grammar. An empty fragment names no page; any other fragment
+// page box's grammar, up to a "?" that starts the find the link keeps (see
+// ReadFindLink). An empty fragment names no page; any other fragment
 // that does not read that way names page 0 of the male names, or of its
 // gender when only the page is wrong.
 std::optional<PageLink> ReadPageLink(std::string_view fragment);

@@ -5,24 +5,26 @@
 # instead the pictures of the writers' features: a cell's hint
 # (docs/screenshot-linux-tooltip.png), the grid's context menu
 # (docs/screenshot-linux-menu.png) and the shortlist window with a few kept
-# names and a note (docs/screenshot-linux-shortlist.png).
+# names and a note (docs/screenshot-linux-shortlist.png). With --find,
+# retakes docs/screenshot-linux-find.png: the find panel beside the window,
+# with the cells of a found page marked.
 # Needs xvfb, xauth, openbox, xdotool, imagemagick and a built ludrin2:
-#   tools/make-screenshot-linux.sh [--features] [path/to/ludrin2]
+#   tools/make-screenshot-linux.sh [--features | --find] [path/to/ludrin2]
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 mode=window
-if [ "$1" = --features ]; then
-    mode=features
-    shift
-fi
+case "$1" in
+    --features) mode=features; shift ;;
+    --find) mode=find; shift ;;
+esac
 exe=$(realpath "${1:-$root/build/default/app/ludrin2}")
 if [ -z "$LUDRIN_SHOT_INNER" ]; then
     screen=640x480x24
-    if [ $mode = features ]; then
-        set -- --features "$exe"
-        screen=1024x768x24  # room for the shortlist window below the main one
-    else
+    if [ $mode = window ]; then
         set -- "$exe"
+    else
+        set -- --$mode "$exe"
+        screen=1024x768x24  # room for the shortlist or the find panel beside the window
     fi
     exec env LUDRIN_SHOT_INNER=1 xvfb-run -a -s "-screen 0 $screen" "$0" "$@"
 fi
@@ -40,6 +42,25 @@ win=$(xdotool search --sync --onlyvisible --name 'ルドリン２' | head -n 1)
 xdotool windowactivate --sync "$win"
 xdotool windowmove --sync "$win" 16 16
 sleep 0.5
+if [ $mode = find ]; then
+    # Page 105 of the women's names, then 前方一致 サ: the next page with a
+    # match, 109, has three, marked. The panel opens beside the window.
+    xdotool mousemove 1010 750  # no tooltip in the picture
+    xdotool type --delay 50 105
+    xdotool mousemove --window "$win" 103 284 click 1  # 女性, which shows the page
+    xdotool mousemove 1010 750
+    sleep 0.5
+    xdotool key ctrl+f
+    panel=$(xdotool search --sync --onlyvisible --name '^検索$' | head -n 1)
+    xdotool windowactivate --sync "$panel"
+    sleep 0.5
+    xdotool type --delay 80 'サ'
+    xdotool key Return
+    sleep 1.5
+    import -window root -trim +repage "$root/docs/screenshot-linux-find.png"
+    exit 0
+fi
+
 # The page box has the focus with its text selected: type over it, then
 # confirm with the next control in the tab order, "←確定".
 xdotool mousemove 630 470  # no tooltip in the picture

@@ -7,40 +7,64 @@
 # mingw), wine, xvfb, xauth, imagemagick and the ja_JP.UTF-8 locale. A host
 # that cannot run 32-bit programs needs scripts/prepare-wine-host.sh first
 # (as root), and then takes about a quarter of an hour, under emulation.
-#   tools/make-screenshot-windows.sh [--dpi N] [OUTPUT.png [BUILD_DIR [menu|shortlist|tooltip]]]
+#   tools/make-screenshot-windows.sh [--dpi N] [--dark] [OUTPUT.png [BUILD_DIR [menu|shortlist|tooltip|find]]]
 # BUILD_DIR build/mingw-x64 shows the 64-bit stand-in, under wine64. With
 # "menu" the grid's context menu is open (docs/screenshot-windows-menu.png);
 # with "shortlist" six names are kept, two noted, and the shortlist window is
 # open (docs/screenshot-windows-shortlist.png); with "tooltip" the pointer
 # rests on the second name and its hint shows its reading and address
-# (docs/screenshot-windows-tooltip.png). The shortlist file is the
+# (docs/screenshot-windows-tooltip.png). With "find" the page is 105 of
+# female names, the find panel is open beside the window and サ asked, so
+# page 109 shows with its three matches marked (docs/screenshot-windows-find.png),
+# on a desktop wide enough for both. The shortlist file is the
 # throw-away prefix's own. With --dpi 144 the display is at 144 dpi (Wine's
 # LogPixels) and the desktop as much larger, for docs/screenshot-windows-144dpi.png
-# and, with "shortlist", docs/screenshot-windows-shortlist-144dpi.png.
+# and, with "shortlist", docs/screenshot-windows-shortlist-144dpi.png. With
+# --dark the system's colours are a dark high-contrast set, to see that what
+# the window draws in them (the find's marks, the selection) still reads.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dpi=${LUDRIN_SHOT_DPI:-96}
-if [[ ${1:-} == --dpi ]]; then
-    dpi=${2:-}
-    shift 2 || true
-fi
+dark=${LUDRIN_SHOT_DARK:-0}
+while [[ ${1:-} == --* ]]; do
+    case $1 in
+        --dpi)
+            dpi=${2:-}
+            shift 2 || true
+            ;;
+        --dark)
+            dark=1
+            shift
+            ;;
+        *) break ;;
+    esac
+done
 [[ $dpi =~ ^[0-9]+$ ]] && ((dpi >= 96 && dpi <= 480)) || {
     echo "make-screenshot: --dpi takes 96 to 480" >&2
     exit 2
 }
-desktop=$((640 * dpi / 96))x$((480 * dpi / 96))
 # shellcheck source=scripts/wine-emulation-env.sh
 source "$root/scripts/wine-emulation-env.sh"
 out=$(realpath -m "${1:-$root/docs/screenshot-windows.png}")
 build=$(realpath -m "${2:-$root/build/mingw}")
 feature=${3:-}
 case $feature in
-    "" | menu | shortlist | tooltip) ;;
+    "" | menu | shortlist | tooltip | find) ;;
     *)
-        echo "make-screenshot: unknown feature $feature (menu, shortlist or tooltip)" >&2
+        echo "make-screenshot: unknown feature $feature (menu, shortlist, tooltip or find)" >&2
         exit 2
         ;;
 esac
+# The window alone, or the window with the find panel beside it.
+width=640
+page=12
+gender=male
+if [[ $feature == find ]]; then
+    width=900
+    page=105
+    gender=female
+fi
+desktop=$((width * dpi / 96))x$((480 * dpi / 96))
 
 fail() {
     echo "make-screenshot: $*" >&2
@@ -51,7 +75,7 @@ for exe in app/ludrin2.exe tools/show_page.exe; do
     [[ -f $build/$exe ]] || fail "$build/$exe is missing: build the Windows tree first"
 done
 if [[ -z ${LUDRIN_SHOT_INNER:-} ]]; then
-    exec env LUDRIN_SHOT_INNER=1 LUDRIN_SHOT_DPI="$dpi" xvfb-run -a -s "-screen 0 ${desktop}x24 -noreset" \
+    exec env LUDRIN_SHOT_INNER=1 LUDRIN_SHOT_DPI="$dpi" LUDRIN_SHOT_DARK="$dark" xvfb-run -a -s "-screen 0 ${desktop}x24 -noreset" \
         "$0" "$out" "$build" $feature
 fi
 
@@ -81,17 +105,30 @@ if ((dpi != 96)); then
         >/dev/null 2>&1 && wineserver -w || fail "cannot set the display to $dpi dpi"
 fi
 
+if ((dark)); then
+    # Read by each program as it starts, as the display's density is.
+    colors=("Window=0 0 0" "WindowText=255 255 255" "ButtonFace=32 32 32" "ButtonText=255 255 255"
+        "Hilight=26 235 255" "HilightText=0 0 0" "GrayText=63 242 63" "Menu=0 0 0"
+        "MenuText=255 255 255" "ButtonShadow=128 128 128" "ButtonHilight=192 192 192"
+        "InfoWindow=0 0 0" "InfoText=255 255 255")
+    for pair in "${colors[@]}"; do
+        "$maker" reg add 'HKCU\Control Panel\Colors' /v "${pair%%=*}" /d "${pair#*=}" /f \
+            >/dev/null 2>&1 || fail "cannot set the colour ${pair%%=*}"
+    done
+    wineserver -w
+fi
+
 # show_page.exe creates `shown` once the window has painted the page.
 shown=$prefix/shown
 "$loader" explorer /desktop=shot,"$desktop" "$build/tools/show_page.exe" "Z:$build/app/ludrin2.exe" \
-    12 male "Z:$shown" $feature >/dev/null 2>&1 &
+    "$page" "$gender" "Z:$shown" $feature >/dev/null 2>&1 &
 limit=$((emulated ? 1200 : 120))
 waited=0
 while [[ ! -e $shown ]] && ((waited < limit)); do
     sleep 2
     waited=$((waited + 2))
 done
-[[ -e $shown ]] || fail "the window did not show page 12 within $limit seconds"
+[[ -e $shown ]] || fail "the window did not show page $page within $limit seconds"
 # The virtual desktop's own drawing of the frame comes a little later.
 sleep $((emulated ? 20 : 2))
 mkdir -p "$(dirname "$out")"

@@ -6,8 +6,10 @@
 // "menu", the grid's context menu is left open; with "shortlist", a few
 // names are kept through that menu, two of them noted and one marked used,
 // and the shortlist window is left open; with "tooltip", the pointer rests on
-// the second name and its hint is up.
-// Usage: show_page LUDRIN2_EXE PAGE [male|female|none [READY [menu|shortlist|tooltip]]]
+// the second name and its hint is up; with "find", the find panel is opened
+// from the grid's menu and サ asked (前方一致), so the page it finds shows
+// its marked names beside the open panel.
+// Usage: show_page LUDRIN2_EXE PAGE [male|female|none [READY [menu|shortlist|tooltip|find]]]
 #include <windows.h>
 
 #include <commctrl.h>
@@ -19,6 +21,7 @@
 #include "ui/core/dpi.h"
 #include "ui/core/form_description.h"
 #include "ui/win32/dpi.h"
+#include "ui/win32/find_panel.h"
 #include "ui/win32/main_window.h"
 
 namespace {
@@ -137,8 +140,34 @@ void RestOn(HWND form, HWND grid, int column, int row) {
     Settle();
 }
 
+std::wstring TextOf(HWND hwnd) {
+    wchar_t text[256] = {};
+    SendMessageW(hwnd, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// 検索 from the grid's menu, サ typed into the panel and 次のページ clicked;
+// returns once the page it found is shown.
+void Find(HWND form, HWND grid) {
+    RightClick(grid, 0, 0);  // the cell that is already the current one
+    Choose(form, L'f');
+    HWND panel = FindWindowW(ludrin::win32::kFindPanelClass, nullptr);
+    if (!panel) return;
+    HWND pageBox = GetDlgItem(form, ControlId(Role::PageBox));
+    const std::wstring before = TextOf(pageBox);
+    SendMessageW(GetDlgItem(panel, ludrin::win32::kFindTextId), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(L"\u30B5"));  // サ
+    SendMessageW(GetDlgItem(panel, ludrin::win32::kFindNextId), BM_CLICK, 0, 0);
+    for (int waited = 0; waited < 300 && TextOf(pageBox) == before; ++waited) Sleep(100);
+    Settle();
+}
+
 void ShowFeature(HWND form, const wchar_t* feature) {
     HWND grid = GetDlgItem(form, ControlId(Role::NameGrid));
+    if (std::wcscmp(feature, L"find") == 0) {
+        Find(form, grid);
+        return;
+    }
     if (std::wcscmp(feature, L"menu") == 0) {
         RightClick(grid, 1, 2);
         return;
@@ -180,7 +209,7 @@ int wmain(int argc, wchar_t** argv) {
     if (argc < 3 || argc > 6) {
         std::fwprintf(stderr,
                       L"usage: show_page LUDRIN2_EXE PAGE [male|female|none [READY "
-                      L"[menu|shortlist|tooltip]]]\n");
+                      L"[menu|shortlist|tooltip|find]]]\n");
         return 2;
     }
     // The window's own pixels, not ones the system scales for this program.

@@ -159,8 +159,10 @@ TEST(FindSession, NumbersAndProgressRead) {
 }
 
 TEST(FindWorker, StopsALongSearchAndDeliversOnlyWhileItLives) {
-    // Passes every quick refusal but no page holds it: a search of all pages.
-    const FindQuestion never{u"クァクァクァタイガー", FindKind::StartsWith, 0, 0};
+    // Passes every quick refusal but no male name holds it (at most three
+    // syllables before the ending, and no ending has クァ): a search of all
+    // pages.
+    const FindQuestion never{u"クァクァクァクァ", FindKind::StartsWith, 0, 0};
     FindSession session;
     const auto job = session.Ask(never, Gender::Male, 0, true);
     ASSERT_TRUE(job.has_value());

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 """The window as a screen reader sees it over AT-SPI: every control named,
 a page confirmed through the accessible actions, all 32 cells read back; a
-name kept from the grid's context menu and read back from the shortlist
-window.
+find whose status line is announced and whose marked cell is read as
+matching; a name kept from the grid's context menu and read back from the
+shortlist window.
 
     atspi_test.py LUDRIN2 PAGER
 
@@ -20,6 +21,7 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 PAGE = "12"
 # The controls a user reaches, by role and name.
@@ -74,6 +76,54 @@ def press(node, names=("Press", "press", "click")):
 def center(node):
     box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     return box.x + box.width // 2, box.y + box.height // 2
+
+
+def check_find(app, pager, failures):
+    """Ctrl+F over the grid, サ and Enter: the grid moves to the next page
+    with a name starting with サ, the panel's status line is announced as it
+    changes, and the marked cell reads its name with 一致."""
+    after = next(csv.DictReader(subprocess.run(
+        [pager, "find", "--format", "csv", "--starts", "サ", "--from", str(int(PAGE) + 1),
+         "--limit", "1"], check=True, capture_output=True, text=True).stdout.splitlines()))
+    heard = []
+
+    def on_name(event):
+        if event.source is not None and event.source.getRoleName() == "label":
+            heard.append(event.source.name)  # read now: the label's latest
+
+    def keys():
+        # No window manager: the window is given the focus by hand (the
+        # panel takes it itself when it opens).
+        window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "ルドリン２"],
+                                check=True, capture_output=True, text=True).stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "ctrl+f"], check=True)
+        box = find(app, "text", "名前(N):")
+        if box is None:
+            return False
+        # Typed as assistive tools type, then Enter on the keyboard.
+        box.queryEditableText().setTextContents("サ")
+        subprocess.run(["xdotool", "key", "Return"], check=True)
+        return False
+
+    pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
+    GLib.timeout_add(100, keys)
+    GLib.timeout_add(6000, lambda: pyatspi.Registry.stop() or False)
+    pyatspi.Registry.start()
+    pyatspi.Registry.deregisterEventListener(on_name, "object:property-change:accessible-name")
+
+    if not any(name.endswith("件一致") for name in heard):
+        failures.append("the find's status was not announced; heard %r" % heard)
+    if find(app, "text", "ページ").queryText().getText(0, -1) != after["page"]:
+        failures.append("the find did not show page %s" % after["page"])
+    column = "ABCD".index(after["cell"][0])
+    row = int(after["cell"][1:]) - 1
+    cell = find(app, "table").queryTable().getAccessibleAt(row, column).name
+    if cell != after["name"] + " 一致":
+        failures.append("the marked cell reads %r" % cell)
+    # Esc closes the panel, and the page asked for is shown again.
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
+    find(app, "text", "ページ").queryEditableText().setTextContents(PAGE)
+    press(find(app, "push button", "←確定"))
 
 
 def check_shortlist(app, pager, data_home, failures):
@@ -165,6 +215,7 @@ def main():
         if cells != expected:
             failures.append("cells read %r, expected %r" % (cells, expected))
 
+        check_find(app, pager, failures)
         check_shortlist(app, pager, data_home.name, failures)
     finally:
         app_process.send_signal(signal.SIGTERM)
@@ -175,8 +226,8 @@ def main():
         print("FAIL:", failure)
     if failures:
         sys.exit(1)
-    print("PASS: all controls named, page %s read from all 32 cells, a kept name read from "
-          "the shortlist" % PAGE)
+    print("PASS: all controls named, page %s read from all 32 cells, a find announced and "
+          "its mark read, a kept name read from the shortlist" % PAGE)
 
 
 if __name__ == "__main__":

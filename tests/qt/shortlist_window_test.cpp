@@ -35,6 +35,7 @@
 #include "ui/core/shortlist_presenter.h"
 #include "ui/core/window_rules.h"
 #include "ui/qt/application.h"
+#include "ui/qt/find_panel.h"
 #include "ui/qt/grid_menu.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_text.h"
@@ -483,6 +484,12 @@ class ShortlistWindowTest : public QObject {
                 QTRY_VERIFY(Shortlist()->isVisible());
                 QCOMPARE(Shortlist()->windowTitle(), ToQString(ludrin::kShortlistTitle));
                 QCOMPARE(Rows()->rowCount(), 0);
+                break;
+            case GridAction::Find:
+                QVERIFY(form_->Finder() != nullptr);
+                QTRY_VERIFY(form_->Finder()->isVisible());
+                QTRY_COMPARE(QApplication::focusWidget(),
+                             form_->Finder()->findChild<QWidget*>(ludrin::qt::kFindTextName));
                 break;
         }
         if (action != GridAction::SelectAll) QCOMPARE(cells, 4);  // left as it was

@@ -47,8 +47,8 @@ inline constexpr std::u16string_view kClear = u"消去(&E)";
 inline constexpr std::u16string_view kClose = u"閉じる";
 inline constexpr std::u16string_view kAddressesLabel = u"近いアドレス(&A):";
 inline constexpr std::u16string_view kTextHint = u"カタカナ・ひらがな、またはローマ字 (例: サ, Sa)";
-// After a marked cell's name, for screen readers.
-inline constexpr std::u16string_view kMatchedCell = u" 一致";
+// After a marked cell's name, for screen readers: "サユモソン 一致".
+inline constexpr std::u16string_view kMarkedCell = u" 一致";
 }  // namespace find_text
 
 // The keys, the same in every window: Ctrl+F opens the panel (also on the

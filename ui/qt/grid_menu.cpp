@@ -30,7 +30,9 @@ GridMenu::GridMenu(QTableWidget* grid, Handler handler, IsEnabled enabled)
         auto* action = new QAction(ToQString(desc.text), grid);
         action->setShortcut(KeyOf(desc.key));
         // The keys belong to the grid: Ctrl+C in the page box copies its text.
-        action->setShortcutContext(Qt::WidgetShortcut);
+        // Ctrl+F opens the find panel from anywhere in the window.
+        action->setShortcutContext(desc.action == GridAction::Find ? Qt::WindowShortcut
+                                                                   : Qt::WidgetShortcut);
         connect(action, &QAction::triggered, this, [this, a = desc.action] { Trigger(a); });
         grid->addAction(action);
         actions_[desc.action] = action;

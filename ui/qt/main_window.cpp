@@ -10,12 +10,14 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <algorithm>
 #include <limits>
 #include <string>
 
 #include "ui/core/window_rules.h"
 #include "ui/qt/application.h"
+#include "ui/qt/find_panel.h"
 #include "ui/qt/grid_menu.h"
 #include "ui/qt/name_grid.h"
 #include "ui/qt/qt_text.h"
@@ -90,6 +92,15 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     gridMenu_ = new GridMenu(
         grid_, [this](GridAction action) { RunGridAction(action); },
         [this](GridAction action) { return CanRun(action); });
+    // F3 and Shift+F3 ask the find panel's question again, once one stands.
+    for (const bool forward : {true, false}) {
+        auto* key = new QShortcut(
+            forward ? QKeySequence(Qt::Key_F3) : QKeySequence(Qt::ShiftModifier | Qt::Key_F3),
+            this);
+        connect(key, &QShortcut::activated, this, [this, forward] {
+            if (findPanel_ != nullptr && findPanel_->Asked()) findPanel_->Find(forward);
+        });
+    }
 
     pageBox_->setFocus();
     pageBox_->selectAll();
@@ -206,7 +217,17 @@ void MainWindow::Run(Command command) {
     // No exception may cross Qt's event dispatch: the error box is shown here.
     commands_.RunGuarded(
         command, [this](const std::u16string& text) { ShowErrorBox(this, ToQString(text)); });
+    PageFilled();
     emit commandRan(command);
+}
+
+void MainWindow::OpenFind() {
+    if (findPanel_ == nullptr) findPanel_ = new FindPanel(commands_, *grid_, this);
+    findPanel_->Open();
+}
+
+void MainWindow::PageFilled() {
+    if (findPanel_ != nullptr) findPanel_->PageFilled();
 }
 
 void MainWindow::UpdateRadioTabStops(QWidget* group) {

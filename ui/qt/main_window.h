@@ -24,6 +24,7 @@ class QRadioButton;
 
 namespace ludrin::qt {
 
+class FindPanel;
 class GridMenu;
 class NameGrid;
 class ShortlistWindow;
@@ -53,6 +54,8 @@ class MainWindow : public QWidget, public PageView, private ShortlistHostView {
     // The shortlist window, once it has been opened.
     ShortlistWindow* Shortlist() const { return shortlistWindow_; }
     GridMenu* Menu() const { return gridMenu_; }
+    // The find panel, once it has been opened.
+    FindPanel* Finder() const { return findPanel_; }
 
     std::u16string PageText() const override;
     void SetPageText(std::u16string_view text) override;
@@ -83,6 +86,10 @@ class MainWindow : public QWidget, public PageView, private ShortlistHostView {
     bool CanRun(GridAction action) const;
     void RunGridAction(GridAction action);
     void OpenPage(const ShortlistEntry& entry);
+    // Ctrl+F: opens the find panel, built on first use.
+    void OpenFind();
+    // After every fill of the grid: the find's marks follow the page.
+    void PageFilled();
 
     // ShortlistHostView
     std::optional<CellRange> SelectedCells() const override;
@@ -101,6 +108,7 @@ class MainWindow : public QWidget, public PageView, private ShortlistHostView {
     GridMenu* gridMenu_ = nullptr;
     ShortlistHost shortlist_{*this, commands_};
     ShortlistWindow* shortlistWindow_ = nullptr;  // built when first opened
+    FindPanel* findPanel_ = nullptr;              // built when first opened
 };
 
 }  // namespace ludrin::qt

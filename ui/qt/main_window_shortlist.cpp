@@ -19,6 +19,7 @@ void MainWindow::RunGridAction(GridAction action) {
     try {
         if (action == GridAction::Keep) shortlist_.Keep();
         if (action == GridAction::OpenShortlist) shortlist_.Open();
+        if (action == GridAction::Find) OpenFind();
     } catch (...) {
         ShowCurrentException(this);
     }
@@ -57,6 +58,7 @@ void MainWindow::OpenPage(const ShortlistEntry& entry) {
         ShowCurrentException(this);
         return;
     }
+    PageFilled();
     grid_->setCurrentCell(entry.address.row, entry.address.column);
     raise();
     activateWindow();

@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
+#include "ui/core/find_session.h"
 #include "ui/core/window_rules.h"
 #include "ui/qt/qt_text.h"
 
@@ -18,8 +19,24 @@ namespace ludrin::qt {
 
 namespace {
 
+// The item data a marked cell carries.
+constexpr int kMarkedRole = Qt::UserRole + 1;
+
+// A marked cell's tint: amber over the cell's background, clear on light and
+// dark palettes alike, with the text's own colour still readable on it.
+QColor MarkTint(const QPalette& palette) {
+    const QColor base = palette.color(QPalette::Active, QPalette::Base);
+    const QColor amber(255, 184, 0);
+    constexpr double kAmount = 0.38;
+    auto mix = [](int a, int b) { return int(a + (b - a) * kAmount + 0.5); };
+    return QColor(mix(base.red(), amber.red()), mix(base.green(), amber.green()),
+                  mix(base.blue(), amber.blue()));
+}
+
 // Text 2 pixels in from the cell's top-left corner, clipped to the cell, and
-// selected cells in selection colours whether or not the grid has focus.
+// selected cells in selection colours whether or not the grid has focus. A
+// marked cell is tinted, and for those who cannot tell the tint, its name is
+// bold inside an outline in the text's colour.
 class CellDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -27,15 +44,28 @@ class CellDelegate : public QStyledItemDelegate {
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         const bool selected = option.state.testFlag(QStyle::State_Selected);
+        const bool marked = index.data(kMarkedRole).toBool();
         const QPalette& palette = option.palette;
         painter->save();
         painter->setClipRect(option.rect);
-        painter->fillRect(
-            option.rect,
-            palette.brush(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base));
-        painter->setPen(
-            palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->setFont(option.font);
+        if (selected) {
+            painter->fillRect(option.rect, palette.brush(QPalette::Active, QPalette::Highlight));
+        } else if (marked) {
+            painter->fillRect(option.rect, MarkTint(palette));
+        } else {
+            painter->fillRect(option.rect, palette.brush(QPalette::Active, QPalette::Base));
+        }
+        const QColor text =
+            palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text);
+        QFont font = option.font;
+        if (marked) {
+            font.setBold(true);
+            painter->setPen(QPen(text, 1));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
+        }
+        painter->setPen(text);
+        painter->setFont(font);
         painter->drawText(option.rect.adjusted(2, 2, 0, 0),
                           Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                           index.data(Qt::DisplayRole).toString());
@@ -91,7 +121,30 @@ NameGrid::NameGrid(int columns, int rows, int columnPitch, int rowPitch, QWidget
 }
 
 void NameGrid::SetCell(int column, int row, const QString& text) {
-    item(row, column)->setText(text);
+    QTableWidgetItem* cell = item(row, column);
+    cell->setText(text);
+    if (cell->data(kMarkedRole).toBool()) UpdateAccessibleText(cell);
+}
+
+void NameGrid::SetMarked(int column, int row, bool marked) {
+    QTableWidgetItem* cell = item(row, column);
+    if (cell->data(kMarkedRole).toBool() == marked) {
+        if (marked) UpdateAccessibleText(cell);
+        return;
+    }
+    cell->setData(kMarkedRole, marked);
+    UpdateAccessibleText(cell);
+}
+
+bool NameGrid::IsMarked(int column, int row) const {
+    return item(row, column)->data(kMarkedRole).toBool();
+}
+
+void NameGrid::UpdateAccessibleText(QTableWidgetItem* cell) {
+    const QVariant text = cell->data(kMarkedRole).toBool()
+                              ? QVariant(cell->text() + ToQString(find_text::kMarkedCell))
+                              : QVariant();
+    if (cell->data(Qt::AccessibleTextRole) != text) cell->setData(Qt::AccessibleTextRole, text);
 }
 
 void NameGrid::SetCellHint(int column, int row, const QString& hint) {

@@ -19,6 +19,11 @@ class NameGrid : public QTableWidget {
     // The tooltip of a cell; empty for none.
     void SetCellHint(int column, int row, const QString& hint);
 
+    // A cell that matches the find: drawn tinted, bold and outlined, and
+    // read out with "一致" after its name.
+    void SetMarked(int column, int row, bool marked);
+    bool IsMarked(int column, int row) const;
+
     // The selected cells as spreadsheets copy them: tabs between columns,
     // newlines between rows.
     QString SelectedText() const;
@@ -33,6 +38,8 @@ class NameGrid : public QTableWidget {
         const QModelIndex& index, const QEvent* event = nullptr) const override;
 
   private:
+    void UpdateAccessibleText(QTableWidgetItem* cell);
+
     // Beside the items, not in them: an item's tooltip is model data, and
     // setting it would tell every view of a change 32 times a page.
     std::vector<QString> hints_;  // row by row

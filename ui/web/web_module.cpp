@@ -253,7 +253,7 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_form() {
     Field(r, "clear", find_text::kClear);
     Field(r, "close", find_text::kClose);
     Field(r, "addressesLabel", find_text::kAddressesLabel);
-    Field(r, "matched", find_text::kMatchedCell);
+    Field(r, "matched", find_text::kMarkedCell);
     Field(r, "key", std::string_view(&kFindKeyLetter, 1));
     r.Key("moraeLimit").Integer(kFindMoraeLimit);
     r.Key("kinds").BeginArray();

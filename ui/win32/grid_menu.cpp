@@ -30,6 +30,7 @@ void MainWindow::RunGridAction(GridAction action) {
             shortlist_.Open();
             break;
         case GridAction::Find:
+            OpenFind();
             break;
     }
 }

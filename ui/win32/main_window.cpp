@@ -169,6 +169,7 @@ MainWindow::MainWindow(HINSTANCE instance, const FormDesc& form)
 }
 
 MainWindow::~MainWindow() {
+    findPanel_.reset();        // its search stopped and joined, before the window that owns it
     shortlistWindow_.reset();  // before the window that owns it
     if (hwnd_) DestroyWindow(hwnd_);
     if (tooltip_) DestroyWindow(tooltip_);
@@ -377,6 +378,8 @@ void MainWindow::RestoreFocus() {
 
 bool MainWindow::PreTranslate(MSG& msg) {
     if (shortlistWindow_ && shortlistWindow_->PreTranslate(msg)) return true;
+    if (findPanel_ && findPanel_->PreTranslate(msg)) return true;
+    if (FindKey(msg)) return true;
     return hwnd_ && IsDialogMessageW(hwnd_, &msg);
 }
 
@@ -386,6 +389,7 @@ void MainWindow::ShowError(const std::u16string& text) {
 
 void MainWindow::Run(Command command) {
     commands_.RunGuarded(command, [this](const std::u16string& text) { ShowError(text); });
+    Refilled();
 }
 
 void MainWindow::MarkCheckedRadio(HWND radio) {
@@ -552,6 +556,8 @@ void MainWindow::CheckRadio(Role radio) {
 
 void MainWindow::SetCellHint(int column, int row, std::u16string_view hint) {
     std::wstring text = ToWide(hint);
+    hints_.resize(static_cast<std::size_t>(form_.grid.columns * form_.grid.rows));
+    hints_.at(static_cast<std::size_t>(row * form_.grid.columns + column)) = text;
     TTTOOLINFOW tool{};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;
     tool.hwnd = grid_;

@@ -19,6 +19,7 @@
 #include "ui/core/page_commands.h"
 #include "ui/core/shortlist_commands.h"
 #include "ui/core/shortlist_presenter.h"
+#include "ui/win32/find_panel.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/shortlist_window.h"
 
@@ -40,7 +41,7 @@ inline constexpr wchar_t kMainWindowClass[] = L"Ludrin2MainWindow";
 // from another process), or 0 when the form has no such control.
 int ControlId(Role role, const FormDesc& form = kMainForm);
 
-class MainWindow final : private PageView, private ShortlistHostView {
+class MainWindow final : private PageView, private ShortlistHostView, private FindHost {
   public:
     // Builds the form hidden, with every control of the description and no
     // command run. Throws ludrin::Error when a window cannot be made.
@@ -60,6 +61,8 @@ class MainWindow final : private PageView, private ShortlistHostView {
     Dpi CurrentDpi() const { return dpi_; }
     // The shortlist window, once it has been opened.
     ShortlistWindow* Shortlist() const { return shortlistWindow_.get(); }
+    // The find panel, once it has been opened.
+    FindPanel* Find() const { return findPanel_.get(); }
 
     void Show(int showCommand);
 
@@ -110,6 +113,21 @@ class MainWindow final : private PageView, private ShortlistHostView {
     void RunGridAction(GridAction action);
     void ShowGridMenu(LPARAM at);
 
+    // The find panel and the marks it puts on the grid (main_window_find.cpp).
+    void OpenFind();
+    // After every fill of the grid: its marks, and the panel's status line.
+    void Refilled();
+    // The marks of the page shown, drawn and in the cells' hints.
+    void ApplyMarks();
+    // Ctrl+F, F3 and Esc for the find panel, from anywhere in the window.
+    bool FindKey(const MSG& msg);
+    // FindHost
+    std::optional<ShownPage> PageToAsk() override;
+    std::optional<ShownPage> Shown() const override;
+    void ShowFoundPage(std::int32_t page, Gender gender) override;
+    void ShowFoundCell(const CellAddress& address, Gender gender) override;
+    void MarksChanged() override;
+
     // The shortlist (main_window_shortlist.cpp).
     void OpenPage(const ShortlistEntry& entry);
     // ShortlistHostView
@@ -146,6 +164,8 @@ class MainWindow final : private PageView, private ShortlistHostView {
     WarningBox warningBox_;
     ShortlistHost shortlist_{*this, commands_};
     std::unique_ptr<ShortlistWindow> shortlistWindow_;
+    std::vector<std::wstring> hints_;  // the cells' hints as the page gave them, row by row
+    std::unique_ptr<FindPanel> findPanel_;
 };
 
 // Runs the message loop until WM_QUIT and returns its exit code.

@@ -20,8 +20,9 @@ struct Cell {
 struct GridState {
     NameGridLayout layout{};
     std::vector<std::wstring> cells;
-    Cell current;  // the cell last placed without Shift
-    Cell extent;   // the other corner of the selection
+    std::vector<bool> marks;  // cells matching a find
+    Cell current;             // the cell last placed without Shift
+    Cell extent;              // the other corner of the selection
     bool dragging = false;
     HFONT font = nullptr;
 
@@ -95,6 +96,14 @@ bool CopyToClipboard(HWND hwnd, const std::wstring& text) {
     return taken;
 }
 
+// `a` with a quarter of `b` in it: a tint that keeps the text readable on
+// light and dark (high-contrast) backgrounds alike.
+COLORREF Tint(COLORREF a, COLORREF b) {
+    const auto mix = [](int x, int y) { return (3 * x + y + 2) / 4; };
+    return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)),
+               mix(GetBValue(a), GetBValue(b)));
+}
+
 // Draws the part `area` of the client area.
 void PaintTo(HWND hwnd, GridState& s, HDC dc, const RECT& area) {
     FillRect(dc, &area, GetSysColorBrush(COLOR_WINDOW));
@@ -103,18 +112,32 @@ void PaintTo(HWND hwnd, GridState& s, HDC dc, const RECT& area) {
     HGDIOBJ oldFont = SelectObject(dc, s.font ? s.font : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, OPAQUE);
     HBRUSH line = GetSysColorBrush(COLOR_BTNFACE);
+    const COLORREF marked = Tint(GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_HIGHLIGHT));
     for (int row = 0; row < s.layout.rows; ++row) {
         for (int column = 0; column < s.layout.columns; ++column) {
             const RECT cell = s.CellRect(column, row);
             RECT visible;
             if (IntersectRect(&visible, &cell, &area)) {
                 const bool selected = s.Selected(column, row);
-                SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+                const bool mark = s.marks[row * s.layout.columns + column];
+                SetBkColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHT)
+                               : mark   ? marked
+                                        : GetSysColor(COLOR_WINDOW));
                 SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
                 const std::wstring& text = s.At(column, row);
-                ExtTextOutW(dc, cell.left + s.layout.textInset, cell.top + s.layout.textInset,
-                            ETO_OPAQUE | ETO_CLIPPED, &cell, text.c_str(),
+                const int x = cell.left + s.layout.textInset, y = cell.top + s.layout.textInset;
+                ExtTextOutW(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, &cell, text.c_str(),
                             static_cast<UINT>(text.size()), nullptr);
+                if (mark) {
+                    // Bold as well as the tint, so a mark needs no colour to be
+                    // seen: the text again, a little to the right. (A bold
+                    // font would lose the Japanese glyphs where they come
+                    // from a linked font.)
+                    SetBkMode(dc, TRANSPARENT);
+                    ExtTextOutW(dc, x + std::max(1, s.layout.textInset / 2), y, ETO_CLIPPED, &cell,
+                                text.c_str(), static_cast<UINT>(text.size()), nullptr);
+                    SetBkMode(dc, OPAQUE);
+                }
                 if (focused && column == s.current.column && row == s.current.row) {
                     DrawFocusRect(dc, &cell);
                 }
@@ -294,6 +317,23 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridSta
             InvalidateRect(hwnd, &cell, FALSE);
             return TRUE;
         }
+        case NGM_SETMARK: {
+            const int column = LOWORD(wParam);
+            const int row = HIWORD(wParam);
+            if (!s.Contains(column, row)) return FALSE;
+            const std::size_t i = static_cast<std::size_t>(row * s.layout.columns + column);
+            if (s.marks[i] != (lParam != 0)) {
+                s.marks[i] = lParam != 0;
+                const RECT cell = s.CellRect(column, row);
+                InvalidateRect(hwnd, &cell, FALSE);
+            }
+            return TRUE;
+        }
+        case NGM_GETMARK: {
+            const int column = LOWORD(wParam);
+            const int row = HIWORD(wParam);
+            return s.Contains(column, row) && s.marks[row * s.layout.columns + column];
+        }
         case NGM_GETCELL: {
             const int column = LOWORD(wParam);
             const int row = HIWORD(wParam);
@@ -338,6 +378,7 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         try {
             state->layout = *layout;
             state->cells.resize(static_cast<std::size_t>(layout->columns * layout->rows));
+            state->marks.resize(state->cells.size());
         } catch (...) {
             delete state;
             return FALSE;

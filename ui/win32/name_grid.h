@@ -54,6 +54,11 @@ enum : UINT {
     // rows (another display density). Returns FALSE for a layout it cannot
     // take.
     NGM_SETLAYOUT,
+    // Marks MAKEWPARAM(column, row) as matching a find (lParam TRUE) or not:
+    // drawn tinted and in bold. Returns FALSE for a cell outside the grid.
+    NGM_SETMARK,
+    // Whether MAKEWPARAM(column, row) is marked.
+    NGM_GETMARK,
 };
 
 // Registers the window class once per process; returns false on failure.

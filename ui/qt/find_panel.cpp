@@ -1,0 +1,376 @@
+// SPDX-License-Identifier: MIT
+#include "ui/qt/find_panel.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "ui/qt/application.h"
+#include "ui/qt/name_grid.h"
+#include "ui/qt/qt_text.h"
+
+namespace ludrin::qt {
+
+namespace {
+
+// How often a running search's progress is shown.
+constexpr int kProgressMs = 100;
+
+QString Latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+// Enter and the keypad's Enter, with or without Shift, and F3 the same.
+bool IsFindKey(const QKeyEvent* key) {
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier) return false;
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F3;
+}
+
+}  // namespace
+
+QString FindKindObjectName(FindKind kind) {
+    return QStringLiteral("findKind_") + Latin1(DescOf(kind).name);
+}
+
+FindPanel::FindPanel(PageCommands& commands, NameGrid& grid, QWidget* mainWindow)
+    : QDialog(mainWindow), commands_(commands), grid_(grid) {
+    setObjectName(kFindPanelName);
+    setWindowTitle(ToQString(find_text::kTitle));
+    setModal(false);
+
+    text_ = new QLineEdit(this);
+    text_->setObjectName(kFindTextName);
+    text_->setPlaceholderText(ToQString(find_text::kTextHint));
+    auto* textLabel = new QLabel(ToQString(find_text::kTextLabel), this);
+    textLabel->setBuddy(text_);
+
+    auto* kindLabel = new QLabel(ToQString(find_text::kKindLabel), this);
+    auto* kindRow = new QHBoxLayout;
+    auto* kindGroup = new QButtonGroup(this);
+    for (const FindKindDesc& d : kFindKinds) {
+        auto* radio = new QRadioButton(ToQString(d.text), this);
+        radio->setObjectName(FindKindObjectName(d.kind));
+        radio->setChecked(d.kind == kFindKinds[0].kind);
+        kindGroup->addButton(radio);
+        kindRow->addWidget(radio);
+        kinds_[d.kind] = radio;
+        connect(radio, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) KindChanged();
+        });
+    }
+    kindRow->addStretch();
+
+    auto makeMorae = [this](const QString& name) {
+        auto* box = new QSpinBox(this);
+        box->setObjectName(name);
+        box->setRange(0, kFindMoraeLimit);
+        box->setSpecialValueText(ToQString(find_text::kMoraeAny));  // shown for 0
+        return box;
+    };
+    moraeFrom_ = makeMorae(kFindMoraeFromName);
+    moraeTo_ = makeMorae(kFindMoraeToName);
+    auto* moraeLabel = new QLabel(ToQString(find_text::kMoraeLabel), this);
+    moraeLabel->setBuddy(moraeFrom_);
+    auto* moraeTo = new QLabel(ToQString(find_text::kMoraeTo), this);
+    moraeTo_->setAccessibleName(ToQString(find_text::kMoraeTo));
+    auto* moraeRow = new QHBoxLayout;
+    moraeRow->addWidget(moraeFrom_);
+    moraeRow->addWidget(moraeTo);
+    moraeRow->addWidget(moraeTo_);
+    moraeRow->addStretch();
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(textLabel, 0, 0);
+    fields->addWidget(text_, 0, 1);
+    fields->addWidget(kindLabel, 1, 0);
+    fields->addLayout(kindRow, 1, 1);
+    fields->addWidget(moraeLabel, 2, 0);
+    fields->addLayout(moraeRow, 2, 1);
+
+    const std::pair<Button, std::u16string_view> buttons[] = {
+        {Button::Previous, find_text::kPrevious}, {Button::Next, find_text::kNext},
+        {Button::Where, find_text::kWhere},       {Button::Clear, find_text::kClear},
+        {Button::Close, find_text::kClose},
+    };
+    auto* findRow = new QHBoxLayout;
+    auto* endRow = new QHBoxLayout;
+    for (const auto& [which, text] : buttons) {
+        auto* button = new QPushButton(ToQString(text), this);
+        // Enter on a focused button presses it; elsewhere in the panel it
+        // finds, as the default button (set with the kind) shows.
+        button->setAutoDefault(true);
+        buttons_[which] = button;
+        (which == Button::Clear || which == Button::Close ? endRow : findRow)->addWidget(button);
+    }
+    endRow->insertStretch(1);
+    connect(buttons_[Button::Previous], &QPushButton::clicked, this, [this] { Find(false); });
+    connect(buttons_[Button::Next], &QPushButton::clicked, this, [this] { Find(true); });
+    connect(buttons_[Button::Where], &QPushButton::clicked, this, [this] { Find(true); });
+    connect(buttons_[Button::Clear], &QPushButton::clicked, this, [this] { ClearFind(); });
+    connect(buttons_[Button::Close], &QPushButton::clicked, this, &QDialog::close);
+
+    status_ = new QLabel(this);
+    status_->setObjectName(kFindStatusName);
+    status_->setTextFormat(Qt::PlainText);
+    status_->setWordWrap(true);
+    // Room for two lines, so a count and the page's marks never resize the panel.
+    status_->setMinimumHeight(2 * fontMetrics().height());
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    addresses_ = new QListWidget(this);
+    addresses_->setObjectName(kFindAddressesName);
+    addresses_->setMinimumHeight(6 * fontMetrics().height());
+    addressesLabel_ = new QLabel(ToQString(find_text::kAddressesLabel), this);
+    QLabel* addressesLabel = addressesLabel_;
+    addressesLabel->setBuddy(addresses_);
+    connect(addresses_, &QListWidget::activated, this,
+            [this](const QModelIndex& index) { ShowAddress(index.row()); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(findRow);
+    layout->addLayout(endRow);
+    layout->addWidget(status_);
+    layout->addWidget(addressesLabel);
+    layout->addWidget(addresses_);
+
+    // Tab goes through the question, then what to do with it, then the list.
+    QWidget* chain[] = {text_,
+                        kinds_[FindKind::StartsWith],
+                        kinds_[FindKind::EndsWith],
+                        kinds_[FindKind::Contains],
+                        kinds_[FindKind::Exactly],
+                        moraeFrom_,
+                        moraeTo_,
+                        buttons_[Button::Previous],
+                        buttons_[Button::Next],
+                        buttons_[Button::Where],
+                        buttons_[Button::Clear],
+                        buttons_[Button::Close],
+                        addresses_};
+    for (std::size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
+
+    progress_ = new QTimer(this);
+    progress_->setInterval(kProgressMs);
+    connect(progress_, &QTimer::timeout, this, [this] { PollProgress(); });
+
+    KindChanged();
+    ShowStatus();
+}
+
+void FindPanel::Open() {
+    if (!isVisible()) {
+        // Beside the main window the first time, so it covers no names.
+        if (!placed_) {
+            placed_ = true;
+            const QWidget* main = parentWidget();
+            // As short as its controls allow: the list shows a few addresses
+            // and grows with the panel.
+            resize(sizeHint().width(), minimumSizeHint().height());
+            QPoint at = main->frameGeometry().topRight() + QPoint(8, 0);
+            if (const QScreen* screen = main->screen()) {
+                const QRect room = screen->availableGeometry();
+                if (at.x() + width() > room.right()) {
+                    at = main->frameGeometry().bottomLeft() + QPoint(0, 8);
+                }
+            }
+            move(at);
+        }
+        show();
+    }
+    raise();
+    activateWindow();
+    text_->setFocus(Qt::ShortcutFocusReason);
+    text_->selectAll();
+}
+
+FindKind FindPanel::Kind() const {
+    for (const auto& [kind, radio] : kinds_) {
+        if (radio->isChecked()) return kind;
+    }
+    return kFindKinds[0].kind;
+}
+
+FindQuestion FindPanel::Question() const {
+    FindQuestion question;
+    question.text = ToU16(text_->text().trimmed());
+    question.kind = Kind();
+    question.moraeMin = moraeFrom_->value();
+    question.moraeMax = moraeTo_->value();
+    return question;
+}
+
+void FindPanel::KindChanged() {
+    // A whole name has one length and one count over every page.
+    const bool whole = Kind() == FindKind::Exactly;
+    moraeFrom_->setEnabled(!whole);
+    moraeTo_->setEnabled(!whole);
+    buttons_[Button::Previous]->setEnabled(!whole);
+    buttons_[Button::Next]->setEnabled(!whole);
+    buttons_[Button::Where]->setEnabled(whole);
+    buttons_[whole ? Button::Where : Button::Next]->setDefault(true);
+    // The list holds the addresses of a whole name only.
+    addresses_->setEnabled(whole);
+    addressesLabel_->setEnabled(whole);
+}
+
+void FindPanel::Find(bool forward) {
+    // Nothing in the grid yet: the page the page box names is where a find
+    // starts from, as ←確定 would show it.
+    if (!commands_.Shown()) {
+        try {
+            commands_.ShowPage();
+        } catch (...) {
+            ShowCurrentException(this);
+            return;
+        }
+    }
+    const ShownPage shown = *commands_.Shown();
+    worker_.Stop();
+    askedGender_ = shown.gender;
+    const std::optional<FindJob> job = session_.Ask(Question(), shown.gender, shown.page, forward);
+    if (job) {
+        worker_.Start(*job, [this](const FindOutcome& outcome) {
+            // Back on the window's thread; dropped if the panel is gone.
+            QMetaObject::invokeMethod(
+                this, [this, outcome] { Take(outcome); }, Qt::QueuedConnection);
+        });
+        progress_->start();
+    } else {
+        progress_->stop();
+    }
+    ShowMarks();
+    ShowStatus();
+    ShowAddresses();
+}
+
+void FindPanel::Take(const FindOutcome& outcome) {
+    const bool taken = session_.Accept(outcome);
+    if (taken) {
+        if (!session_.Busy()) progress_->stop();
+        if (const auto page = session_.TakePageToShow()) ShowPage(*page, askedGender_);
+        ShowMarks();
+        ShowStatus();
+        ShowAddresses();
+    }
+    emit answerArrived(taken);
+}
+
+bool FindPanel::StopSearch() {
+    if (!session_.Stop()) return false;
+    worker_.Stop();
+    progress_->stop();
+    ShowStatus();
+    return true;
+}
+
+void FindPanel::ClearFind() {
+    worker_.Stop();
+    progress_->stop();
+    session_.Clear();
+    ShowMarks();
+    ShowStatus();
+    ShowAddresses();
+}
+
+void FindPanel::PollProgress() {
+    if (!session_.Busy()) {
+        progress_->stop();
+        return;
+    }
+    session_.Progress(session_.Running(), worker_.Searched());
+    ShowStatus();
+}
+
+void FindPanel::PageFilled() {
+    ShowMarks();
+    ShowStatus();
+}
+
+bool FindPanel::ShowPage(std::int32_t page, Gender gender) {
+    try {
+        commands_.ShowPageOf(page, gender);
+    } catch (...) {
+        ShowCurrentException(this);
+        return false;
+    }
+    PageFilled();
+    return true;
+}
+
+void FindPanel::ShowAddress(int index) {
+    const auto& list = session_.Addresses();
+    if (index < 0 || index >= int(list.size())) return;
+    const CellAddress address = list[std::size_t(index)];
+    if (!ShowPage(address.page, askedGender_)) return;
+    // The cell selected in the grid, so the grid's keys (Ctrl+K) take it.
+    grid_.setCurrentCell(address.row, address.column);
+    QWidget* main = grid_.window();
+    main->raise();
+    main->activateWindow();
+    grid_.setFocus(Qt::OtherFocusReason);
+}
+
+void FindPanel::ShowMarks() {
+    const std::optional<ShownPage>& shown = commands_.Shown();
+    const std::array<bool, kNamesPerPage> marks =
+        shown ? session_.MarksFor(*shown) : std::array<bool, kNamesPerPage>{};
+    for (int row = 0; row < kPageRows; ++row) {
+        for (int column = 0; column < kPageColumns; ++column) {
+            grid_.SetMarked(column, row, marks[std::size_t(row * kPageColumns + column)]);
+        }
+    }
+}
+
+void FindPanel::ShowStatus() {
+    const QString line = ToQString(session_.Line(commands_.Shown()));
+    if (line == status_->text() && line == status_->accessibleName()) return;
+    // A screen reader reads the line as the label's name: setting it sends
+    // the NameChanged event that makes the reader say it. The name goes
+    // first, so the text that follows is not told a second time.
+    status_->setAccessibleName(line);
+    status_->setText(line);
+}
+
+void FindPanel::ShowAddresses() {
+    addresses_->clear();
+    for (const CellAddress& address : session_.Addresses()) {
+        addresses_->addItem(ToQString(FindSession::AddressText(address)));
+    }
+    if (addresses_->count() > 0) addresses_->setCurrentRow(0);
+}
+
+void FindPanel::keyPressEvent(QKeyEvent* event) {
+    // A focused button takes Enter itself; the text box, the kinds and the
+    // morae pass it here. The list shows its item on Enter and passes it on.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        focusWidget() == addresses_) {
+        event->accept();
+        return;
+    }
+    if (IsFindKey(event)) {
+        const bool back = event->modifiers().testFlag(Qt::ShiftModifier);
+        Find(!back || Kind() == FindKind::Exactly);
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (!StopSearch()) close();  // the marks stay
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace ludrin::qt

@@ -1,0 +1,528 @@
+// SPDX-License-Identifier: MIT
+#include "ui/win32/find_panel.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <exception>
+#include <iterator>
+#include <utility>
+
+#include "engine/error.h"
+#include "ui/core/window_rules.h"
+#include "ui/win32/dpi.h"
+#include "ui/win32/main_window.h"
+#include "ui/win32/win32_text.h"
+
+namespace ludrin::win32 {
+namespace {
+
+// The answer of the search thread has come: wParam is its generation (as
+// far as it fits), the answers themselves wait in the panel.
+constexpr UINT kFoundMessage = WM_APP + 0x200;
+constexpr UINT_PTR kProgressTimer = 1;
+constexpr UINT kProgressMs = 100;
+
+// The panel at 96 dpi, scaled to the window's density.
+constexpr int kClientWidth = 380, kClientHeight = 318;
+constexpr int kAddressColumnWidth = 90;
+constexpr int kDropDownHeight = 200;  // a morae box with its list open
+
+struct Place {
+    int id;
+    int left, top, width, height;
+};
+
+// The labels in front of the boxes they name; clear of IDOK and IDCANCEL,
+// which the dialog manager looks up.
+constexpr int kLabelTextId = 190;
+constexpr int kLabelKindId = 191;
+constexpr int kLabelMoraeId = 192;
+constexpr int kLabelToId = 193;
+constexpr int kLabelAddressesId = 194;
+
+// Creation order is the tab order; each label just before what it names, so
+// its access key reaches that control.
+constexpr Place kPlaces[] = {
+    {kLabelTextId, 10, 14, 82, 13},
+    {kFindTextId, 95, 10, 275, 21},
+    {kLabelKindId, 10, 42, 82, 13},
+    {kFindKindFirstId + 0, 95, 40, 68, 17},
+    {kFindKindFirstId + 1, 163, 40, 68, 17},
+    {kFindKindFirstId + 2, 231, 40, 58, 17},
+    {kFindKindFirstId + 3, 289, 40, 81, 17},
+    {kLabelMoraeId, 10, 70, 82, 13},
+    {kFindMoraeFromId, 95, 66, 80, kDropDownHeight},
+    {kLabelToId, 180, 70, 16, 13},
+    {kFindMoraeToId, 200, 66, 80, kDropDownHeight},
+    {kFindPreviousId, 10, 98, 90, 25},
+    {kFindNextId, 105, 98, 90, 25},
+    {kFindWhereId, 200, 98, 170, 25},
+    {kFindClearId, 10, 128, 90, 25},
+    {kFindCloseId, 280, 128, 90, 25},
+    {kFindStatusId, 10, 162, 360, 16},
+    {kLabelAddressesId, 10, 184, 360, 13},
+    {kFindAddressesId, 10, 200, 360, 108},
+};
+
+std::wstring TextOf(HWND hwnd) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        std::max(0, GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size())))));
+    return text;
+}
+
+bool IsKindId(int id) {
+    return id >= kFindKindFirstId && id < kFindKindFirstId + int(std::size(kFindKinds));
+}
+
+}  // namespace
+
+FindPanel::FindPanel(HINSTANCE instance, HWND owner, const FormDesc& form, FindHost& host)
+    : form_(form), host_(host), owner_(owner), worker_(std::make_unique<FindWorker>()) {
+    WNDCLASSEXW wc{};
+    if (!GetClassInfoExW(instance, kFindPanelClass, &wc)) {
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = WindowProc;
+        wc.hInstance = instance;
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = kFindPanelClass;
+        if (!RegisterClassExW(&wc)) throw Error(u"RegisterClassEx failed");
+    }
+    // Sized and placed once it knows its monitor's density (ApplyDpi, Open).
+    hwnd_ = CreateWindowExW(WS_EX_DLGMODALFRAME, kFindPanelClass, ToWide(find_text::kTitle).c_str(),
+                            WS_POPUP | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT,
+                            kClientWidth, kClientHeight, owner, nullptr, instance, this);
+    if (!hwnd_) throw Error(u"CreateWindowEx failed for the find panel");
+    try {
+        CreateControls(instance);
+        ApplyDpi(DpiOfWindow(hwnd_), nullptr);
+    } catch (...) {
+        DestroyWindow(hwnd_);
+        if (font_) DeleteObject(font_);
+        throw;
+    }
+    UpdateEnabled();
+}
+
+FindPanel::~FindPanel() {
+    worker_.reset();  // stops the search and waits for its thread
+    if (hwnd_) DestroyWindow(hwnd_);
+    if (font_) DeleteObject(font_);
+}
+
+void FindPanel::CreateControls(HINSTANCE instance) {
+    const DWORD child = WS_CHILD | WS_VISIBLE;
+    for (const Place& p : kPlaces) {
+        const wchar_t* cls = WC_STATICW;
+        std::u16string_view text;
+        DWORD style = child | SS_LEFT;
+        DWORD exStyle = 0;
+        switch (p.id) {
+            case kLabelTextId:
+                text = find_text::kTextLabel;
+                break;
+            case kLabelKindId:
+                text = find_text::kKindLabel;
+                break;
+            case kLabelMoraeId:
+                text = find_text::kMoraeLabel;
+                break;
+            case kLabelToId:
+                text = find_text::kMoraeTo;
+                style |= SS_NOPREFIX;
+                break;
+            case kLabelAddressesId:
+                text = find_text::kAddressesLabel;
+                break;
+            case kFindTextId:
+                cls = WC_EDITW;
+                style = child | WS_GROUP | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
+                exStyle = WS_EX_CLIENTEDGE;
+                break;
+            case kFindMoraeFromId:
+            case kFindMoraeToId:
+                cls = WC_COMBOBOXW;
+                style = child | WS_GROUP | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+                break;
+            case kFindPreviousId:
+            case kFindNextId:
+            case kFindWhereId:
+            case kFindClearId:
+            case kFindCloseId: {
+                static constexpr std::u16string_view kButtonTexts[] = {
+                    find_text::kPrevious, find_text::kNext, find_text::kWhere, find_text::kClear,
+                    find_text::kClose};
+                cls = WC_BUTTONW;
+                text = kButtonTexts[p.id - kFindPreviousId];
+                style = child | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON;
+                break;
+            }
+            case kFindStatusId:
+                // Read by a screen reader as the static's name, which changes
+                // with every answer.
+                style |= SS_NOPREFIX | SS_ENDELLIPSIS;
+                break;
+            case kFindAddressesId:
+                cls = WC_LISTBOXW;
+                style = child | WS_GROUP | WS_TABSTOP | WS_HSCROLL | LBS_NOTIFY |
+                        LBS_NOINTEGRALHEIGHT | LBS_MULTICOLUMN;
+                exStyle = WS_EX_CLIENTEDGE;
+                break;
+            default:
+                if (IsKindId(p.id)) {
+                    cls = WC_BUTTONW;
+                    const int k = p.id - kFindKindFirstId;
+                    text = kFindKinds[static_cast<std::size_t>(k)].text;
+                    // Tab enters the group on its checked button (UpdateEnabled).
+                    style = child | BS_AUTORADIOBUTTON | (k == 0 ? WS_GROUP : 0);
+                }
+                break;
+        }
+        HWND hwnd = CreateWindowExW(
+            exStyle, cls, ToWide(text).c_str(), style, p.left, p.top, p.width, p.height, hwnd_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(p.id)), instance, nullptr);
+        if (!hwnd) throw Error(u"CreateWindowEx failed for the find panel");
+    }
+    SendMessageW(Control(kFindTextId), EM_SETLIMITTEXT, 0, 0);
+    // The hint shows in the empty box, and stays while it has the focus.
+    SendMessageW(Control(kFindTextId), EM_SETCUEBANNER, TRUE,
+                 reinterpret_cast<LPARAM>(ToWide(find_text::kTextHint).c_str()));
+    for (const int id : {kFindMoraeFromId, kFindMoraeToId}) {
+        HWND box = Control(id);
+        SendMessageW(box, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(ToWide(find_text::kMoraeAny).c_str()));
+        for (int n = 1; n <= kFindMoraeLimit; ++n) {
+            SendMessageW(box, CB_ADDSTRING, 0,
+                         reinterpret_cast<LPARAM>(std::to_wstring(n).c_str()));
+        }
+        SendMessageW(box, CB_SETCURSEL, 0, 0);
+    }
+    SendMessageW(Control(kFindKindFirstId), BM_SETCHECK, BST_CHECKED, 0);
+}
+
+void FindPanel::ApplyDpi(Dpi dpi, const RECT* suggested) {
+    HFONT font = CreateFontForDpi(form_.fontFamily, form_.fontPixelHeight, dpi);
+    if (!font) throw Error(u"CreateFont failed");
+    dpi_ = dpi;
+    if (suggested) {
+        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        RECT frame{0, 0, dpi.Scale(kClientWidth), dpi.Scale(kClientHeight)};
+        AdjustWindowRectForDpi(frame, static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE)),
+                               static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE)), dpi);
+        SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    for (const Place& p : kPlaces) {
+        SendMessageW(Control(p.id), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+    Layout();
+    std::swap(font_, font);
+    if (font) DeleteObject(font);  // the old one, now that nothing shows it
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void FindPanel::Layout() {
+    for (const Place& p : kPlaces) {
+        HWND hwnd = Control(p.id);
+        const PixelRect r = dpi_.Place(p.left, p.top, p.width, p.height);
+        SetWindowPos(hwnd, nullptr, r.left, r.top, r.Width(), r.Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    SendMessageW(Control(kFindAddressesId), LB_SETCOLUMNWIDTH, dpi_.Scale(kAddressColumnWidth), 0);
+}
+
+void FindPanel::Open() {
+    if (!placed_) {
+        // Beside the main window, not over its grid, where the screen has
+        // room: to its right, else to its left.
+        RECT owner{}, panel{};
+        GetWindowRect(owner_, &owner);
+        GetWindowRect(hwnd_, &panel);
+        const int width = panel.right - panel.left;
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(owner_, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& work = monitor.rcWork;
+        int left = owner.right;
+        if (left + width > work.right) left = owner.left - width;
+        if (left < work.left) left = std::max(work.left, LONG(work.right - width));
+        SetWindowPos(hwnd_, nullptr, left, owner.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        placed_ = true;
+    }
+    ShowWindow(hwnd_, SW_SHOW);
+    SetForegroundWindow(hwnd_);
+    HWND text = Control(kFindTextId);
+    SetFocus(text);
+    SendMessageW(text, EM_SETSEL, 0, -1);
+    Refresh();
+}
+
+FindKind FindPanel::CheckedKind() const {
+    for (std::size_t i = 0; i < std::size(kFindKinds); ++i) {
+        if (SendMessageW(Control(kFindKindFirstId + int(i)), BM_GETCHECK, 0, 0) == BST_CHECKED) {
+            return kFindKinds[i].kind;
+        }
+    }
+    return kFindKinds[0].kind;
+}
+
+FindQuestion FindPanel::Question() const {
+    FindQuestion q;
+    q.text = FromWide(TextOf(Control(kFindTextId)));
+    q.kind = CheckedKind();
+    // A box's place in its list is its bound: 0 is 指定なし.
+    q.moraeMin = std::max(0, int(SendMessageW(Control(kFindMoraeFromId), CB_GETCURSEL, 0, 0)));
+    q.moraeMax = std::max(0, int(SendMessageW(Control(kFindMoraeToId), CB_GETCURSEL, 0, 0)));
+    return q;
+}
+
+void FindPanel::UpdateEnabled() {
+    const bool exactly = CheckedKind() == FindKind::Exactly;
+    for (const int id : {kFindMoraeFromId, kFindMoraeToId, kFindPreviousId, kFindNextId}) {
+        EnableWindow(Control(id), !exactly);
+    }
+    EnableWindow(Control(kFindWhereId), exactly);
+    // Only the checked kind is a tab stop: Tab enters the group on it.
+    for (std::size_t i = 0; i < std::size(kFindKinds); ++i) {
+        HWND radio = Control(kFindKindFirstId + int(i));
+        LONG_PTR style = GetWindowLongPtrW(radio, GWL_STYLE);
+        const bool checked = kFindKinds[i].kind == CheckedKind();
+        style = checked ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP);
+        SetWindowLongPtrW(radio, GWL_STYLE, style);
+    }
+}
+
+void FindPanel::Ask(bool forward) {
+    everAsked_ = true;
+    const std::optional<ShownPage> shown = host_.PageToAsk();
+    if (!shown) return;
+    const FindQuestion question = Question();
+    std::optional<FindJob> job = session_.Ask(question, shown->gender, shown->page, forward);
+    asked_ = shown->gender;
+    // A new question: the one before is stale, its search stopped.
+    worker_->Stop();
+    host_.MarksChanged();
+    if (job) {
+        HWND hwnd = hwnd_;
+        worker_->Start(*job, [this, hwnd](const FindOutcome& outcome) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                delivered_.push_back(outcome);
+            }
+            PostMessageW(hwnd, kFoundMessage, static_cast<WPARAM>(outcome.generation), 0);
+        });
+        SetTimer(hwnd_, kProgressTimer, kProgressMs, nullptr);
+    }
+    Refresh();
+}
+
+void FindPanel::Accept() {
+    std::vector<FindOutcome> outcomes;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        outcomes.swap(delivered_);
+    }
+    for (const FindOutcome& outcome : outcomes) {
+        // Answers of questions asked, stopped or cleared since are dropped.
+        if (!session_.Accept(outcome)) continue;
+        if (const std::optional<std::int32_t> page = session_.TakePageToShow()) {
+            host_.ShowFoundPage(*page, asked_);
+        }
+    }
+    if (!session_.Busy()) KillTimer(hwnd_, kProgressTimer);
+    Refresh();
+}
+
+bool FindPanel::Stop() {
+    worker_->Stop();
+    KillTimer(hwnd_, kProgressTimer);
+    const bool stopped = session_.Stop();
+    Refresh();
+    return stopped;
+}
+
+void FindPanel::Clear() {
+    worker_->Stop();
+    KillTimer(hwnd_, kProgressTimer);
+    session_.Clear();
+    host_.MarksChanged();
+    Refresh();
+}
+
+void FindPanel::Close() {
+    // The marks stay until 消去.
+    ShowWindow(hwnd_, SW_HIDE);
+    if (IsWindowVisible(owner_)) SetForegroundWindow(owner_);
+}
+
+void FindPanel::ShowAddress(int index) {
+    if (index < 0 || std::size_t(index) >= listed_.size()) return;
+    host_.ShowFoundCell(listed_[std::size_t(index)], asked_);
+}
+
+void FindPanel::SetStatus(const std::u16string& text) {
+    if (text == status_) return;
+    status_ = text;
+    HWND status = Control(kFindStatusId);
+    SetWindowTextW(status, ToWide(text).c_str());
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, status, OBJID_CLIENT, CHILDID_SELF);
+}
+
+void FindPanel::Refresh() {
+    SetStatus(session_.Line(host_.Shown()));
+    if (session_.Addresses() != listed_) {
+        listed_ = session_.Addresses();
+        HWND list = Control(kFindAddressesId);
+        SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+        SendMessageW(list, LB_RESETCONTENT, 0, 0);
+        for (const CellAddress& address : listed_) {
+            SendMessageW(
+                list, LB_ADDSTRING, 0,
+                reinterpret_cast<LPARAM>(ToWide(FindSession::AddressText(address)).c_str()));
+        }
+        if (!listed_.empty()) SendMessageW(list, LB_SETCURSEL, 0, 0);
+        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list, nullptr, TRUE);
+    }
+}
+
+bool FindPanel::PreTranslate(MSG& msg) {
+    if (!hwnd_ || !(msg.hwnd == hwnd_ || IsChild(hwnd_, msg.hwnd))) return false;
+    if (msg.message == WM_KEYDOWN) {
+        const bool control = GetKeyState(VK_CONTROL) < 0;
+        const bool shift = GetKeyState(VK_SHIFT) < 0;
+        if (msg.wParam == VK_F3 && !control) {
+            Ask(!shift);
+            return true;
+        }
+        if (msg.wParam == 'F' && control && !shift && GetKeyState(VK_MENU) >= 0) {
+            Open();
+            return true;
+        }
+    }
+    return IsDialogMessageW(hwnd_, &msg);
+}
+
+LRESULT CALLBACK FindPanel::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        auto* self = static_cast<FindPanel*>(create->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<FindPanel*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    // No C++ exception may unwind through the system's message dispatch.
+    try {
+        return self->OnMessage(message, wParam, lParam);
+    } catch (...) {
+        try {
+            ShowErrorBox(hwnd, ToWide(ErrorBoxText(MessageOf(std::current_exception()))));
+        } catch (...) {
+        }
+        return 0;
+    }
+}
+
+LRESULT FindPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND: {
+            const int id = LOWORD(wParam);
+            const int code = HIWORD(wParam);
+            if (id == IDOK) {
+                // Enter: a focused button clicks, the list shows its address,
+                // anywhere else it asks (Shift: the page before).
+                HWND focus = GetFocus();
+                const int focused = focus && IsChild(hwnd_, focus) ? GetDlgCtrlID(focus) : 0;
+                if (focused >= kFindPreviousId && focused <= kFindCloseId) {
+                    SendMessageW(focus, BM_CLICK, 0, 0);
+                } else if (focused == kFindAddressesId) {
+                    ShowAddress(int(SendMessageW(focus, LB_GETCURSEL, 0, 0)));
+                } else {
+                    Ask(GetKeyState(VK_SHIFT) >= 0);
+                }
+                return 0;
+            }
+            if (id == IDCANCEL) {
+                // Esc stops a search first; with none running it closes.
+                if (!Stop()) Close();
+                return 0;
+            }
+            if (IsKindId(id) && code == BN_CLICKED) {
+                UpdateEnabled();
+                return 0;
+            }
+            if (id == kFindAddressesId && code == LBN_DBLCLK) {
+                ShowAddress(int(SendMessageW(Control(id), LB_GETCURSEL, 0, 0)));
+                return 0;
+            }
+            if (code != BN_CLICKED) return 0;
+            switch (id) {
+                case kFindPreviousId:
+                case kFindNextId:
+                    Ask(id == kFindNextId);
+                    break;
+                case kFindWhereId:
+                    Ask(true);
+                    break;
+                case kFindClearId:
+                    Clear();
+                    break;
+                case kFindCloseId:
+                    Close();
+                    break;
+            }
+            return 0;
+        }
+        case kFoundMessage:
+            Accept();
+            return 0;
+        case WM_TIMER:
+            if (wParam == kProgressTimer) {
+                if (session_.Busy()) {
+                    session_.Progress(session_.Running(), worker_->Searched());
+                    Refresh();
+                } else {
+                    KillTimer(hwnd_, kProgressTimer);
+                }
+            }
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
+            } else if (lastFocus_ && IsWindow(lastFocus_)) {
+                SetFocus(lastFocus_);
+            } else {
+                SetFocus(Control(kFindTextId));
+            }
+            return 0;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN: {
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        }
+        case kDpiChangedMessage:
+            ApplyDpi(Dpi(HIWORD(wParam)), reinterpret_cast<const RECT*>(lParam));
+            return 0;
+        case WM_CLOSE:
+            Close();
+            return 0;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+}  // namespace ludrin::win32

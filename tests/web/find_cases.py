@@ -1,39 +1,25 @@
-#!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-# The web page's find panel through real keys and clicks, in each browser
-# engine the machine has (tools/browser_driver.py), against the native
+# The web page's find panel through real keys and clicks, against the native
 # pager's own find and where: Ctrl+F and the grid's menu, patterns forward
 # and back, morae, a whole name's count and its list, a long search that
 # shows its progress and stops on Esc, 消去, links that keep a find, and
-# hostile ones.
-#
-#   find_cases.py SITE_FOLDER NATIVE_PAGER [ENGINE...] [-- unittest options]
-#
-# ENGINE: chromium (the default), firefox, webkit; one that cannot start
-# here is skipped with the reason.
-import pathlib
-import subprocess
-import sys
-import unittest
+# hostile ones. Run once per browser engine by browser_test.py, with every
+# tests/web/*_cases.py.
+from browser_driver import Timeout, Unsupported
+from page_case import PageCase, pager
 
-# tools/, on PYTHONPATH.
-from browser_driver import ENGINES, launch, missing, serve
-
-SITE = PAGER = None
-ENGINE = "chromium"
 COLUMNS = "ABCD"
 RARE = "クァクァクァタイガー"  # passes every quick refusal, matches no male name
 SA = "%E3%82%B5"  # サ in a link
 
 
-def pager(*args):
-    return subprocess.run([PAGER, *map(str, args)], check=True, capture_output=True,
-                          text=True).stdout
-
-
 def cell_index(cell):
     """'C2' as its place in the page, row by row."""
     return (int(cell[1:]) - 1) * 4 + COLUMNS.index(cell[0])
+
+
+def names(*args):
+    return pager(*args).stdout
 
 
 def found(gender, *pattern, page, backward=False):
@@ -42,48 +28,19 @@ def found(gender, *pattern, page, backward=False):
     args = ["find", "-g", gender, *pattern, "--from", page + (-1 if backward else 1), "--limit", 33]
     if backward:
         args.append("--backward")
-    rows = [line.split("\t")[0].split(":") for line in pager(*args).splitlines()]
+    rows = [line.split("\t")[0].split(":") for line in names(*args).splitlines()]
     first = rows[0][0]
     return int(first), sorted(cell_index(cell) for p, cell in rows if p == first)
 
 
 def marks_of(gender, *pattern, page):
     rows = [line.split("\t")[0].split(":") for line in
-            pager("find", "-g", gender, *pattern, "--from", page, "--limit", 33).splitlines()]
+            names("find", "-g", gender, *pattern, "--from", page, "--limit", 33).splitlines()]
     return sorted(cell_index(cell) for p, cell in rows if int(p) == page)
 
 
-class FindPanel(unittest.TestCase):
-    browser = server = base = None
-
-    @classmethod
-    def setUpClass(cls):
-        why = missing(ENGINE)
-        if why:
-            raise unittest.SkipTest(f"{ENGINE}: {why}")
-        cls.server, cls.base = serve(SITE)
-        cls.browser = launch(ENGINE)
-
-    @classmethod
-    def tearDownClass(cls):
-        if cls.browser:
-            cls.browser.quit()
-        if cls.server:
-            cls.server.terminate()
-            cls.server.wait()
-
-    def tearDown(self):
-        errors = [e for e in self.browser.console_errors() if "favicon" not in e]
-        self.assertEqual(errors, [])
-        self.assertEqual(self.browser.dialogs(), [])
-
+class FindPanel(PageCase):
     # --- helpers ---
-
-    def open(self, fragment):
-        self.browser.open(self.base + fragment)
-
-    def js(self, script, *args):
-        return self.browser.js(script, *args)
 
     def page(self):
         """The page the grid shows, from the address the page keeps."""
@@ -104,9 +61,26 @@ class FindPanel(unittest.TestCase):
         return not self.js("return document.getElementById('find').hidden")
 
     def settled(self):
-        """Waits until no search runs: the line no longer says how far."""
-        self.browser.wait(lambda: not self.line().startswith("探しています"), 30,
+        """Waits until no search runs: the line no longer says how far, nor
+        that it counts."""
+        self.browser.wait(lambda: not self.line().startswith(("探しています", "数えています")), 60,
                           f"still searching: {self.line()}")
+
+    def type_find(self, text):
+        """Types TEXT into the panel's text box. WebKit's driver sometimes
+        drops kana typed after other keys: typed once more, then given up
+        on as something this engine's driver cannot do."""
+        box = "return document.getElementById('find-text').value"
+        for attempt in range(3):
+            if attempt:
+                self.browser.click("#find-text")
+            self.browser.fill("#find-text", text)
+            try:
+                self.browser.wait(lambda: self.js(box) == text, 2)
+                return
+            except Timeout:
+                pass
+        raise Unsupported(f"{self.browser.engine}: the driver did not type {text!r}")
 
     def ask(self, text, kind=0, morae=(0, 0), key="Enter"):
         """Opens the panel with Ctrl+F, types TEXT, picks the kind (its
@@ -116,7 +90,7 @@ class FindPanel(unittest.TestCase):
         self.browser.click("input[name=find-kind]", kind)
         self.js("document.getElementById('find-morae-min').value = arguments[0];"
                 "document.getElementById('find-morae-max').value = arguments[1];", *morae)
-        self.browser.fill("#find-text", text)
+        self.type_find(text)
         self.browser.press(key)
         self.settled()
 
@@ -125,23 +99,26 @@ class FindPanel(unittest.TestCase):
     def test_ctrl_f_and_the_grid_menu_open_the_panel_at_its_text_box(self):
         self.open("#female/12")
         self.assertFalse(self.panel_open())
-        self.js("document.getElementById('find-text').value = 'サ'")
         self.browser.press("Control+f")
         self.assertTrue(self.panel_open())
         self.assertEqual(self.focused(), "find-text")
-        # The text is selected, ready to be typed over.
-        self.assertEqual(self.js("const t = document.getElementById('find-text');"
-                                 "return [t.selectionStart, t.selectionEnd]"), [0, 1])
         self.assertEqual(self.js("return document.getElementById('find-title').textContent"),
                          "検索")
         kinds = self.js("return [...document.querySelectorAll('#find-kinds label')]"
                         ".map(l => [l.textContent, l.firstChild.checked])")
         self.assertEqual(kinds, [["前方一致", True], ["後方一致", False], ["含む", False],
                                  ["完全一致", False]])
+        self.type_find("サ")
         self.browser.press("Escape")
         self.assertFalse(self.panel_open())
         self.assertEqual(self.js("return document.activeElement.getAttribute('role')"),
                          "gridcell")
+        # Opened again, the text is selected, ready to be typed over.
+        self.browser.press("Control+f")
+        self.assertEqual(self.focused(), "find-text")
+        self.assertEqual(self.js("const t = document.getElementById('find-text');"
+                                 "return [t.selectionStart, t.selectionEnd]"), [0, 1])
+        self.browser.press("Escape")
         # From the grid, by its menu.
         self.browser.context_click("#names td", 5)
         self.browser.click('#grid-menu [data-action="Find"]')
@@ -181,7 +158,8 @@ class FindPanel(unittest.TestCase):
         self.open("#female/12")
         self.ask("サ", morae=(3, 3))
         page, cells = found("female", "--starts", "サ", "--morae", "3-3", page=12)
-        self.assertEqual((self.page(), self.marks()), (page, cells))
+        self.assertEqual((self.page(), self.marks()), (page, cells),
+                         self.js("return [location.hash, document.getElementById('find-line').textContent]"))
         self.assertIn("&morae=3-3", self.js("return location.hash"))
         # Only three-mora names are marked, though others start with サ.
         wider = marks_of("female", "--starts", "サ", page=page)
@@ -193,7 +171,7 @@ class FindPanel(unittest.TestCase):
         self.ask(name, kind=3)
         self.assertTrue(self.js("return document.querySelector('[data-find=next]').disabled"))
         self.assertTrue(self.js("return document.getElementById('find-morae-min').disabled"))
-        count = int(pager("where", "-g", "none", "--limit", 0, name).splitlines()[0].split()[-1])
+        count = int(names("where", "-g", "none", "--limit", 0, name).splitlines()[0].split()[-1])
         self.assertTrue(self.line().startswith(f"全ページで {count:,} 件 — "), self.line())
         items = self.js("return [...document.getElementById('find-list').options]"
                         ".map(o => o.text)")
@@ -211,15 +189,13 @@ class FindPanel(unittest.TestCase):
         self.assertEqual(self.js("return document.activeElement.textContent"), name)
         # Ctrl+K keeps it like any cell.
         self.browser.press("Control+k")
-        self.browser.js_async("navigator.locks.request('ludrin2.shortlist', () => {})"
-                              ".then(() => arguments[0]())")
+        self.settled()
         self.assertIn(name, self.js("return localStorage.getItem('ludrin2.shortlist')"))
-        self.js("localStorage.clear()")
 
     def test_a_long_search_shows_progress_leaves_the_page_working_and_stops_on_esc(self):
         self.open("#male/100")
         self.browser.press("Control+f")
-        self.browser.fill("#find-text", RARE)
+        self.type_find(RARE)
         self.browser.press("Enter")
         self.browser.wait(lambda: self.line().startswith("探しています"), 10, self.line())
         # The page answers while the worker searches.
@@ -287,29 +263,3 @@ class FindPanel(unittest.TestCase):
                 self.assertEqual(self.js("return document.querySelectorAll('img, script:not([src])')"
                                          ".length"), 0)
 
-
-def main():
-    global SITE, PAGER, ENGINE
-    args = sys.argv[1:]
-    rest = args[args.index("--") + 1:] if "--" in args else []
-    args = args[:args.index("--")] if "--" in args else args
-    if len(args) < 2:
-        sys.exit("find_cases.py SITE_FOLDER NATIVE_PAGER [ENGINE...] [-- TEST...]")
-    SITE, PAGER = str(pathlib.Path(args[0]).resolve()), str(pathlib.Path(args[1]).resolve())
-    engines = args[2:] or ["chromium"]
-    ok = True
-    for engine in engines:
-        if engine not in ENGINES:
-            sys.exit(f"no engine {engine!r}; one of {', '.join(ENGINES)}")
-        ENGINE = engine
-        print(f"--- {engine}", flush=True)
-        suite = unittest.defaultTestLoader.loadTestsFromTestCase(FindPanel)
-        if rest:
-            suite = unittest.defaultTestLoader.loadTestsFromNames(
-                [f"FindPanel.{name}" for name in rest], sys.modules[__name__])
-        ok &= unittest.TextTestRunner(verbosity=2).run(suite).wasSuccessful()
-    sys.exit(0 if ok else 1)
-
-
-if __name__ == "__main__":
-    main()

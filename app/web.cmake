@@ -59,6 +59,14 @@ add_custom_command(
           --output ${LUDRIN_SITE_DIR}/ludrin2.js
   DEPENDS ludrin2-web ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.js
   VERBATIM)
+# The find panel's worker: it loads the engine through the page's script.
+add_custom_command(
+  OUTPUT ${LUDRIN_SITE_DIR}/find-worker.js
+  COMMAND ${_node_env} ${LUDRIN_TERSER} ${CMAKE_CURRENT_SOURCE_DIR}/web/find-worker.js
+          --compress --mangle --output ${LUDRIN_SITE_DIR}/find-worker.js
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/find-worker.js
+  VERBATIM)
+list(APPEND _site_outputs ${LUDRIN_SITE_DIR}/find-worker.js)
 add_custom_command(
   OUTPUT ${LUDRIN_SITE_DIR}/ludrin2-engine.wasm
   COMMAND ${CMAKE_COMMAND} -E copy ${_engine_dir}/ludrin2-engine.wasm ${LUDRIN_SITE_DIR}/ludrin2-engine.wasm

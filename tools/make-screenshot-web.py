@@ -3,20 +3,27 @@
 # Retakes the web page's pictures in headless Chromium, served from
 # 127.0.0.1: page 12 of female names at a desktop width with a few names in
 # the shortlist (docs/screenshot-web-desktop.png), and at a phone's width in
-# dark mode (docs/screenshot-web-phone.png).
-#   tools/make-screenshot-web.py [SITE_FOLDER]      (default build/web/site)
+# dark mode (docs/screenshot-web-phone.png). With --find, instead, the find
+# panel open under the grid with 前方一致 サ asked and its matches marked, at
+# a desktop width, light and dark (docs/screenshot-web-find.png and
+# docs/screenshot-web-find-dark.png).
+#   tools/make-screenshot-web.py [--find] [SITE_FOLDER]      (default build/web/site)
 import pathlib
 import sys
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
 
 from headless_chromium import chromium, open_fresh, serve  # beside this script
 
 root = pathlib.Path(__file__).resolve().parents[1]
 
-site = sys.argv[1] if len(sys.argv) > 1 else str(root / "build/web/site")
+args = sys.argv[1:]
+find = "--find" in args
+args = [a for a in args if a != "--find"]
+site = args[0] if args else str(root / "build/web/site")
 server, base = serve(site)
 driver = chromium("--hide-scrollbars", "--window-size=800,900")
 
@@ -25,7 +32,27 @@ def show(fragment):
     open_fresh(driver, base + fragment)
 
 
+def find_pictures():
+    """Female page 108, サ asked with Enter: the grid moves to page 109, whose
+    three names starting with サ are marked."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": 760, "height": 648, "deviceScaleFactor": 1, "mobile": False})
+    for scheme, name in (("light", "screenshot-web-find.png"),
+                         ("dark", "screenshot-web-find-dark.png")):
+        driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                               {"features": [{"name": "prefers-color-scheme", "value": scheme}]})
+        show("#female/108")
+        ActionChains(driver).key_down(Keys.CONTROL).send_keys("f").key_up(Keys.CONTROL).perform()
+        driver.find_element(By.ID, "find-text").send_keys("サ", Keys.ENTER)
+        WebDriverWait(driver, 10).until(
+            lambda d: d.find_element(By.ID, "find-line").text.endswith("件一致"))
+        driver.save_screenshot(str(root / "docs" / name))
+
+
 try:
+    if find:
+        find_pictures()
+        sys.exit(0)
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                            {"width": 760, "height": 720, "deviceScaleFactor": 1, "mobile": False})
     show("#female/12")

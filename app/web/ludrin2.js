@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The web page's script. It only draws and listens: every command, text,
-// link, copy and shortlist change is decided by the engine (ludrin2-engine).
+// link, copy, shortlist change and find is decided by the engine
+// (ludrin2-engine). The find panel's worker loads this file for the engine's
+// loader alone.
 'use strict';
 
 (() => {
+  if (typeof document === 'undefined') return;  // in the find worker
   const STORE_KEY = 'ludrin2.shortlist';
 
   const byRole = (role) => document.querySelector(`[data-role="${role}"]`);
@@ -112,6 +115,12 @@
 
   // --- Commands ---
 
+  // The address keeps the page and the find.
+  function showLink(link) {
+    if (link && location.hash.slice(1) !== link) history.replaceState(null, '', `#${link}`);
+    document.documentElement.dataset.page = link;
+  }
+
   function render(view) {
     pageBox.value = view.pageText;
     radios[view.gender].checked = true;
@@ -120,17 +129,12 @@
       if (view.hints[i] && text) cells[i].title = view.hints[i];
       else cells[i].removeAttribute('title');
     });
-    if (view.link) {
-      if (location.hash.slice(1) !== view.link) {
-        history.replaceState(null, '', `#${view.link}`);
-      }
-      status.textContent = view.announcement;
-    }
+    if (view.link) status.textContent = view.announcement;
     if (view.error) window.alert(`${form.caption}\n\n${view.error}`);
     if (view.link && !performance.getEntriesByName('ludrin-first-grid').length) {
       performance.mark('ludrin-first-grid');
     }
-    document.documentElement.dataset.page = view.link;
+    showFind(view);
   }
 
   function run(command) {
@@ -138,7 +142,15 @@
   }
 
   function openLink() {
-    if (location.hash.length > 1) render(reply('open_link', location.hash));
+    if (location.hash.length <= 1) return;
+    endSearch();
+    const view = reply('open_link', location.hash);
+    render(view);
+    // A link's find: the panel shows its question.
+    if (view.find.question) {
+      fillFind(view.find.question);
+      findPanel.hidden = false;
+    }
   }
 
   // --- Selecting and copying cells ---
@@ -209,6 +221,7 @@
         break;
       }
       case 'OpenShortlist': openShortlist(); break;
+      case 'Find': openFind(); break;
       default: break;
     }
   }
@@ -569,6 +582,228 @@
     document.getElementById('shortlist-title').focus();
   }
 
+  // --- The find panel ---
+
+  // The panel asks the engine, which keeps the question, its marks and the
+  // generation of the search that may answer it; the search itself runs in
+  // a worker, ended when a new question, Esc or 消去 makes it stale.
+  const findPanel = document.getElementById('find');
+  const findText = document.getElementById('find-text');
+  const findLine = document.getElementById('find-line');
+  const findFound = document.getElementById('find-found');
+  const findList = document.getElementById('find-list');
+  const moraeMin = document.getElementById('find-morae-min');
+  const moraeMax = document.getElementById('find-morae-max');
+  const findButton = (name) => findPanel.querySelector(`[data-find="${name}"]`);
+  const EXACT = 'exact';
+  let findKinds = [];  // the radios, in the engine's order
+  let worker = null;
+  let searching = false;  // the worker runs a job
+  let findBusy = false;  // the engine waits for an answer
+  let asked = false;  // F3 asks again
+  let listed = '';
+
+  // "名前(&N):" on a label or button, its key as an access key.
+  function labelWithKey(element, text, target) {
+    const { label, key } = accessKey(text);
+    element.textContent = label;
+    if (key) (target || element).accessKey = key.toLowerCase();
+  }
+
+  const findKind = () => (findKinds.find((radio) => radio.checked) || findKinds[0]).value;
+
+  // For a whole name the morae and the page steps do not apply.
+  function updateFindButtons() {
+    const exact = findKind() === EXACT;
+    for (const control of [moraeMin, moraeMax, findButton('previous'), findButton('next')]) {
+      control.disabled = exact;
+    }
+    findButton('where').disabled = !exact;
+  }
+
+  function fillFind(question) {
+    findText.value = question.text;
+    for (const radio of findKinds) radio.checked = radio.value === question.kind;
+    moraeMin.value = question.moraeMin;
+    moraeMax.value = question.moraeMax;
+    updateFindButtons();
+  }
+
+  function buildFind() {
+    const f = form.find;
+    document.getElementById('find-title').textContent = f.title;
+    labelWithKey(document.getElementById('find-text-label'), f.textLabel, findText);
+    findText.placeholder = f.textHint;
+    const kinds = document.getElementById('find-kinds');
+    kinds.querySelector('legend').textContent = f.kindLabel;
+    findKinds = f.kinds.map((kind, index) => {
+      const label = document.createElement('label');
+      const radio = document.createElement('input');
+      radio.type = 'radio';
+      radio.name = 'find-kind';
+      radio.value = kind.name;
+      radio.checked = index === 0;
+      radio.addEventListener('change', updateFindButtons);
+      const caption = document.createElement('span');
+      caption.textContent = kind.text;
+      label.append(radio, caption);
+      kinds.append(label);
+      return radio;
+    });
+    labelWithKey(document.getElementById('find-morae-label'), f.moraeLabel, moraeMin);
+    document.getElementById('find-morae-to').textContent = f.moraeTo;
+    moraeMax.setAttribute('aria-labelledby', 'find-morae-label find-morae-to');
+    for (const box of [moraeMin, moraeMax]) {
+      for (let n = 0; n <= f.moraeLimit; ++n) box.add(new Option(n ? String(n) : f.moraeAny, n));
+    }
+    for (const name of ['previous', 'next', 'where', 'clear', 'close']) {
+      labelWithKey(findButton(name), f[name]);
+    }
+    labelWithKey(document.getElementById('find-list-label'), f.addressesLabel, findList);
+    findButton('previous').addEventListener('click', () => ask(false));
+    findButton('next').addEventListener('click', () => ask(true));
+    findButton('where').addEventListener('click', () => ask(true));
+    findButton('clear').addEventListener('click', () => {
+      endSearch();
+      showFind(reply('find_clear'));
+    });
+    findButton('close').addEventListener('click', closeFind);
+    findList.addEventListener('dblclick', openFound);
+    findList.addEventListener('keydown', (event) => {
+      if (event.key !== 'Enter') return;
+      event.preventDefault();
+      event.stopPropagation();
+      openFound();
+    });
+    findPanel.addEventListener('keydown', (event) => {
+      if (event.key === 'Escape') {
+        event.preventDefault();
+        if (findBusy) stopSearch();
+        else closeFind();
+      } else if (event.key === 'Enter' && !event.ctrlKey && !event.altKey && !event.metaKey &&
+                 event.target.tagName !== 'BUTTON') {
+        event.preventDefault();
+        runFind(!event.shiftKey);
+      }
+    });
+    updateFindButtons();
+  }
+
+  function openFind() {
+    findPanel.hidden = false;
+    findText.focus();
+    findText.select();
+  }
+
+  function closeFind() {
+    findPanel.hidden = true;
+    cellAt(current).focus();
+  }
+
+  // Enter and F3: the next page with a match, or a whole name's count;
+  // with Shift the page before.
+  function runFind(forward) {
+    if (findKind() === EXACT) {
+      if (forward) ask(true);
+    } else {
+      ask(forward);
+    }
+  }
+
+  function ask(forward) {
+    endSearch();
+    showFind(reply('find_ask', findText.value, findKind(), Number(moraeMin.value),
+                   Number(moraeMax.value), forward));
+  }
+
+  function endSearch() {
+    if (!searching) return;
+    worker.terminate();
+    worker = null;
+    searching = false;
+  }
+
+  function stopSearch() {
+    endSearch();
+    showFind(reply('find_stop'));
+  }
+
+  function search(job) {
+    if (!worker) {
+      worker = new Worker('find-worker.js');
+      worker.onmessage = (event) => answered(event.data);
+      worker.onerror = (event) => {
+        event.preventDefault();
+        stopSearch();
+      };
+    }
+    searching = true;
+    worker.postMessage(job);
+  }
+
+  // The worker's word: how far it has come, or its answer, which the engine
+  // drops when it answers an older question.
+  function answered(message) {
+    if (!message.done) {
+      showFind(reply('find_progress', message.generation, message.searched));
+      return;
+    }
+    searching = false;
+    const found = typeof message.found === 'number';
+    const view = reply('find_accept', message.generation, found, found ? message.found : 0,
+                       message.count || 0, message.addresses || '');
+    if (view.cells) render(view);
+    else showFind(view);
+  }
+
+  // The find's part of a reply: the marked cells (a tint and an outline, and
+  // the word for screen readers), the panel's line and list, the address.
+  function showFind(view) {
+    showLink(view.link);
+    const find = view.find;
+    find.marks.forEach((marked, i) => {
+      const td = cells[i];
+      td.classList.toggle('match', marked);
+      if (marked && td.textContent) td.setAttribute('aria-label', td.textContent + form.find.matched);
+      else td.removeAttribute('aria-label');
+    });
+    findLine.textContent = find.line;
+    findBusy = find.busy;
+    asked = find.question !== null;
+    findFound.hidden = find.count === null;
+    if (find.addresses.join(' ') !== listed) {
+      listed = find.addresses.join(' ');
+      findList.replaceChildren(...find.addresses.map((address) => new Option(address)));
+    }
+    if (find.job) search(find.job);
+  }
+
+  // An item of the 完全一致 list: its page, and its cell selected in the
+  // grid, ready to keep.
+  function openFound() {
+    if (findList.selectedIndex < 0) return;
+    const view = reply('find_open', findList.selectedIndex);
+    render(view);
+    if (view.select !== undefined) {
+      select({ column: view.select % gridColumns, row: Math.floor(view.select / gridColumns) },
+             false);
+    }
+  }
+
+  // Ctrl+F anywhere on the page (the grid's menu runs it too); F3 once a
+  // question is asked.
+  document.addEventListener('keydown', (event) => {
+    if (event.defaultPrevented || !form) return;
+    const ctrl = event.ctrlKey || event.metaKey;
+    if (ctrl && !event.altKey && !event.shiftKey && event.key.toUpperCase() === form.find.key) {
+      event.preventDefault();
+      openFind();
+    } else if (event.key === 'F3' && !ctrl && !event.altKey) {
+      event.preventDefault();
+      if (asked) runFind(!event.shiftKey);
+    }
+  });
+
   // --- Working offline ---
 
   // The service worker keeps this build for visits with no connection. A
@@ -629,6 +864,7 @@
     buildGrid();
     buildMenu();
     buildShortlist();
+    buildFind();
     const shown = store('shortlist_sync');
     openLink();
     if (document.activeElement !== pageBox) pageBox.focus();

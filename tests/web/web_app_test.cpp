@@ -20,6 +20,14 @@ namespace ludrin::web {
 void PrintTo(const PageLink& link, std::ostream* out) {
     *out << WritePageLink(link);
 }
+}  // namespace ludrin::web
+namespace ludrin {
+void PrintTo(const FindQuestion& question, std::ostream* out) {
+    *out << web::WriteFindLink(question) << " (" << question.moraeMin << "-" << question.moraeMax
+         << ")";
+}
+}  // namespace ludrin
+namespace ludrin::web {
 
 namespace {
 
@@ -63,6 +71,7 @@ TEST(PageLinkTest, ReadsLinksAndGivesPageZeroForAnythingElse) {
         {"#female/1%", zero},
         {"#female/1%2", zero},
         {"#<script>alert(1)</script>", zero},
+        {"#?find=%E3%82%B5*", zero},
         {"#javascript:alert(document.cookie)", zero},
         {"#female/%00", PageLink{0, Gender::Female}},
         {"#female/\xe3\x83\xab", PageLink{0, Gender::Female}},
@@ -84,6 +93,168 @@ TEST(PageLinkTest, WrittenLinksReadBack) {
     }
     EXPECT_EQ(WritePageLink({12, Gender::Female}), "female/12");
     EXPECT_EQ(WritePageLink({-1, Gender::None}), "none/-1");
+}
+
+// --- Finds in links -----------------------------------------------------------
+
+struct FindLinkCase {
+    std::string fragment;
+    std::optional<FindQuestion> question;
+};
+
+TEST(FindLinkTest, ReadsPatternsAndNamesAndIgnoresAnythingElse) {
+    using K = FindKind;
+    const std::string sa = "%E3%82%B5";  // サ
+    const FindLinkCase cases[] = {
+        {"#female/12?find=" + sa + "*", FindQuestion{u"サ", K::StartsWith}},
+        {"female/12?find=サ*", FindQuestion{u"サ", K::StartsWith}},
+        {"#male/5?find=*ン", FindQuestion{u"ン", K::EndsWith}},
+        {"#male/5?find=*ユモ*", FindQuestion{u"ユモ", K::Contains}},
+        {"#female/1?find=ケレルシス", FindQuestion{u"ケレルシス", K::Exactly}},
+        {"#male/5?find=さ*", FindQuestion{u"さ", K::StartsWith}},
+        {"#male/5?find=Sa*&morae=2-3", FindQuestion{u"Sa", K::StartsWith, 2, 3}},
+        {"#male/5?morae=3&find=*ン", FindQuestion{u"ン", K::EndsWith, 3, 3}},
+        {"#male/5?find=*ン&morae=2-0", FindQuestion{u"ン", K::EndsWith, 2, 0}},
+        {"#male/5?ref=x&find=*o%27n", FindQuestion{u"o'n", K::EndsWith}},
+        // A whole name has one length: a range beside it is not read.
+        {"#male/5?find=ケレルシス&morae=2-3", FindQuestion{u"ケレルシス", K::Exactly}},
+        // No find, or one that does not read as one: the page alone.
+        {"#female/12", std::nullopt},
+        {"#female/12?", std::nullopt},
+        {"#female/12?find=", std::nullopt},
+        {"#female/12?find=*", std::nullopt},
+        {"#female/12?find=**", std::nullopt},
+        {"#female/12?find=*サ*ン", std::nullopt},
+        {"#female/12?find=サ*&find=ン*", std::nullopt},
+        {"#female/12?find=<script>alert(1)</script>", std::nullopt},
+        {"#female/12?find=%3Cimg%20src%3Dx%20onerror%3Dalert(1)%3E*", std::nullopt},
+        {"#female/12?find=javascript:alert(1)", std::nullopt},
+        {"#female/12?find=%E3%82", std::nullopt},
+        {"#female/12?find=%zz*", std::nullopt},
+        {"#female/12?find=%00*", std::nullopt},
+        {"#female/12?find=サ+ン", std::nullopt},
+        {"#female/12?find=サ*&morae=5-2", std::nullopt},
+        {"#female/12?find=サ*&morae=21", std::nullopt},
+        {"#female/12?find=サ*&morae=-3", std::nullopt},
+        {"#female/12?find=サ*&morae=1-2-3", std::nullopt},
+        {"#female/12?find=サ*&morae=%32", std::nullopt},
+        {"#female/12?find=" + std::string(33, 'a'), std::nullopt},
+        {"#female/12?find=" +
+             [&] {
+                 std::string s;
+                 for (int i = 0; i < 50; ++i) s += sa;
+                 return s;
+             }(),
+         std::nullopt},
+        {"#female/12?find=a*&x=" + std::string(100000, 'a'), std::nullopt},
+    };
+    for (const FindLinkCase& c : cases) {
+        SCOPED_TRACE(c.fragment.substr(0, 80));
+        EXPECT_EQ(ReadFindLink(c.fragment), c.question);
+        // A find, read or not, never costs the link its page.
+        const PageLink page = *ReadPageLink(c.fragment.substr(0, c.fragment.find('?')));
+        EXPECT_EQ(ReadPageLink(c.fragment), page);
+        EXPECT_NE(page, PageLink{});
+    }
+}
+
+TEST(FindLinkTest, WrittenFindsReadBackInPlainCharacters) {
+    const FindQuestion questions[] = {
+        {u"サ", FindKind::StartsWith},       {u"ン", FindKind::EndsWith, 2, 0},
+        {u"ユモ", FindKind::Contains, 1, 4}, {u"ケレルシス", FindKind::Exactly},
+        {u"o'n", FindKind::EndsWith, 0, 20}, {u"さゆ", FindKind::StartsWith, 3, 3},
+    };
+    for (const FindQuestion& question : questions) {
+        const std::string written = WriteFindLink(question);
+        SCOPED_TRACE(written);
+        EXPECT_EQ(written.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                            "0123456789-*=&%"),
+                  std::string::npos);
+        EXPECT_EQ(ReadFindLink("#none/-1?" + written), question);
+    }
+    EXPECT_EQ(WriteFindLink({u"サ", FindKind::StartsWith, 2, 3}), "find=%E3%82%B5*&morae=2-3");
+    EXPECT_EQ(WriteFindLink({u"ン", FindKind::Exactly, 2, 3}), "find=%E3%83%B3");
+}
+
+// --- The find panel's page side ----------------------------------------------
+
+TEST(WebAppFindTest, APatternLinkMarksItsOwnPageWithoutSearching) {
+    WebApp app;
+    ASSERT_TRUE(app.OpenLink("#female/12?find=*%E3%83%B3&morae=2-4"));
+    EXPECT_EQ(app.Shown()->page, 12);
+    EXPECT_FALSE(app.TakeFindJob());
+    EXPECT_FALSE(app.Finding().Busy());
+    const NameMatcher matcher(Gender::Female, NamePattern{u"", u"ン", u"", 2, 4, u""});
+    EXPECT_EQ(app.Marks(), matcher.MatchPage(12));
+    EXPECT_EQ(app.Link(), "female/12?find=*%E3%83%B3&morae=2-4");
+    // The marks follow the page; the link keeps the find.
+    app.SetControls(u"12", Gender::Female);
+    ASSERT_TRUE(app.Run(Command::NextPage));
+    EXPECT_EQ(app.Marks(), matcher.MatchPage(13));
+    EXPECT_EQ(app.Link(), "female/13?find=*%E3%83%B3&morae=2-4");
+    // A link without a find, or with a bad one, is the page alone.
+    for (const char* link : {"#female/12", "#female/12?find=%3Cb%3E*"}) {
+        SCOPED_TRACE(link);
+        ASSERT_TRUE(app.OpenLink(link));
+        EXPECT_FALSE(app.Finding().Active());
+        EXPECT_EQ(app.Marks(), (std::array<bool, kNamesPerPage>{}));
+        EXPECT_EQ(app.Link(), "female/12");
+    }
+}
+
+TEST(WebAppFindTest, ANameInALinkAsksForItsCount) {
+    WebApp app;
+    const std::u16string name = ExpectedPage(3, Gender::None)[5];
+    ASSERT_TRUE(app.OpenLink("#none/3?find=" + ToUtf8(name)));
+    const std::optional<FindJob> job = app.TakeFindJob();
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->type, FindJob::Type::Where);
+    EXPECT_EQ(job->from, 3);
+    EXPECT_FALSE(app.TakeFindJob());  // once
+    ASSERT_TRUE(app.AcceptFind(RunFindJob(*job)));
+    EXPECT_EQ(app.Finding().Count(), NameLocator(Gender::None, name).Count());
+    EXPECT_TRUE(app.Marks()[5]);
+    // An item of the list shows its page and names its cell, in the gender
+    // asked, whatever the grid shows now.
+    app.SetControls(u"3", Gender::Male);
+    ASSERT_TRUE(app.Run(Command::ChangeGender));
+    const auto& found = app.Finding().Addresses();
+    ASSERT_FALSE(found.empty());
+    const std::optional<CellAddress> cell = app.OpenFound(found.size() - 1);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(*cell, found.back());
+    EXPECT_EQ(app.Shown()->page, cell->page);
+    EXPECT_EQ(app.CheckedGender(), Gender::None);
+    EXPECT_EQ(app.Cell(cell->column, cell->row), name);
+    EXPECT_FALSE(app.OpenFound(found.size()));
+}
+
+TEST(WebAppFindTest, FoundPagesAreShownAndOldAnswersDropped) {
+    WebApp app;
+    app.OpenLink("#female/100");
+    const FindQuestion question{u"サ", FindKind::StartsWith, 3, 3};
+    const NameMatcher matcher(Gender::Female, PatternOf(question));
+    const std::optional<FindJob> old = app.Find(question, true);
+    ASSERT_TRUE(old);
+    const std::optional<FindJob> job = app.Find(question, false);
+    ASSERT_TRUE(job);
+    EXPECT_FALSE(app.AcceptFind(RunFindJob(*old)));  // the question before
+    EXPECT_EQ(app.Shown()->page, 100);
+    ASSERT_TRUE(app.AcceptFind(RunFindJob(*job)));
+    const std::int32_t back = *matcher.FindPage(100, false);
+    EXPECT_EQ(app.Shown()->page, back);
+    EXPECT_EQ(app.Marks(), matcher.MatchPage(back));
+    EXPECT_EQ(app.Link(), "female/" + std::to_string(back) + "?find=%E3%82%B5*&morae=3-3");
+
+    // Stopped, then cleared: no answer moves the page, no find stays.
+    const std::optional<FindJob> next = app.Find(question, true);
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(app.StopFind());
+    EXPECT_FALSE(app.AcceptFind(RunFindJob(*next)));
+    EXPECT_EQ(app.Shown()->page, back);
+    app.ClearFind();
+    EXPECT_EQ(app.Marks(), (std::array<bool, kNamesPerPage>{}));
+    EXPECT_EQ(app.Link(), "female/" + std::to_string(back));
 }
 
 // --- The page's commands -----------------------------------------------------

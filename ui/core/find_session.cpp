@@ -185,6 +185,16 @@ std::optional<FindJob> FindSession::Ask(const FindQuestion& question, Gender gen
     return job;
 }
 
+std::optional<FindJob> FindSession::AskHere(const FindQuestion& question, Gender gender,
+                                            std::int32_t shown) {
+    std::optional<FindJob> job = Ask(question, gender, shown, true);
+    if (!job || job->type == FindJob::Type::Where) return job;
+    ++generation_;
+    running_ = 0;
+    status_.clear();
+    return std::nullopt;
+}
+
 bool FindSession::Accept(const FindOutcome& outcome) {
     if (outcome.generation != running_ || running_ == 0) return false;
     running_ = 0;

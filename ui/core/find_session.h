@@ -114,6 +114,11 @@ class FindSession {
     std::optional<FindJob> Ask(const FindQuestion& question, Gender gender, std::int32_t shown,
                                bool forward);
 
+    // The question marked on the page shown without moving from it, as a
+    // link that keeps a page and a find opens. Only 完全一致 still has a job
+    // (its count and list); a pattern's marks need none.
+    std::optional<FindJob> AskHere(const FindQuestion& question, Gender gender, std::int32_t shown);
+
     // A worker's answer. False when it answers an older question (or one
     // stopped or cleared since): it is dropped and nothing changes.
     bool Accept(const FindOutcome& outcome);

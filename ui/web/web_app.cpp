@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/web/web_app.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/cell_address.h"
@@ -13,8 +14,12 @@ namespace ludrin::web {
 
 namespace {
 
-// Longer fragments are not read at all: no link this page writes comes near.
+// Longer pages and finds are not read at all: no link this page writes
+// comes near.
 constexpr std::size_t kLongestFragment = 64;
+constexpr std::size_t kLongestFind = 400;
+// More than any name has, in kana or in rōmaji.
+constexpr std::size_t kLongestFindText = 32;
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -41,6 +46,31 @@ std::optional<std::string> Unescape(std::string_view text) {
     return out;
 }
 
+// The fragment without its "#", and its page and find apart: the find
+// follows the first "?", before any %-escape is decoded.
+std::string_view WithoutHash(std::string_view fragment) {
+    if (!fragment.empty() && fragment.front() == '#') fragment.remove_prefix(1);
+    return fragment;
+}
+
+// Kana, or rōmaji with its apostrophes: anything else is no name's text.
+bool NameCharacter(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'\'' ||
+           (c >= u'\u3041' && c <= u'\u30FF');
+}
+
+// "12" of 0 to kFindMoraeLimit; nothing for anything else.
+std::optional<int> ReadMorae(std::string_view text) {
+    if (text.empty() || text.size() > 2) return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value > kFindMoraeLimit) return std::nullopt;
+    return value;
+}
+
 std::size_t CellIndex(int column, int row) {
     return CellAddress{0, column, row}.Index();
 }
@@ -48,8 +78,9 @@ std::size_t CellIndex(int column, int row) {
 }  // namespace
 
 std::optional<PageLink> ReadPageLink(std::string_view fragment) {
-    if (!fragment.empty() && fragment.front() == '#') fragment.remove_prefix(1);
+    fragment = WithoutHash(fragment);
     if (fragment.empty()) return std::nullopt;
+    fragment = fragment.substr(0, fragment.find('?'));
     PageLink link;
     if (fragment.size() > kLongestFragment) return link;
     const std::optional<std::string> text = Unescape(fragment);
@@ -68,6 +99,79 @@ std::string WritePageLink(const PageLink& link) {
     text += '/';
     text += FormatPageUtf8(link.page);
     return text;
+}
+
+std::optional<FindQuestion> ReadFindLink(std::string_view fragment) {
+    fragment = WithoutHash(fragment);
+    const std::size_t mark = fragment.find('?');
+    if (mark == std::string_view::npos) return std::nullopt;
+    std::string_view query = fragment.substr(mark + 1);
+    if (query.size() > kLongestFind) return std::nullopt;
+    std::optional<std::string_view> find, morae;
+    while (!query.empty()) {
+        const std::string_view part = query.substr(0, query.find('&'));
+        query.remove_prefix(std::min(query.size(), part.size() + 1));
+        const std::size_t equals = part.find('=');
+        if (equals == std::string_view::npos) continue;
+        const std::string_view key = part.substr(0, equals);
+        std::optional<std::string_view>* value = key == "find"    ? &find
+                                                 : key == "morae" ? &morae
+                                                                  : nullptr;
+        if (value == nullptr) continue;
+        if (*value) return std::nullopt;  // twice: which one was meant?
+        *value = part.substr(equals + 1);
+    }
+    if (!find) return std::nullopt;
+    const std::optional<std::string> text = Unescape(*find);
+    if (!text) return std::nullopt;
+
+    std::string_view name = *text;
+    const bool starred = !name.empty() && name.front() == '*';
+    if (starred) name.remove_prefix(1);
+    const bool open = !name.empty() && name.back() == '*';
+    if (open) name.remove_suffix(1);
+    FindQuestion question;
+    question.kind = starred && open ? FindKind::Contains
+                    : open          ? FindKind::StartsWith
+                    : starred       ? FindKind::EndsWith
+                                    : FindKind::Exactly;
+    question.text = FromUtf8(name);
+    if (question.text.empty() || question.text.size() > kLongestFindText) return std::nullopt;
+    for (const char16_t c : question.text) {
+        if (!NameCharacter(c)) return std::nullopt;
+    }
+    if (morae && question.kind != FindKind::Exactly) {
+        const std::size_t dash = morae->find('-');
+        const auto low = ReadMorae(morae->substr(0, dash));
+        const auto high = dash == std::string_view::npos ? low : ReadMorae(morae->substr(dash + 1));
+        if (!low || !high || (*high != 0 && *low > *high)) return std::nullopt;
+        question.moraeMin = *low;
+        question.moraeMax = *high;
+    }
+    return question;
+}
+
+std::string WriteFindLink(const FindQuestion& question) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    const bool starred = question.kind == FindKind::EndsWith || question.kind == FindKind::Contains;
+    const bool open = question.kind == FindKind::StartsWith || question.kind == FindKind::Contains;
+    std::string link = starred ? "find=*" : "find=";
+    for (const char c : ToUtf8(question.text)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+            link += c;
+        } else {
+            link += '%';
+            link += kHex[byte >> 4];
+            link += kHex[byte & 15];
+        }
+    }
+    if (open) link += '*';
+    if (question.kind != FindKind::Exactly && (question.moraeMin != 0 || question.moraeMax != 0)) {
+        link +=
+            "&morae=" + std::to_string(question.moraeMin) + "-" + std::to_string(question.moraeMax);
+    }
+    return link;
 }
 
 // --- The page ---------------------------------------------------------------
@@ -102,7 +206,54 @@ bool WebApp::OpenLink(std::string_view fragment) {
     const std::optional<PageLink> link = ReadPageLink(fragment);
     if (!link) return false;
     ShowPageOf(link->page, link->gender);
+    // The link is what the page shows: its find, or none.
+    linkJob_.reset();
+    finding_.Clear();
+    if (const std::optional<FindQuestion> question = ReadFindLink(fragment)) {
+        findGender_ = link->gender;
+        linkJob_ = finding_.AskHere(*question, link->gender, link->page);
+        // A find the engine cannot read is no find at all.
+        if (!finding_.Active()) finding_.Clear();
+    }
     return true;
+}
+
+std::optional<FindJob> WebApp::Find(const FindQuestion& question, bool forward) {
+    linkJob_.reset();
+    const ShownPage shown = Shown().value_or(ShownPage{0, CheckedGender()});
+    findGender_ = shown.gender;
+    return finding_.Ask(question, shown.gender, shown.page, forward);
+}
+
+bool WebApp::AcceptFind(const FindOutcome& outcome) {
+    if (!finding_.Accept(outcome)) return false;
+    if (const std::optional<std::int32_t> page = finding_.TakePageToShow()) {
+        ShowPageOf(*page, findGender_);
+    }
+    return true;
+}
+
+void WebApp::FindProgress(std::uint64_t generation, std::uint64_t searched) {
+    finding_.Progress(generation, searched);
+}
+
+std::optional<CellAddress> WebApp::OpenFound(std::size_t index) {
+    const std::vector<CellAddress>& found = finding_.Addresses();
+    if (index >= found.size()) return std::nullopt;
+    const CellAddress address = found[index];
+    ShowPageOf(address.page, findGender_);
+    return address;
+}
+
+std::optional<FindJob> WebApp::TakeFindJob() {
+    std::optional<FindJob> job = std::move(linkJob_);
+    linkJob_.reset();
+    return job;
+}
+
+std::array<bool, kNamesPerPage> WebApp::Marks() const {
+    if (!Shown()) return {};
+    return finding_.MarksFor(*Shown());
 }
 
 void WebApp::ShowPageOf(std::int32_t page, Gender gender) {
@@ -128,7 +279,12 @@ const std::u16string& WebApp::Hint(int column, int row) const {
 
 std::string WebApp::Link() const {
     if (!Shown()) return {};
-    return WritePageLink({Shown()->page, Shown()->gender});
+    std::string link = WritePageLink({Shown()->page, Shown()->gender});
+    if (const std::optional<FindQuestion>& question = finding_.Question()) {
+        link += '?';
+        link += WriteFindLink(*question);
+    }
+    return link;
 }
 
 std::u16string WebApp::Announcement() const {

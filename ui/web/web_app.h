@@ -16,6 +16,7 @@
 #include "engine/clock.h"
 #include "engine/name_export.h"
 #include "engine/page.h"
+#include "ui/core/find_session.h"
 #include "ui/core/page_commands.h"
 #include "ui/core/window_rules.h"
 #include "ui/web/browser_shortlist.h"
@@ -32,13 +33,24 @@ struct PageLink {
 
 // Reads a link's fragment, with or without its "#" and with %-escapes:
 // GENDER/PAGE, the gender "male", "female" or "none" and the page in the
-// page box's grammar. An empty fragment names no page; any other fragment
+// page box's grammar, up to a "?" that starts the find the link keeps (see
+// ReadFindLink). An empty fragment names no page; any other fragment
 // that does not read that way names page 0 of the male names, or of its
 // gender when only the page is wrong.
 std::optional<PageLink> ReadPageLink(std::string_view fragment);
 
 // "female/12".
 std::string WritePageLink(const PageLink& link);
+
+// Reads the find a link keeps after its page, "female/12?find=サ*&morae=2-3":
+// サ* starts with, *ン ends with, *ユモ* contains, a bare name is the whole
+// name; morae "2-3" (or "3", one length; 0 is no bound) for the patterns.
+// The text is %-escaped UTF-8, kana or rōmaji. Nothing when the link keeps
+// no find or one that does not read that way: a bad find leaves the page.
+std::optional<FindQuestion> ReadFindLink(std::string_view fragment);
+
+// "find=%E3%82%B5*&morae=2-3": only ASCII letters, digits and -*=&%.
+std::string WriteFindLink(const FindQuestion& question);
 
 // The state of the page's controls, and the commands over it.
 class WebApp final : private PageView {
@@ -52,7 +64,9 @@ class WebApp final : private PageView {
 
     // Runs a command; on failure ErrorText() has the error box's text.
     bool Run(Command command);
-    // Shows the page a link names; false when it names none.
+    // Shows the page a link names, with the find it keeps marked there (or,
+    // for a whole name, its count asked: see TakeFindJob); false when it
+    // names no page.
     bool OpenLink(std::string_view fragment);
     // Shows a page in a gender, as opening a kept name does.
     void ShowPageOf(std::int32_t page, Gender gender);
@@ -64,7 +78,25 @@ class WebApp final : private PageView {
     const std::u16string& ErrorText() const { return error_; }
     const std::optional<ShownPage>& Shown() const { return commands_.Shown(); }
 
-    // The fragment of the shown page's link; empty before the first page.
+    // The find panel's question, of the page and gender shown: the job to
+    // run off the page's thread, if one is needed. A new question drops the
+    // answer to the one before.
+    std::optional<FindJob> Find(const FindQuestion& question, bool forward);
+    // A job's answer; shows the page found. False when it was dropped.
+    bool AcceptFind(const FindOutcome& outcome);
+    void FindProgress(std::uint64_t generation, std::uint64_t searched);
+    bool StopFind() { return finding_.Stop(); }
+    void ClearFind() { finding_.Clear(); }
+    // Shows the page of the 完全一致 list's item; the cell to select.
+    std::optional<CellAddress> OpenFound(std::size_t index);
+    // A job a link asked for, once.
+    std::optional<FindJob> TakeFindJob();
+    const FindSession& Finding() const { return finding_; }
+    // The marked cells of the page shown, row by row.
+    std::array<bool, kNamesPerPage> Marks() const;
+
+    // The fragment of the shown page's link, with the find asked of it;
+    // empty before the first page.
     std::string Link() const;
     // What a screen reader says when the page changes: "ページ 12、女性".
     std::u16string Announcement() const;
@@ -87,6 +119,9 @@ class WebApp final : private PageView {
     std::array<std::u16string, kNamesPerPage> hints_;
     TimeOfDay time_{};
     std::u16string error_;
+    FindSession finding_;
+    Gender findGender_ = Gender::Male;  // the gender the list's addresses are of
+    std::optional<FindJob> linkJob_;
 };
 
 }  // namespace ludrin::web

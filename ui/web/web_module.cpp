@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The web page's engine: the page commands, the form's texts, links, copying
-// and the shortlist, behind a narrow C API. Texts cross as UTF-8; replies
+// The web page's engine: the page commands, the form's texts, links, copying,
+// the shortlist and the find panel, behind a narrow C API. The find's search
+// runs in the page's worker, on a module of its own, through the
+// ludrin_search_* functions. Texts cross as UTF-8; replies
 // are JSON texts that stay valid until the next call, written by the
 // engine's JSON writer. Plain functions keep the loader and the module small.
 #include <emscripten/emscripten.h>
@@ -14,7 +16,10 @@
 
 #include "engine/cell_address.h"
 #include "engine/json_writer.h"
+#include "engine/name_pattern.h"
+#include "engine/name_search.h"
 #include "engine/utf8.h"
+#include "ui/core/find_session.h"
 #include "ui/core/form_description.h"
 #include "ui/core/grid_actions.h"
 #include "ui/core/shortlist_commands.h"
@@ -67,8 +72,65 @@ BrowserShortlist& List() {
     static BrowserShortlist list;
     return list;
 }
-const char* View() {
-    const WebApp& app = App();
+// The find panel's state for the page shown: its line, the marked cells,
+// the 完全一致 count and list, the question (for a link's panel), and a job
+// for the worker when one is to run.
+void FindState(JsonWriter& r, const std::optional<FindJob>& job) {
+    WebApp& app = App();
+    const FindSession& finding = app.Finding();
+    r.Key("find").BeginObject();
+    Field(r, "line", finding.Line(app.Shown()));
+    r.Key("busy").Bool(finding.Busy());
+    r.Key("marks").BeginArray();
+    for (const bool marked : app.Marks()) r.Bool(marked);
+    r.EndArray().Key("count");
+    if (finding.Count()) {
+        r.Integer(static_cast<long long>(*finding.Count()));
+    } else {
+        r.Null();
+    }
+    r.Key("addresses").BeginArray();
+    for (const CellAddress& a : finding.Addresses()) r.String(FindSession::AddressText(a));
+    r.EndArray().Key("question");
+    if (const std::optional<FindQuestion>& q = finding.Question()) {
+        r.BeginObject();
+        Field(r, "text", q->text);
+        Field(r, "kind", DescOf(q->kind).name);
+        r.Key("moraeMin").Integer(q->moraeMin).Key("moraeMax").Integer(q->moraeMax);
+        r.EndObject();
+    } else {
+        r.Null();
+    }
+    r.Key("job");
+    if (job) {
+        r.BeginObject();
+        r.Key("generation").Integer(static_cast<long long>(job->generation));
+        Field(r, "type", job->type == FindJob::Type::Where ? "where" : "page");
+        r.Key("gender").Integer(static_cast<int>(job->gender));
+        Field(r, "text", job->question.text);
+        Field(r, "kind", DescOf(job->question.kind).name);
+        r.Key("moraeMin").Integer(job->question.moraeMin);
+        r.Key("moraeMax").Integer(job->question.moraeMax);
+        r.Key("from").Integer(job->from).Key("forward").Bool(job->forward);
+        r.EndObject();
+    } else {
+        r.Null();
+    }
+    r.EndObject();
+}
+
+// The find's state and the link alone, when the page has not changed.
+const char* FindView(const std::optional<FindJob>& job = std::nullopt) {
+    JsonWriter r = NewReply();
+    r.BeginObject();
+    Field(r, "link", App().Link());
+    FindState(r, job);
+    r.EndObject();
+    return Done();
+}
+
+const char* View(const std::optional<CellAddress>& select = std::nullopt) {
+    WebApp& app = App();
     JsonWriter r = NewReply();
     r.BeginObject();
     Field(r, "pageText", app.BoxText());
@@ -85,8 +147,16 @@ const char* View() {
     Field(r, "link", app.Link());
     Field(r, "announcement", app.Announcement());
     Field(r, "error", app.ErrorText());
+    FindState(r, app.TakeFindJob());
+    if (select) r.Key("select").Integer(static_cast<int>(select->Index()));
     r.EndObject();
     return Done();
+}
+
+// The worker's pattern, set once per search.
+std::optional<NameMatcher>& Matcher() {
+    static std::optional<NameMatcher> matcher;
+    return matcher;
 }
 
 // What storage must do, and the list to show after it.
@@ -169,7 +239,32 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_form() {
         Field(r, "keyText", a.keyText);
         r.EndObject();
     }
-    r.EndArray().Key("shortlist").BeginObject();
+    r.EndArray().Key("find").BeginObject();
+    Field(r, "title", find_text::kTitle);
+    Field(r, "textLabel", find_text::kTextLabel);
+    Field(r, "textHint", find_text::kTextHint);
+    Field(r, "kindLabel", find_text::kKindLabel);
+    Field(r, "moraeLabel", find_text::kMoraeLabel);
+    Field(r, "moraeTo", find_text::kMoraeTo);
+    Field(r, "moraeAny", find_text::kMoraeAny);
+    Field(r, "previous", find_text::kPrevious);
+    Field(r, "next", find_text::kNext);
+    Field(r, "where", find_text::kWhere);
+    Field(r, "clear", find_text::kClear);
+    Field(r, "close", find_text::kClose);
+    Field(r, "addressesLabel", find_text::kAddressesLabel);
+    Field(r, "matched", find_text::kMarkedCell);
+    Field(r, "key", std::string_view(&kFindKeyLetter, 1));
+    r.Key("moraeLimit").Integer(kFindMoraeLimit);
+    r.Key("kinds").BeginArray();
+    for (const FindKindDesc& k : kFindKinds) {
+        r.BeginObject();
+        Field(r, "name", k.name);
+        Field(r, "text", k.text);
+        r.EndObject();
+    }
+    r.EndArray().EndObject();
+    r.Key("shortlist").BeginObject();
     Field(r, "title", kShortlistTitle);
     r.Key("columns").BeginArray();
     for (const ShortlistColumnDesc& c : kShortlistColumns) r.String(c.title);
@@ -300,6 +395,128 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_shortlist_export(int choice, int withRea
         text = List().Export(kExportChoices[choice].format, withReading != 0);
     }
     return text.c_str();
+}
+
+// --- The find panel, on the page's thread ---
+
+// Asks the panel's question of the page shown; the reply's job, if any, is
+// for the worker. Any search running before is now stale.
+EMSCRIPTEN_KEEPALIVE const char* ludrin_find_ask(const char* text, const char* kind, int moraeMin,
+                                                 int moraeMax, int forward) {
+    FindQuestion question;
+    question.text = FromUtf8(text);
+    question.kind = FindKindFromName(kind).value_or(FindKind::StartsWith);
+    question.moraeMin = moraeMin;
+    question.moraeMax = moraeMax;
+    return FindView(App().Find(question, forward != 0));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ludrin_find_progress(double generation, double searched) {
+    App().FindProgress(static_cast<std::uint64_t>(generation),
+                       static_cast<std::uint64_t>(searched));
+    return FindView();
+}
+
+// The worker's answer: the page found (found != 0), or a name's count and
+// its nearest addresses ("12:B3 40:A1"). A stale answer changes nothing;
+// "moved" says whether the grid shows another page.
+EMSCRIPTEN_KEEPALIVE const char* ludrin_find_accept(double generation, int found, int page,
+                                                    double count, const char* addresses) {
+    FindOutcome outcome;
+    outcome.generation = static_cast<std::uint64_t>(generation);
+    if (found != 0) outcome.page = page;
+    outcome.nearest.count = static_cast<std::uint64_t>(count);
+    std::string_view list = addresses;
+    while (!list.empty()) {
+        const std::string_view one = list.substr(0, list.find(' '));
+        list.remove_prefix(std::min(list.size(), one.size() + 1));
+        if (const auto address = ParseCellAddress(one)) outcome.nearest.after.push_back(*address);
+    }
+    const std::optional<ShownPage> before = App().Shown();
+    App().AcceptFind(outcome);
+    const std::optional<ShownPage> after = App().Shown();
+    const bool moved =
+        after && (!before || before->page != after->page || before->gender != after->gender);
+    if (!moved) return FindView();
+    return View();
+}
+
+// Esc: the running search's answer will be dropped.
+EMSCRIPTEN_KEEPALIVE const char* ludrin_find_stop() {
+    App().StopFind();
+    return FindView();
+}
+
+// 消去: no marks, no line, no list, no find in the link.
+EMSCRIPTEN_KEEPALIVE const char* ludrin_find_clear() {
+    App().ClearFind();
+    return FindView();
+}
+
+// Shows the page of the 完全一致 list's item; "select" is its cell.
+EMSCRIPTEN_KEEPALIVE const char* ludrin_find_open(int index) {
+    return View(index < 0 ? std::nullopt : App().OpenFound(static_cast<std::size_t>(index)));
+}
+
+// --- The find's search, in the worker's module ---
+
+// Sets the pattern the next steps look for.
+EMSCRIPTEN_KEEPALIVE void ludrin_search_pattern(int gender, const char* text, const char* kind,
+                                                int moraeMin, int moraeMax) {
+    FindQuestion question;
+    question.text = FromUtf8(text);
+    question.kind = FindKindFromName(kind).value_or(FindKind::StartsWith);
+    question.moraeMin = moraeMin;
+    question.moraeMax = moraeMax;
+    Matcher().emplace(GenderOf(gender), PatternOf(question));
+}
+
+// Looks at up to `pages` pages from `from`: the page found ("found", or
+// null) and how many were looked at.
+EMSCRIPTEN_KEEPALIVE const char* ludrin_search_pages(int from, int forward, double pages) {
+    JsonWriter r = NewReply();
+    r.BeginObject();
+    NameMatcher::PageSearch step;
+    if (Matcher())
+        step = Matcher()->FindPageWithin(from, forward != 0, static_cast<std::uint64_t>(pages));
+    r.Key("found");
+    if (step.found) {
+        r.Integer(*step.found);
+    } else {
+        r.Null();
+    }
+    r.Key("searched").Integer(static_cast<long long>(step.searched));
+    r.EndObject();
+    return Done();
+}
+
+// A whole name over all pages: its count and the addresses nearest to
+// `from`, as the panel lists them.
+EMSCRIPTEN_KEEPALIVE const char* ludrin_search_where(int gender, const char* text, int from) {
+    const NameLocator locator(GenderOf(gender), FromUtf8(text));
+    NearestAddresses nearest;
+    if (locator.error().empty() && locator.possible()) {
+        nearest = locator.Nearest(from, kNearestAddresses);
+    }
+    JsonWriter r = NewReply();
+    r.BeginObject();
+    r.Key("count").Integer(static_cast<long long>(nearest.count));
+    std::string list;
+    for (const auto* side : {&nearest.before, &nearest.after}) {
+        for (const CellAddress& a : *side) {
+            if (!list.empty()) list += ' ';
+            list += FormatCellAddress(a);
+        }
+    }
+    Field(r, "addresses", list);
+    r.EndObject();
+    return Done();
+}
+
+// A name's count alone, for the benchmark of the search in the browser.
+EMSCRIPTEN_KEEPALIVE double ludrin_search_count(int gender, const char* text) {
+    const NameLocator locator(GenderOf(gender), FromUtf8(text));
+    return locator.error().empty() ? static_cast<double>(locator.Count()) : -1;
 }
 
 }  // extern "C"

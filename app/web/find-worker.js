@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+// The find panel's search, off the page's thread. The page hands over a job
+// its own engine made (the question, the page it was asked on, and the
+// question's generation) and this worker runs it on an engine of its own:
+// a pattern a slice of pages at a time, telling how far it has come between
+// slices, or a whole name's count and nearest addresses at once. The page
+// stops a search by ending the worker, and drops any answer to an older
+// question itself.
+'use strict';
+
+// The engine's loader comes in the page's script, which does nothing else
+// here.
+importScripts('ludrin2.js');
+
+const ALL_PAGES = 2 ** 32;
+// About how long a slice takes, so the page's line moves about as often.
+const SLICE_MS = 100;
+
+const ready = createLudrinEngine();
+
+// Calls the engine's ludrin_search_NAME with numbers, booleans and texts.
+function call(engine, name, ...args) {
+  const held = [];
+  const values = args.map((value) => {
+    if (typeof value === 'boolean') return value ? 1 : 0;
+    if (typeof value !== 'string') return value;
+    const size = engine.lengthBytesUTF8(value) + 1;
+    const at = engine._malloc(size);
+    engine.stringToUTF8(value, at, size);
+    held.push(at);
+    return at;
+  });
+  try {
+    return engine[`_ludrin_search_${name}`](...values);
+  } finally {
+    held.forEach((at) => engine._free(at));
+  }
+}
+const reply = (engine, name, ...args) => JSON.parse(engine.UTF8ToString(call(engine, name, ...args)));
+
+function searchPages(engine, job) {
+  call(engine, 'pattern', job.gender, job.text, job.kind, job.moraeMin, job.moraeMax);
+  let from = job.from;
+  let searched = 0;
+  let slice = 1 << 14;
+  while (searched < ALL_PAGES) {
+    const started = performance.now();
+    const step = reply(engine, 'pages', from, job.forward, Math.min(slice, ALL_PAGES - searched));
+    searched += step.searched;
+    if (step.found !== null) return { found: step.found, searched };
+    // Page numbers wrap at 32 bits, as the engine's do.
+    from = (job.forward ? from + step.searched : from - step.searched) | 0;
+    postMessage({ generation: job.generation, searched });
+    const took = Math.max(performance.now() - started, 1);
+    slice = Math.round(Math.max(1 << 12, Math.min(2 ** 30, slice * Math.min(4, SLICE_MS / took))));
+  }
+  return { found: null, searched };
+}
+
+onmessage = (event) => {
+  const job = event.data;
+  ready.then((engine) => {
+    const answer = job.type === 'where'
+      ? reply(engine, 'where', job.gender, job.text, job.from)
+      : searchPages(engine, job);
+    postMessage({ generation: job.generation, done: true, ...answer });
+  });
+};

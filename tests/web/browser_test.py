@@ -223,7 +223,7 @@ class Page(PageCase):
         items = self.js("return [...document.querySelectorAll(arguments[0])]"
                         ".map((i) => i.innerText.split('\\n')[0])", MENU_ITEMS)
         self.assertEqual(items, ["コピー(C)", "ローマ字付きでコピー(R)", "すべて選択(A)",
-                                 "候補リストに追加(K)", "候補リストを開く(L)"])
+                                 "候補リストに追加(K)", "候補リストを開く(L)", "検索(F)"])
         self.click(MENU_ITEMS, 1)
         self.assertEqual(self.copies(), ["サユモソン (Sayumoson)"])
         self.assertTrue(self.js("return document.getElementById('grid-menu').hidden"))

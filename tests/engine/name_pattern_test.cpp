@@ -137,9 +137,10 @@ const struct PageCase {
     {Gender::None, {u"ヘ", u"", u"", 0, 0, u""}},
     {Gender::None, {u"", u"", u"n'y", 0, 0, u""}},
     {Gender::None, {u"キャ", u"", u"ュ", 4, 4, u""}},
-    // Texts across entries, and ones that overlap themselves ("shi" both
-    // begins and ends "shishi").
+    // Texts across entries, and ones that overlap themselves: "nnu" in
+    // ン+ンヌ's "nnnu" is found only by going on from the "n" already read.
     {Gender::Male, {u"", u"", u"shishi", 0, 0, u""}},
+    {Gender::Female, {u"", u"", u"nnu", 0, 0, u""}},
     {Gender::Male, {u"", u"", u"ジジ", 0, 0, u""}},
     {Gender::Female, {u"", u"rushisu", u"", 0, 0, u""}},
     {Gender::Female, {u"", u"ルシス", u"", 0, 0, u""}},

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <stdexcept>
 
 #include "engine/name_entries.h"
@@ -43,6 +42,78 @@ bool Contains(std::u16string_view text, std::u16string_view part) {
     return text.find(part) != std::u16string_view::npos;
 }
 
+// What a part asks of a name's text, in the order NameMatcher keeps them.
+enum class PartKind { Starts, Ends, Contains, Exactly };
+
+// One part's steps over single characters. States 0 to L (the part's
+// length), and L + 1 once no match is possible. For starts and exactly, k is
+// "the first k characters are the part's"; for contains and ends, the longest
+// beginning of the part that the text so far ends with (Knuth-Morris-Pratt),
+// which contains holds at L once reached. A text matches when its last state
+// is L.
+template <typename Char>
+class PartSteps {
+  public:
+    PartSteps(std::basic_string_view<Char> part, PartKind kind)
+        : part_(part), kind_(kind), border_(part.size() + 1, 0) {
+        // border_[k]: the longest beginning of the part that also ends its
+        // first k characters, the whole excepted.
+        for (std::size_t k = 2; k <= part_.size(); ++k) {
+            std::size_t b = border_[k - 1];
+            while (b > 0 && part_[b] != part_[k - 1]) b = border_[b];
+            if (part_[b] == part_[k - 1]) ++b;
+            border_[k] = b;
+        }
+    }
+
+    int accept() const { return static_cast<int>(part_.size()); }
+    int states() const { return accept() + 2; }
+
+    int Next(int state, Char c) const {
+        const int whole = accept();
+        if (state > whole) return state;
+        switch (kind_) {
+            case PartKind::Starts:
+                if (state == whole) return whole;
+                break;
+            case PartKind::Exactly:
+                if (state == whole) return whole + 1;
+                break;
+            case PartKind::Contains:
+                if (state == whole) return whole;
+                [[fallthrough]];
+            case PartKind::Ends: {
+                auto k = static_cast<std::size_t>(state);
+                if (k == part_.size()) k = border_[k];
+                while (k > 0 && part_[k] != c) k = border_[k];
+                return part_[k] == c ? static_cast<int>(k) + 1 : 0;
+            }
+        }
+        return part_[static_cast<std::size_t>(state)] == c ? state + 1 : whole + 1;
+    }
+
+    // Each entry's text stepped from every state, entry by entry.
+    template <typename Text>
+    std::vector<std::uint8_t> Over(const std::vector<Text>& entries) const {
+        if (states() > 256) throw std::logic_error("a walk longer than a byte counts");
+        std::vector<std::uint8_t> steps;
+        steps.reserve(entries.size() * static_cast<std::size_t>(states()));
+        for (const Text& entry : entries) {
+            for (int state = 0; state < states(); ++state) {
+                int s = state;
+                for (const Char c : entry) s = Next(s, c);
+                steps.push_back(static_cast<std::uint8_t>(s));
+            }
+        }
+        return steps;
+    }
+
+  private:
+    std::basic_string_view<Char> part_;
+    PartKind kind_;
+    std::vector<std::size_t> border_;
+};
+
 std::string Quoted(std::u16string_view text) {
     std::string quoted = "'";
     AppendUtf8(quoted, text);
@@ -74,7 +145,6 @@ NameMatcher::NameMatcher(Gender gender, const NamePattern& pattern) : gender_(ge
         if (text.empty()) return;
         if (IsKanaText(text)) {
             part.kana = FoldKana(text);
-            needKana_ = true;
             return;
         }
         part.reading = NormalizeRomaji(ToUtf8(text));
@@ -148,35 +218,63 @@ NameMatcher::NameMatcher(Gender gender, const NamePattern& pattern) : gender_(ge
                             : EndsCompatible(table.kana[i], ends_.kana);
     };
     const std::size_t syllables = static_cast<std::size_t>(tables.syllables.size());
-    firstOk_.assign(syllables, true);
-    lastSyllableOk_.assign(syllables, true);
-    lastEndingOk_.assign(static_cast<std::size_t>(tables.endings.size()), true);
+    std::vector<bool> firstOk(syllables), lastSyllableOk(syllables),
+        lastEndingOk(static_cast<std::size_t>(tables.endings.size()));
     for (std::size_t i = 0; i < syllables; ++i) {
-        firstOk_[i] = fitsFirst(i);
-        lastSyllableOk_[i] = fitsLast(tables.syllables, i);
+        firstOk[i] = fitsFirst(i);
+        lastSyllableOk[i] = fitsLast(tables.syllables, i);
     }
-    for (std::size_t i = 0; i < lastEndingOk_.size(); ++i) {
-        lastEndingOk_[i] = fitsLast(tables.endings, i);
+    for (std::size_t i = 0; i < lastEndingOk.size(); ++i) {
+        lastEndingOk[i] = fitsLast(tables.endings, i);
     }
-    auto pack = [](const EntryTable& table, std::vector<Packed>& out) {
-        for (std::int32_t i = 0; i < table.size(); ++i) {
-            const auto e = static_cast<std::size_t>(i);
-            Packed p{};
-            if (table.kana[e].size() > 4 || table.reading[e].size() > sizeof p.reading) {
-                throw std::logic_error("an entry longer than its slot");
-            }
-            std::memcpy(p.kana, table.kana[e].data(), table.kana[e].size() * sizeof(char16_t));
-            std::memcpy(p.reading, table.reading[e].data(), table.reading[e].size());
-            p.kanaSize = static_cast<std::uint8_t>(table.kana[e].size());
-            p.readingSize = static_cast<std::uint8_t>(table.reading[e].size());
-            p.morae = table.morae[e];
-            out.push_back(p);
-        }
+    // The walks draw as the builders do: one to three syllables and an
+    // ending, or two to four syllables.
+    if (tables.minSyllables != (tables.hasEnding() ? 1 : 2)) {
+        throw std::logic_error("names drawn in another shape");
+    }
+    syllableMorae_ = tables.syllables.morae;
+    endingMorae_ = tables.endings.morae;
+    moraeBounded_ = moraeMin_ > shortest || moraeMax_ < longest;
+    // A name's kana and reading are its entries' put together: no entry
+    // begins with a kana that changes the one before it, and the apostrophe
+    // of n' is not compared. So a part is walked over the entries' texts.
+    auto longestText = [&](auto member) {
+        std::size_t s = 0, e = 0;
+        for (const auto& text : tables.syllables.*member) s = std::max(s, text.size());
+        for (const auto& text : tables.endings.*member) e = std::max(e, text.size());
+        return s * static_cast<std::size_t>(tables.minSyllables + 2) + e;
     };
-    pack(tables.syllables, syllables_);
-    pack(tables.endings, endings_);
-    const auto& lastOk = tables.hasEnding() ? lastEndingOk_ : lastSyllableOk_;
-    if (std::find(firstOk_.begin(), firstOk_.end(), true) == firstOk_.end()) {
+    const std::size_t longestKana = longestText(&EntryTable::kana);
+    const std::size_t longestReading = longestText(&EntryTable::reading);
+    int kind = 0;
+    for (const Part* part : {&starts_, &ends_, &contains_, &exactly_}) {
+        const auto partKind = static_cast<PartKind>(kind++);
+        if (part->empty()) continue;
+        Walk walk;
+        if (part->romaji ? part->reading.size() > longestReading
+                         : part->kana.size() > longestKana) {
+            // Longer than any name: a walk that never arrives.
+            walk.accept = 1;
+            walk.stride = 1;
+            walk.syllables.assign(syllables, 0);
+            walk.endings.assign(lastEndingOk.size(), 0);
+        } else if (part->romaji) {
+            const PartSteps<char> steps(part->reading, partKind);
+            walk.accept = steps.accept();
+            walk.stride = steps.states();
+            walk.syllables = steps.Over(tables.syllables.reading);
+            walk.endings = steps.Over(tables.endings.reading);
+        } else {
+            const PartSteps<char16_t> steps(part->kana, partKind);
+            walk.accept = steps.accept();
+            walk.stride = steps.states();
+            walk.syllables = steps.Over(tables.syllables.kana);
+            walk.endings = steps.Over(tables.endings.kana);
+        }
+        walks_.push_back(std::move(walk));
+    }
+    const auto& lastOk = tables.hasEnding() ? lastEndingOk : lastSyllableOk;
+    if (std::find(firstOk.begin(), firstOk.end(), true) == firstOk.end()) {
         fail(Status::Impossible,
              "no name of this gender starts with " +
                  (starts_.romaji ? "'" + starts_.reading + "'" : Quoted(starts_.kana)));
@@ -238,55 +336,64 @@ bool NameMatcher::Matches(std::u16string_view name) const {
     return PartsMatch(kana, reading);
 }
 
-template <typename Drawn>
-bool NameMatcher::MatchesDrawn(const Drawn& d) const {
-    const bool hasEnding = !endings_.empty();
-    const std::size_t first = static_cast<std::size_t>(d.entries[0]);
-    const std::size_t last = static_cast<std::size_t>(d.entries[d.count - 1]);
-    if (!firstOk_[first]) return false;
-    if (!(hasEnding ? lastEndingOk_[last] : lastSyllableOk_[last])) return false;
-    const Packed* entries[kMaxDraws - 1];
-    int morae = 0;
-    for (int i = 0; i < d.count; ++i) {
-        const auto e = static_cast<std::size_t>(d.entries[i]);
-        entries[i] = hasEnding && i == d.count - 1 ? &endings_[e] : &syllables_[e];
-        morae += entries[i]->morae;
+template <int kMinSyllables, bool kHasEnding>
+bool NameMatcher::NextNameWalks(std::uint32_t* state) const {
+    // Every draw a name can take is made and the ones it took chosen after,
+    // the way DrawName would have drawn them: its length then costs no
+    // branch the processor guesses wrong.
+    constexpr int kMaxSyllables = kMinSyllables + 2;
+    std::uint32_t s[kMaxDraws + 1];
+    s[0] = *state;
+    for (int i = 1; i <= kMaxDraws; ++i) s[i] = s[i - 1] * kRandomMultiplier + 1u;
+    const int n = ScaleDraw(s[1], 3) + kMinSyllables;
+    const auto syllableCount = static_cast<std::int32_t>(syllableMorae_.size());
+    std::size_t entry[kMaxSyllables];
+    for (int k = 0; k < kMaxSyllables; ++k) {
+        entry[k] = static_cast<std::size_t>(ScaleDraw(s[k + 2], syllableCount));
     }
-    if (morae < moraeMin_ || morae > moraeMax_) return false;
-    // The name and its reading are their entries' put together: no entry
-    // begins with a kana that changes the one before it, and the apostrophe
-    // of n' is not compared. Each slot is copied whole; only its size counts.
-    char16_t kana[(kMaxDraws - 1) * 4];
-    char reading[(kMaxDraws - 1) * sizeof(Packed::reading)];
-    std::size_t kanaSize = 0, readingSize = 0;
-    for (int i = 0; i < d.count; ++i) {
-        if (needKana_) {
-            std::memcpy(kana + kanaSize, entries[i]->kana, sizeof(Packed::kana));
-            kanaSize += entries[i]->kanaSize;
-        }
-        if (needReading_) {
-            std::memcpy(reading + readingSize, entries[i]->reading, sizeof(Packed::reading));
-            readingSize += entries[i]->readingSize;
-        }
+    std::size_t ending = 0;
+    if constexpr (kHasEnding) {
+        ending = static_cast<std::size_t>(
+            ScaleDraw(s[n + 2], static_cast<std::int32_t>(endingMorae_.size())));
+        *state = s[n + 2];
+    } else {
+        *state = s[n + 1];
     }
-    const std::u16string_view kanaView(kana, kanaSize);
-    const std::string_view readingView(reading, readingSize);
-    return PartsMatch(kanaView, readingView);
+    if (moraeBounded_) {
+        int morae[kMaxSyllables + 1] = {};
+        for (int k = 0; k < kMaxSyllables; ++k) morae[k + 1] = morae[k] + syllableMorae_[entry[k]];
+        int total = morae[n];
+        if constexpr (kHasEnding) total += endingMorae_[ending];
+        if (total < moraeMin_ || total > moraeMax_) return false;
+    }
+    for (const Walk& walk : walks_) {
+        const auto stride = static_cast<std::size_t>(walk.stride);
+        std::uint8_t after[kMaxSyllables + 1] = {};
+        for (int k = 0; k < kMaxSyllables; ++k) {
+            after[k + 1] = walk.syllables[entry[k] * stride + after[k]];
+        }
+        int walked = after[n];
+        if constexpr (kHasEnding) walked = walk.endings[ending * stride + after[n]];
+        if (walked != walk.accept) return false;
+    }
+    return true;
+}
+
+bool NameMatcher::NextNameMatches(std::uint32_t* state) const {
+    return endingMorae_.empty() ? NextNameWalks<2, false>(state) : NextNameWalks<1, true>(state);
 }
 
 std::array<bool, kNamesPerPage> NameMatcher::MatchPage(std::int32_t page) const {
     std::array<bool, kNamesPerPage> marks{};
     if (status_ != Status::Ready) return marks;
-    const GenderTables& t = TablesOf(gender_);
     std::uint32_t state = static_cast<std::uint32_t>(page);
-    for (bool& mark : marks) mark = MatchesDrawn(DrawName(t, &state));
+    for (bool& mark : marks) mark = NextNameMatches(&state);
     return marks;
 }
 
 bool NameMatcher::PageHasMatch(std::uint32_t state) const {
-    const GenderTables& t = TablesOf(gender_);
     for (int i = 0; i < kNamesPerPage; ++i) {
-        if (MatchesDrawn(DrawName(t, &state))) return true;
+        if (NextNameMatches(&state)) return true;
     }
     return false;
 }

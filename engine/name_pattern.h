@@ -79,24 +79,30 @@ class NameMatcher {
     bool PageHasMatch(std::uint32_t state) const;
     // Starts, ends and contains, each on the kana or the reading as asked.
     bool PartsMatch(std::u16string_view kana, std::string_view reading) const;
-    template <typename Drawn>
-    bool MatchesDrawn(const Drawn& drawn) const;
+    // Draws the name at `state` (left where MakeName leaves it) and matches it.
+    bool NextNameMatches(std::uint32_t* state) const;
+    template <int kMinSyllables, bool kHasEnding>
+    bool NextNameWalks(std::uint32_t* state) const;
 
     Gender gender_;
     Status status_ = Status::Ready;
     std::string reason_;
     Part starts_, ends_, contains_, exactly_;
     int moraeMin_ = 0, moraeMax_ = 0;
-    bool needKana_ = false, needReading_ = false;
-    // Quick refusals: which first and last entries can begin or end a match.
-    std::vector<bool> firstOk_, lastSyllableOk_, lastEndingOk_;
-    // Each entry's kana and reading in fixed slots, copied in one move.
-    struct Packed {
-        char16_t kana[4];
-        char reading[12];
-        std::uint8_t kanaSize, readingSize, morae;
+    bool needReading_ = false;
+    // Each entry's morae, syllables and endings, by index.
+    std::vector<std::uint8_t> syllableMorae_, endingMorae_;
+    // Each part as a walk over a name's entries, so a drawn name is matched
+    // without putting its text together: per table, entry and state, the
+    // state after the entry's kana (or reading). A name matches the part
+    // when its walk from state 0 ends at `accept`.
+    struct Walk {
+        int accept = 0;
+        int stride = 0;  // states per entry
+        std::vector<std::uint8_t> syllables, endings;
     };
-    std::vector<Packed> syllables_, endings_;
+    std::vector<Walk> walks_;
+    bool moraeBounded_ = false;  // a bound narrower than the gender's names
 };
 
 }  // namespace ludrin

@@ -137,6 +137,15 @@ const struct PageCase {
     {Gender::None, {u"ヘ", u"", u"", 0, 0, u""}},
     {Gender::None, {u"", u"", u"n'y", 0, 0, u""}},
     {Gender::None, {u"キャ", u"", u"ュ", 4, 4, u""}},
+    // Texts across entries, and ones that overlap themselves: "nnu" in
+    // ン+ンヌ's "nnnu" is found only by going on from the "n" already read.
+    {Gender::Male, {u"", u"", u"shishi", 0, 0, u""}},
+    {Gender::Female, {u"", u"", u"nnu", 0, 0, u""}},
+    {Gender::Male, {u"", u"", u"ジジ", 0, 0, u""}},
+    {Gender::Female, {u"", u"rushisu", u"", 0, 0, u""}},
+    {Gender::Female, {u"", u"ルシス", u"", 0, 0, u""}},
+    {Gender::Female, {u"", u"", u"", 0, 0, u"ai"}},
+    {Gender::None, {u"", u"", u"", 0, 0, u"アカ"}},
 };
 
 TEST(NamePattern, PageMarksAgreeWithTheBuiltNames) {
@@ -205,6 +214,20 @@ TEST(NamePattern, NextAndPreviousPageAsAPlainScanIncludingTheWrap) {
         EXPECT_EQ(static_cast<std::int32_t>(at), *expected);
         EXPECT_EQ(total, forward ? static_cast<std::uint32_t>(*expected) - 2147483600u
                                  : 2147483600u - static_cast<std::uint32_t>(*expected));
+    }
+}
+
+TEST(NamePattern, TextsLongerThanAnyNameMatchNothing) {
+    const std::u16string sixty(60, u'a');  // no reading is half as long
+    for (const NamePattern& pattern : {
+             NamePattern{sixty, u"", u"", 0, 0, u""},
+             NamePattern{u"", sixty, u"", 0, 0, u""},
+             NamePattern{u"", u"", sixty, 0, 0, u""},
+             NamePattern{u"", u"", u"", 0, 0, sixty},
+         }) {
+        const NameMatcher m(Gender::Male, pattern);
+        ASSERT_EQ(m.status(), NameMatcher::Status::Ready);
+        EXPECT_EQ(m.FindPageWithin(0, true, 20000).found, std::nullopt);
     }
 }
 

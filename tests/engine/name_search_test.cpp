@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -203,6 +205,27 @@ TEST(Where, TextsThatAreNoNameAnsweredWithoutSolving) {
         EXPECT_FALSE(locator.possible()) << ToUtf8(b.text);
         EXPECT_EQ(locator.Count(), 0u);
     }
+}
+
+// Counts over all 2^32 pages, established once by building every page
+// (tools/count_names), which shares nothing with the solver.
+TEST(Where, CountsAsPinnedByBuildingEveryPage) {
+    std::istringstream pins(
+#include "name_counts.inc"
+    );
+    int pinned = 0;
+    for (std::string line; std::getline(pins, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string gender, name;
+        std::uint64_t count = 0;
+        ASSERT_TRUE(fields >> gender >> name >> count) << line;
+        const std::optional<Gender> g = ParseGender(gender);
+        ASSERT_TRUE(g.has_value()) << line;
+        EXPECT_EQ(NameLocator(*g, FromUtf8(name)).Count(), count) << line;
+        ++pinned;
+    }
+    EXPECT_GE(pinned, 3);
 }
 
 TEST(Where, DrawnIndicesBuildTheSameNames) {

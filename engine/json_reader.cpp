@@ -2,7 +2,6 @@
 #include "engine/json_reader.h"
 
 #include <limits>
-#include <vector>
 
 #include "engine/utf8.h"
 
@@ -330,10 +329,10 @@ bool ReadJson(std::string_view text, JsonHandler& handler) {
         handler.ParseError(lexer.Offset());
         return false;
     };
-    // The open containers, innermost last: true for an array. The events
-    // come in the JSON library's order, an object's key before its colon is
-    // checked.
-    std::vector<bool> arrays;
+    // The open containers, innermost last, as their opening brackets. The
+    // events come in the JSON library's order: an object's key before its
+    // colon is checked.
+    std::string open;
     Token token = lexer.Next();
     bool valueDone = false;
     while (true) {
@@ -349,7 +348,7 @@ bool ReadJson(std::string_view text, JsonHandler& handler) {
                     if (token != Token::String) return fail();
                     if (!handler.Key(lexer.string_)) return false;
                     if (lexer.Next() != Token::Colon) return fail();
-                    arrays.push_back(false);
+                    open.push_back('{');
                     token = lexer.Next();
                     continue;
                 case Token::BeginArray:
@@ -359,7 +358,7 @@ bool ReadJson(std::string_view text, JsonHandler& handler) {
                         if (!handler.EndArray()) return false;
                         break;
                     }
-                    arrays.push_back(true);
+                    open.push_back('[');
                     continue;
                 case Token::String:
                     if (!handler.String(lexer.string_)) return false;
@@ -385,9 +384,9 @@ bool ReadJson(std::string_view text, JsonHandler& handler) {
             }
         }
         valueDone = false;
-        if (arrays.empty()) break;
+        if (open.empty()) break;
         token = lexer.Next();
-        if (arrays.back()) {
+        if (open.back() == '[') {
             if (token == Token::Comma) {
                 token = lexer.Next();
                 continue;
@@ -405,7 +404,7 @@ bool ReadJson(std::string_view text, JsonHandler& handler) {
             if (token != Token::EndObject) return fail();
             if (!handler.EndObject()) return false;
         }
-        arrays.pop_back();
+        open.pop_back();
         valueDone = true;
     }
     if (lexer.Next() != Token::End) return fail();

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <iterator>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "engine/cell_address.h"
 #include "engine/json_reader.h"
@@ -87,7 +87,7 @@ class ShortlistReader final : public JsonHandler {
     bool entriesWrong_ = false, extraTop_ = false, inEntries_ = false;
     Member member_ = kGender;
     RawEntry current_;
-    std::deque<RawEntry> entries_;  // no moves as it grows
+    std::vector<RawEntry> entries_;
 };
 
 bool ShortlistReader::Key(std::string& name) {

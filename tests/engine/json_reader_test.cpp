@@ -242,8 +242,9 @@ TEST(JsonReader, StopsWhereTheHandlerAsks) {
 TEST(JsonReader, NestsToAnyDepth) {
     constexpr std::size_t kDepth = 1'000'000;
     const std::string deep = std::string(kDepth, '[') + std::string(kDepth, ']');
-    EXPECT_EQ(ReadWithReader(deep).events.size(), 2 * kDepth);
-    EXPECT_TRUE(ReadWithReader(deep).accepted);
+    const testing_json::JsonEvents read = ReadWithReader(deep);
+    EXPECT_EQ(read.events.size(), 2 * kDepth);
+    EXPECT_TRUE(read.accepted);
     std::string objects;
     for (std::size_t i = 0; i < 1000; ++i) objects += R"({"k":[)";
     EXPECT_EQ(ReadWithReader(objects), ReadWithLibrary(objects));

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "shortlist/shortlist.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "engine/page.h"
@@ -27,6 +26,25 @@ std::optional<int> ReadDigits(std::string_view text, std::size_t at, std::size_t
     return value;
 }
 
+// `value` as printf's "%0*d" writes it: the sign, then the digits with zeros
+// before them up to `width` characters in all. Written here so the web page
+// need not carry printf.
+void AppendPadded(std::string& out, int value, int width) {
+    char digits[12];
+    int count = 0;
+    unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
+    do {
+        digits[count++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) {
+        out.push_back('-');
+        --width;
+    }
+    for (int i = count; i < width; ++i) out.push_back('0');
+    while (count > 0) out.push_back(digits[--count]);
+}
+
 }  // namespace
 
 KeptTime KeptNow() {
@@ -38,11 +56,23 @@ std::string FormatKeptTime(KeptTime time) {
     const sys_days day = floor<days>(time);
     const year_month_day date{day};
     const hh_mm_ss<milliseconds> clock{time - day};
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", int(date.year()),
-                  unsigned(date.month()), unsigned(date.day()), int(clock.hours().count()),
-                  int(clock.minutes().count()), int(clock.seconds().count()),
-                  int(clock.subseconds().count()));
+    // 2024-05-01T09:30:00.250Z
+    std::string text;
+    text.reserve(24);
+    AppendPadded(text, int(date.year()), 4);
+    text.push_back('-');
+    AppendPadded(text, int(unsigned(date.month())), 2);
+    text.push_back('-');
+    AppendPadded(text, int(unsigned(date.day())), 2);
+    text.push_back('T');
+    AppendPadded(text, int(clock.hours().count()), 2);
+    text.push_back(':');
+    AppendPadded(text, int(clock.minutes().count()), 2);
+    text.push_back(':');
+    AppendPadded(text, int(clock.seconds().count()), 2);
+    text.push_back('.');
+    AppendPadded(text, int(clock.subseconds().count()), 3);
+    text.push_back('Z');
     return text;
 }
 

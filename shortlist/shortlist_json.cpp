@@ -3,20 +3,18 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <iterator>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <utility>
+#include <vector>
 
 #include "engine/cell_address.h"
+#include "engine/json_reader.h"
 #include "engine/json_writer.h"
 #include "engine/name_export.h"
 #include "engine/page.h"
 
 namespace ludrin {
-
-using nlohmann::json;
 
 namespace {
 
@@ -24,30 +22,24 @@ namespace {
 // document first (a long shortlist loads in a little more than half the
 // time). It notes everything that is not as the format says and leaves the
 // verdict to Finish().
-class ShortlistReader final : public nlohmann::json_sax<json> {
+class ShortlistReader final : public JsonHandler {
   public:
     ShortlistRead Finish();
 
-    bool null() override { return Scalar({}); }
-    bool boolean(bool value) override { return Scalar({Kind::Bool, value}); }
-    bool number_integer(number_integer_t value) override {
-        return Scalar({Kind::Signed, false, value});
-    }
-    bool number_unsigned(number_unsigned_t value) override {
+    bool Null() override { return Scalar({}); }
+    bool Boolean(bool value) override { return Scalar({Kind::Bool, value}); }
+    bool NumberInteger(std::int64_t value) override { return Scalar({Kind::Signed, false, value}); }
+    bool NumberUnsigned(std::uint64_t value) override {
         return Scalar({Kind::Unsigned, false, 0, value});
     }
-    bool number_float(number_float_t, const string_t&) override { return Scalar({Kind::Float}); }
-    bool string(string_t& value) override { return Scalar({Kind::String, false, 0, 0, &value}); }
-    bool binary(binary_t&) override { return Scalar({}); }
-    bool start_object(std::size_t) override { return Open(true); }
-    bool start_array(std::size_t) override { return Open(false); }
-    bool end_object() override { return Close(); }
-    bool end_array() override { return Close(); }
-    bool key(string_t& name) override;
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        broken_ = true;
-        return false;
-    }
+    bool NumberFloat(std::string_view) override { return Scalar({Kind::Float}); }
+    bool String(std::string& value) override { return Scalar({Kind::String, false, 0, 0, &value}); }
+    bool StartObject() override { return Open(true); }
+    bool StartArray() override { return Open(false); }
+    bool EndObject() override { return Close(); }
+    bool EndArray() override { return Close(); }
+    bool Key(std::string& name) override;
+    void ParseError(std::size_t) override { broken_ = true; }
 
   private:
     enum class Kind { Other, Bool, Signed, Unsigned, Float, String };
@@ -95,10 +87,10 @@ class ShortlistReader final : public nlohmann::json_sax<json> {
     bool entriesWrong_ = false, extraTop_ = false, inEntries_ = false;
     Member member_ = kGender;
     RawEntry current_;
-    std::deque<RawEntry> entries_;  // no moves as it grows
+    std::vector<RawEntry> entries_;
 };
 
-bool ShortlistReader::key(string_t& name) {
+bool ShortlistReader::Key(std::string& name) {
     if (skipFrom_ >= 0) return true;
     if (depth_ == 1) {
         topKey_ = name;
@@ -324,7 +316,7 @@ std::string ShortlistToJson(const Shortlist& list) {
 
 ShortlistRead ShortlistFromJson(std::string_view text) {
     ShortlistReader reader;
-    json::sax_parse(text, &reader);
+    ReadJson(text, reader);
     return reader.Finish();
 }
 

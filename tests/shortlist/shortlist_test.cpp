@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
@@ -91,6 +92,30 @@ TEST(KeptTime, WritesUtcWithMillisecondsAndReadsOnlyThatForm) {
           "2024-05-01T09:30:60.000Z", "2024-05-0aT09:30:00.250Z", "+024-05-01T09:30:00.250Z",
           "2024-05-01T09:30:00.250Z "}) {
         EXPECT_EQ(ParseKeptTime(text), std::nullopt) << text;
+    }
+}
+
+// Times a clock may give, even far from now, are written as the earlier
+// printf version wrote them, signs and widths too.
+TEST(KeptTime, WritesEveryYearAsBefore) {
+    auto printfVersion = [](KeptTime time) {
+        using namespace std::chrono;
+        const sys_days day = floor<days>(time);
+        const year_month_day date{day};
+        const hh_mm_ss<milliseconds> clock{time - day};
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", int(date.year()),
+                      unsigned(date.month()), unsigned(date.day()), int(clock.hours().count()),
+                      int(clock.minutes().count()), int(clock.seconds().count()),
+                      int(clock.subseconds().count()));
+        return std::string(text);
+    };
+    for (const long long ms : {0LL, 1LL, -1LL, 999LL, 86'399'999LL, 1714555800250LL,
+                               253'402'300'799'999LL, 253'402'300'800'000LL, -62'135'596'800'001LL,
+                               -62'167'219'200'000LL, -62'198'755'200'000LL, -377'705'116'800'000LL,
+                               971'890'963'199'999LL, -1'011'657'600'000'000LL}) {
+        const KeptTime time{milliseconds(ms)};
+        EXPECT_EQ(FormatKeptTime(time), printfVersion(time)) << ms;
     }
 }
 

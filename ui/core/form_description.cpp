@@ -20,13 +20,17 @@ const ControlDesc* FormDesc::Find(Role role) const {
 }
 
 std::vector<const ControlDesc*> TabStops(const FormDesc& form, std::string_view parent) {
+    // Each one after those it does not come before, so equal tab orders keep
+    // the form's order: a form has a handful of controls, and a stable sort
+    // would cost the web module 3 KB.
     std::vector<const ControlDesc*> children;
     for (const ControlDesc& c : form.controls) {
-        if (c.parent == parent && c.tabOrder >= 0) children.push_back(&c);
+        if (c.parent != parent || c.tabOrder < 0) continue;
+        const auto at = std::upper_bound(
+            children.begin(), children.end(), c.tabOrder,
+            [](int order, const ControlDesc* other) { return order < other->tabOrder; });
+        children.insert(at, &c);
     }
-    std::stable_sort(
-        children.begin(), children.end(),
-        [](const ControlDesc* a, const ControlDesc* b) { return a->tabOrder < b->tabOrder; });
     return children;
 }
 

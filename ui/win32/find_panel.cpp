@@ -13,6 +13,7 @@
 #include "ui/win32/dpi.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/win32_text.h"
+#include "ui/win32/window_proc.h"
 
 namespace ludrin::win32 {
 namespace {
@@ -83,7 +84,7 @@ FindPanel::FindPanel(HINSTANCE instance, HWND owner, const FormDesc& form, FindH
     WNDCLASSEXW wc{};
     if (!GetClassInfoExW(instance, kFindPanelClass, &wc)) {
         wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = WindowProc;
+        wc.lpfnWndProc = WindowProcOf<FindPanel>;
         wc.hInstance = instance;
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -409,30 +410,12 @@ bool FindPanel::PreTranslate(MSG& msg) {
     return IsDialogMessageW(hwnd_, &msg);
 }
 
-LRESULT CALLBACK FindPanel::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        auto* self = static_cast<FindPanel*>(create->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<FindPanel*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->hwnd_ = nullptr;
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    // No C++ exception may unwind through the system's message dispatch.
-    try {
-        return self->OnMessage(message, wParam, lParam);
-    } catch (...) {
-        try {
-            ShowErrorBox(hwnd, ToWide(ErrorBoxText(MessageOf(std::current_exception()))));
-        } catch (...) {
-        }
-        return 0;
-    }
+void FindPanel::ShowError(const std::u16string& text) {
+    ShowErrorBox(hwnd_, ToWide(text));
+}
+
+void FindPanel::Detach() {
+    hwnd_ = nullptr;
 }
 
 LRESULT FindPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -12,6 +12,7 @@
 #include "ui/win32/dpi.h"
 #include "ui/win32/name_grid.h"
 #include "ui/win32/win32_text.h"
+#include "ui/win32/window_proc.h"
 
 namespace ludrin::win32 {
 namespace {
@@ -137,7 +138,7 @@ MainWindow::MainWindow(HINSTANCE instance, const FormDesc& form)
     WNDCLASSEXW wc{};
     if (!GetClassInfoExW(instance, kMainWindowClass, &wc)) {
         wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = WindowProc;
+        wc.lpfnWndProc = WindowProcOf<MainWindow>;
         wc.hInstance = instance;
         wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(LUDRIN_IDI_APP));
         wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(LUDRIN_IDI_APP),
@@ -424,32 +425,10 @@ void MainWindow::Clicked(const Built& control) {
     }
 }
 
-LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        auto* self = static_cast<MainWindow*>(create->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->hwnd_ = nullptr;
-        self->tooltip_ = nullptr;  // owned by the form, destroyed with it
-        self->cellTip_ = nullptr;
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    // No C++ exception may unwind through the system's message dispatch.
-    try {
-        return self->OnMessage(message, wParam, lParam);
-    } catch (...) {
-        try {
-            self->ShowError(ErrorBoxText(MessageOf(std::current_exception())));
-        } catch (...) {
-        }
-        return 0;
-    }
+void MainWindow::Detach() {
+    hwnd_ = nullptr;
+    tooltip_ = nullptr;  // owned by the form, destroyed with it
+    cellTip_ = nullptr;
 }
 
 LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

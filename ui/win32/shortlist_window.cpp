@@ -13,6 +13,7 @@
 #include "ui/win32/dpi.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/win32_text.h"
+#include "ui/win32/window_proc.h"
 
 namespace ludrin::win32 {
 namespace {
@@ -82,7 +83,7 @@ ShortlistWindow::ShortlistWindow(HINSTANCE instance, HWND owner, const FormDesc&
     WNDCLASSEXW wc{};
     if (!GetClassInfoExW(instance, kShortlistWindowClass, &wc)) {
         wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = WindowProc;
+        wc.lpfnWndProc = WindowProcOf<ShortlistWindow>;
         wc.hInstance = instance;
         wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(LUDRIN_IDI_APP));
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -356,31 +357,12 @@ LRESULT CALLBACK ShortlistWindow::EditorProc(HWND hwnd, UINT message, WPARAM wPa
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-LRESULT CALLBACK ShortlistWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
-                                             LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        auto* self = static_cast<ShortlistWindow*>(create->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<ShortlistWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->hwnd_ = self->list_ = self->editor_ = nullptr;
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    // No C++ exception may unwind through the system's message dispatch.
-    try {
-        return self->OnMessage(message, wParam, lParam);
-    } catch (...) {
-        try {
-            ShowErrorBox(hwnd, ToWide(ErrorBoxText(MessageOf(std::current_exception()))));
-        } catch (...) {
-        }
-        return 0;
-    }
+void ShortlistWindow::ShowError(const std::u16string& text) {
+    ShowErrorBox(hwnd_, ToWide(text));
+}
+
+void ShortlistWindow::Detach() {
+    hwnd_ = list_ = editor_ = nullptr;
 }
 
 LRESULT ShortlistWindow::OnNotify(const NMHDR& header) {

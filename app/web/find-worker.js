@@ -18,24 +18,8 @@ const SLICE_MS = 100;
 
 const ready = createLudrinEngine();
 
-// Calls the engine's ludrin_search_NAME with numbers, booleans and texts.
-function call(engine, name, ...args) {
-  const held = [];
-  const values = args.map((value) => {
-    if (typeof value === 'boolean') return value ? 1 : 0;
-    if (typeof value !== 'string') return value;
-    const size = engine.lengthBytesUTF8(value) + 1;
-    const at = engine._malloc(size);
-    engine.stringToUTF8(value, at, size);
-    held.push(at);
-    return at;
-  });
-  try {
-    return engine[`_ludrin_search_${name}`](...values);
-  } finally {
-    held.forEach((at) => engine._free(at));
-  }
-}
+// The engine's ludrin_search_NAME, through the page script's caller.
+const call = (engine, name, ...args) => callEngine(engine, `ludrin_search_${name}`, args);
 const reply = (engine, name, ...args) => JSON.parse(engine.UTF8ToString(call(engine, name, ...args)));
 
 function searchPages(engine, job) {

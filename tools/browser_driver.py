@@ -500,6 +500,13 @@ class WebKitBrowser(SeleniumBrowser):
             else:
                 self.js("document.execCommand('insertText', false, arguments[0])", run)
 
+    def fill(self, selector, text, index=0):
+        # Emptied by the driver, then typed as above, so Japanese goes in the
+        # same way here as when typed into what has the focus.
+        self._on(selector, index, lambda e: e.clear())
+        self.js("document.querySelectorAll(arguments[0])[arguments[1]].focus()", selector, index)
+        self.type(text)
+
     def console_errors(self):
         try:
             return self.js("const e = window.__errors || []; window.__errors = []; return e")

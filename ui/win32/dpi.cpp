@@ -67,6 +67,21 @@ void AdjustWindowRectForDpi(RECT& rect, DWORD style, DWORD exStyle, Dpi dpi) {
     AdjustWindowRectEx(&rect, style, FALSE, exStyle);
 }
 
+void SizeWindowForDpi(HWND hwnd, Dpi dpi, const RECT* suggested, int clientWidth,
+                      int clientHeight) {
+    if (suggested) {
+        SetWindowPos(hwnd, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    RECT frame{0, 0, dpi.Scale(clientWidth), dpi.Scale(clientHeight)};
+    AdjustWindowRectForDpi(frame, static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)),
+                           static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)), dpi);
+    SetWindowPos(hwnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 int SystemMetricForDpi(int index, Dpi dpi) {
     if (Api().getSystemMetricsForDpi) {
         return Api().getSystemMetricsForDpi(index, static_cast<UINT>(dpi.Value()));

@@ -23,6 +23,11 @@ Dpi DpiOfWindow(HWND hwnd);
 // The frame around a client area at `dpi`.
 void AdjustWindowRectForDpi(RECT& rect, DWORD style, DWORD exStyle, Dpi dpi);
 
+// Sizes `hwnd` for `dpi`: to `suggested` (the system's rectangle on a move
+// to another monitor), else so its client area is `clientWidth` x
+// `clientHeight` 96-dpi pixels scaled to `dpi`, where it stands.
+void SizeWindowForDpi(HWND hwnd, Dpi dpi, const RECT* suggested, int clientWidth, int clientHeight);
+
 // A system metric (SM_CXSMICON, ...) at `dpi`.
 int SystemMetricForDpi(int index, Dpi dpi);
 

@@ -207,17 +207,7 @@ void FindPanel::ApplyDpi(Dpi dpi, const RECT* suggested) {
     HFONT font = CreateFontForDpi(form_.fontFamily, form_.fontPixelHeight, dpi);
     if (!font) throw Error(u"CreateFont failed");
     dpi_ = dpi;
-    if (suggested) {
-        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
-                     suggested->right - suggested->left, suggested->bottom - suggested->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    } else {
-        RECT frame{0, 0, dpi.Scale(kClientWidth), dpi.Scale(kClientHeight)};
-        AdjustWindowRectForDpi(frame, static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE)),
-                               static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE)), dpi);
-        SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    SizeWindowForDpi(hwnd_, dpi, suggested, kClientWidth, kClientHeight);
     for (const Place& p : kPlaces) {
         SendMessageW(Control(p.id), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
@@ -492,12 +482,8 @@ LRESULT FindPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORBTN: {
-            HDC dc = reinterpret_cast<HDC>(wParam);
-            SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-        }
+        case WM_CTLCOLORBTN:
+            return FormFaceColors(wParam);
         case kDpiChangedMessage:
             ApplyDpi(Dpi(HIWORD(wParam)), reinterpret_cast<const RECT*>(lParam));
             return 0;

@@ -188,17 +188,7 @@ void MainWindow::ApplyDpi(Dpi dpi, const RECT* suggested) {
     dpi_ = dpi;
 
     // The description gives the client area; the frame comes on top.
-    if (suggested) {
-        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
-                     suggested->right - suggested->left, suggested->bottom - suggested->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    } else {
-        RECT frame{0, 0, dpi.Scale(form_.clientWidth), dpi.Scale(form_.clientHeight)};
-        AdjustWindowRectForDpi(frame, static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE)),
-                               static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE)), dpi);
-        SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    SizeWindowForDpi(hwnd_, dpi, suggested, form_.clientWidth, form_.clientHeight);
     for (const Built& c : controls_) {
         const POINT at = FormPosition(form_, *c.desc);
         const RECT r = ToRect(dpi.Place(at.x, at.y, c.desc->width, c.desc->height));
@@ -463,13 +453,8 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             RestoreFocus();
             return 0;
         case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORBTN: {
-            // Labels, the group box and the radio buttons on the form's face.
-            HDC dc = reinterpret_cast<HDC>(wParam);
-            SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-        }
+        case WM_CTLCOLORBTN:
+            return FormFaceColors(wParam);
         case WM_PRINTCLIENT: {
             // Themed controls paint their see-through parts from here.
             RECT client;

@@ -155,17 +155,7 @@ void ShortlistWindow::ApplyDpi(Dpi dpi, const RECT* suggested) {
                                 first ? dpi.Scale(kColumnWidths[i])
                                       : dpi.Rescale(ListView_GetColumnWidth(list_, i), old));
     }
-    if (suggested) {
-        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
-                     suggested->right - suggested->left, suggested->bottom - suggested->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    } else {
-        RECT frame{0, 0, dpi.Scale(kClientWidth), dpi.Scale(kClientHeight)};
-        AdjustWindowRectForDpi(frame, static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE)),
-                               static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE)), dpi);
-        SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    SizeWindowForDpi(hwnd_, dpi, suggested, kClientWidth, kClientHeight);
     Layout();
     if (font_) DeleteObject(font_);
     font_ = font;

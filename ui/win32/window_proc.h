@@ -41,4 +41,12 @@ LRESULT CALLBACK WindowProcOf(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
+// WM_CTLCOLORSTATIC and WM_CTLCOLORBTN: labels, group boxes and radio
+// buttons drawn on the form's face, in the system's colours.
+inline LRESULT FormFaceColors(WPARAM dc) {
+    SetBkColor(reinterpret_cast<HDC>(dc), GetSysColor(COLOR_BTNFACE));
+    SetTextColor(reinterpret_cast<HDC>(dc), GetSysColor(COLOR_WINDOWTEXT));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
 }  // namespace ludrin::win32

@@ -36,7 +36,11 @@ self.addEventListener('fetch', (event) => {
   // never reaches here.
   const scope = new URL(self.registration.scope).pathname;
   const key = url.pathname === scope ? 'index.html' : request;
+  // A request the network fails (no connection, or the page gone on before
+  // its icon came) gets an answer the page can do without, not an error
+  // in the worker.
   event.respondWith(caches.open(CACHE)
     .then((cache) => cache.match(key, { ignoreSearch: true }))
-    .then((kept) => kept || fetch(request)));
+    .then((kept) => kept || fetch(request))
+    .catch(() => new Response(null, { status: 504, statusText: 'Offline' })));
 });

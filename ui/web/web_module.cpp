@@ -192,6 +192,17 @@ const ShortlistEntry* EntryAt(int row) {
     return &entries[static_cast<std::size_t>(row)];
 }
 
+// A question as the page and the worker hand it over; a kind that does not
+// read is 前方一致.
+FindQuestion QuestionOf(const char* text, const char* kind, int moraeMin, int moraeMax) {
+    FindQuestion question;
+    question.text = FromUtf8(text);
+    question.kind = FindKindFromName(kind).value_or(FindKind::StartsWith);
+    question.moraeMin = moraeMin;
+    question.moraeMax = moraeMax;
+    return question;
+}
+
 }  // namespace
 }  // namespace ludrin::web
 
@@ -403,12 +414,7 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_shortlist_export(int choice, int withRea
 // for the worker. Any search running before is now stale.
 EMSCRIPTEN_KEEPALIVE const char* ludrin_find_ask(const char* text, const char* kind, int moraeMin,
                                                  int moraeMax, int forward) {
-    FindQuestion question;
-    question.text = FromUtf8(text);
-    question.kind = FindKindFromName(kind).value_or(FindKind::StartsWith);
-    question.moraeMin = moraeMin;
-    question.moraeMax = moraeMax;
-    return FindView(App().Find(question, forward != 0));
+    return FindView(App().Find(QuestionOf(text, kind, moraeMin, moraeMax), forward != 0));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* ludrin_find_progress(double generation, double searched) {
@@ -463,12 +469,7 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_find_open(int index) {
 // Sets the pattern the next steps look for.
 EMSCRIPTEN_KEEPALIVE void ludrin_search_pattern(int gender, const char* text, const char* kind,
                                                 int moraeMin, int moraeMax) {
-    FindQuestion question;
-    question.text = FromUtf8(text);
-    question.kind = FindKindFromName(kind).value_or(FindKind::StartsWith);
-    question.moraeMin = moraeMin;
-    question.moraeMax = moraeMax;
-    Matcher().emplace(GenderOf(gender), PatternOf(question));
+    Matcher().emplace(GenderOf(gender), PatternOf(QuestionOf(text, kind, moraeMin, moraeMax)));
 }
 
 // Looks at up to `pages` pages from `from`: the page found ("found", or

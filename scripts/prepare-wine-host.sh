@@ -15,7 +15,11 @@
 #     emulated. Whether they do is tried in a private binfmt_misc instance
 #     (Linux 6.7 and later), never by switching the registration off for a
 #     moment under other programs; where that cannot be tried, the
-#     registration is used as it is.
+#     registration is used as it is;
+#   - with LUDRIN_WINE_EMULATE=1, qemu-i386 is registered and switched on
+#     even where 32-bit programs run natively, so the emulated path can be
+#     tried on any host (binfmt_misc's handlers come before the kernel's own
+#     ELF loader). The next run without it switches the emulation off again.
 #
 # Changes need root. The last line says how 32-bit Wine runs here:
 #   "32-bit Wine: native" or "32-bit Wine: emulated (qemu-i386)"   exit 0
@@ -72,8 +76,13 @@ skip() {
 
 [[ -x $loader32 ]] || skip "the 32-bit Wine loader $loader32 is missing (package wine32:i386)"
 
+emulate=${LUDRIN_WINE_EMULATE:-0}
+[[ $emulate == 0 ]] || say "LUDRIN_WINE_EMULATE=$emulate: 32-bit Wine runs under qemu-i386 emulation, even if it could run natively"
+
 # --- Native 32-bit programs, looking past an emulation registered earlier.
-if entry_enabled; then
+if [[ $emulate != 0 ]]; then
+    :  # straight to the emulation below
+elif entry_enabled; then
     runs_wine32_natively
     native=$?
     if ((native == 0)) && is_root; then
@@ -88,20 +97,23 @@ if entry_enabled; then
     runs_wine32 && echo "32-bit Wine: emulated (qemu-i386)" && exit 0
     skip "32-bit Wine fails to start, even under the registered qemu-i386 emulation"
 fi
-if runs_wine32; then
+if [[ $emulate == 0 ]] && runs_wine32; then
     echo "32-bit Wine: native"
     exit 0
 fi
 
 # --- Emulation: qemu-i386 for 32-bit x86 programs.
-is_root || skip "32-bit programs do not run natively, and registering qemu-i386 emulation needs root"
-[[ -x $qemu ]] || skip "32-bit programs do not run natively, and $qemu (qemu-user-static) is missing"
+why="32-bit programs do not run natively"
+[[ $emulate == 0 ]] || why="LUDRIN_WINE_EMULATE asks for qemu-i386 emulation"
+is_root || skip "$why, and registering qemu-i386 emulation needs root"
+[[ -x $qemu ]] || skip "$why, and $qemu (qemu-user-static) is missing"
 if [[ ! -e $misc/register ]]; then
     say "mounting binfmt_misc on $misc"
-    mount -t binfmt_misc binfmt_misc "$misc" ||
-        skip "32-bit programs do not run natively, and binfmt_misc cannot be mounted"
+    mount -t binfmt_misc binfmt_misc "$misc" || skip "$why, and binfmt_misc cannot be mounted"
 fi
-if [[ -e $entry ]]; then
+if entry_enabled; then
+    :
+elif [[ -e $entry ]]; then
     say "switching on the qemu-i386 emulation registered earlier ($entry)"
     echo 1 >"$entry" || skip "cannot switch on $entry"
 else

@@ -45,15 +45,16 @@ done
 
 # shellcheck source=scripts/wine-session.sh
 source scripts/wine-session.sh
-# Program starts take about a minute each under emulation; there the
-# 64-bit Wine does what it can (msiexec, regedit) natively, as in
-# scripts/test-wine-emulated.sh.
-slow=1 loader=wine
-if ((emulated)); then
-    slow=20
-    [[ -x /usr/lib/wine/wine64 ]] && loader=/usr/lib/wine/wine64
-fi
-wine_session "$loader"
+# Wine's own programs (msiexec, regedit, cmd, taskkill) are 64-bit where the
+# 64-bit Wine is there, and run by it directly: Debian's `wine` starts the
+# 32-bit loader first, which under emulation is a program start of its own.
+# Only our 32-bit programs run under `wine`, each under a time limit of a
+# few minutes, emulated or not.
+tool=wine
+[[ -x /usr/lib/wine/wine64 ]] && tool=/usr/lib/wine/wine64
+limit=180
+((emulated)) && limit=300
+wine_session "$tool"
 # Wine's menu builder would copy the Start-menu entry into this machine's own
 # desktop menus.
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
@@ -88,22 +89,43 @@ code_newest=$(product_code "$newest")
 
 # msiexec ARGS..., silent, with a verbose log in $work/log.
 msiexec_logged() {
-    timeout $((300 * slow)) wine msiexec "$@" /qn /l*v "Z:$work/log"
+    timeout -k 10 300 "$tool" msiexec "$@" /qn /l*v "Z:$work/log"
 }
 logged_property() {
     grep -a "^Property(S): $1 = " "$work/log" | tail -n 1 | sed 's/^[^=]*= //; s/\r$//'
 }
-# The whole registry as text.
+# The whole registry as text, read once for each state it is asked about.
 registry() {
     rm -f "$work/registry.reg"
-    wine regedit /E "Z:$work/registry.reg" >/dev/null 2>&1
+    timeout -k 10 120 "$tool" regedit /E "Z:$work/registry.reg" >/dev/null 2>&1
     iconv -f UTF-16LE -t UTF-8 "$work/registry.reg" | tr -d '\r'
 }
+# The Unix path of a Windows path in this prefix, worked out here rather
+# than by a Wine program: drive Z: is the Unix root, C: the prefix's drive_c.
+unix_path() {
+    local path=${1//\\//}
+    case ${path:0:2} in
+        [Zz]:) printf '%s\n' "${path:2}" ;;
+        [Cc]:) printf '%s\n' "$WINEPREFIX/drive_c${path:2}" ;;
+        *) return 1 ;;
+    esac
+}
+# And the other way: the prefix's drive_c is C:, the rest of the Unix root Z:.
+windows_path() {
+    local path=$1 drive=Z:
+    if [[ $path == "$WINEPREFIX/drive_c/"* ]]; then
+        path=${path#"$WINEPREFIX/drive_c"}
+        drive=C:
+    fi
+    printf '%s\n' "$drive${path//\//\\}"
+}
 # The entry under installed programs of product $1, for the machine or the
-# user, whichever the install made: its values, one a line.
+# user, whichever the install made, in the registry text on standard input:
+# its values, one a line. A 32-bit package's entry is in the registry's
+# 32-bit view (Software\Wow6432Node) when the 64-bit msiexec installed it.
 arp_entry() {
     # shellcheck disable=SC1003
-    registry | key='\Software\Microsoft\Windows\CurrentVersion\Uninstall\'"$1]" awk '
+    key='\Microsoft\Windows\CurrentVersion\Uninstall\'"$1]" awk '
         BEGIN { key = ENVIRON["key"] }
         /^\[/ { inside = index($0, key) > 0 && index($0, key) == length($0) - length(key) + 1 }
         inside && /^"/ { print; found = 1 }
@@ -113,16 +135,22 @@ files_state() { find "$install_dir" -type f -printf '%P %s %T@\n' | sort; }
 
 # The user's shortlist, there before the program: nothing the installer does
 # may touch it.
-appdata=$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')
-shortlist=$(wine winepath -u "$appdata\\ludrin2\\shortlist.json" 2>/dev/null)
+# %APPDATA% is the one user's AppData\Roaming, the prefix made it.
+appdata=$(find "$WINEPREFIX/drive_c/users" -mindepth 3 -maxdepth 3 -path '*/AppData/Roaming' \
+    ! -path '*/Public/*')
+if [[ ! -d $appdata ]]; then
+    echo "not one folder for the user's application data in the prefix: '$appdata'"
+    exit 1
+fi
+shortlist=$appdata/ludrin2/shortlist.json
 mkdir -p "$(dirname "$shortlist")"
 cp fuzz/shortlist_seeds/two_entries.json "$shortlist"
 shortlist_sum=$(sha256sum <"$shortlist")
 
 check "silent install of $(basename "$msi")" msiexec_logged /i "Z:$msi" || finish
-install_dir=$(wine winepath -u "$(logged_property INSTALLDIR)" 2>/dev/null)
+install_dir=$(unix_path "$(logged_property INSTALLDIR)")
 install_dir=${install_dir%/}
-menu_dir=$(wine winepath -u "$(logged_property ProgramMenuFolder)" 2>/dev/null)
+menu_dir=$(unix_path "$(logged_property ProgramMenuFolder)")
 shortcut=${menu_dir%/}/ルドリン２.lnk
 echo "installed in $install_dir; Start-menu entry $shortcut"
 
@@ -148,22 +176,23 @@ start_menu_entry() {
 check "Start-menu entry ルドリン２, to the installed window, with the icon" start_menu_entry
 
 arp_fields() {  # product code, version
-    local entry line icon
-    entry=$(arp_entry "$1") || fail "no entry for $1" || return 1
+    local registry entry line icon
+    registry=$(registry)
+    entry=$(arp_entry "$1" <<<"$registry") || fail "no entry for $1" || return 1
     for line in '"DisplayName"="ルドリン２"' "\"DisplayVersion\"=\"$2\"" \
         '"Publisher"="ルドリン制作室"' '"HelpLink"="https://github.com/ludrin/ludrin2"'; do
         grep -qxF "$line" <<<"$entry" || fail "missing: $line" || { echo "$entry"; return 1; }
     done
     # Wine keeps the icon as the product's, where Windows' list of installed
     # programs finds it.
-    icon=$(registry | sed -n "s/^\"ProductIcon\"=\"\(.*$1.*ludrin2\.ico\)\"\$/\1/p" | sed 's/\\\\/\\/g')
-    [[ -n $icon && -f $(wine winepath -u "$icon") ]] || fail "no product icon: '$icon'"
+    icon=$(sed -n "s/^\"ProductIcon\"=\"\(.*$1.*ludrin2\.ico\)\"\$/\1/p" <<<"$registry" | sed 's/\\\\/\\/g')
+    [[ -n $icon && -f $(unix_path "$icon") ]] || fail "no product icon: '$icon'"
 }
 check "entry under installed programs: name, version, publisher, help link, icon" \
     arp_fields "$code_old" "$version"
 
 installed_pager() {
-    DISPLAY='' timeout $((60 * slow)) wine "$install_dir/bin/ludrin2-names.exe" 0 >"$work/page0" &&
+    DISPLAY='' timeout -k 10 "$limit" wine "$install_dir/bin/ludrin2-names.exe" 0 >"$work/page0" &&
         "$native_pager" 0 | cmp - "$work/page0"
 }
 check "the installed pager prints page 0 as the native one" installed_pager
@@ -172,28 +201,32 @@ check "the installed pager prints page 0 as the native one" installed_pager
 # as a user closes it.
 installed_window() {
     local exe
-    exe=$(wine winepath -w "$install_dir/bin/ludrin2.exe")
+    exe=$(windows_path "$install_dir/bin/ludrin2.exe")
     # The desktop msiexec and regedit opened without a display would be the
     # window's, and it could not show: a new Wine session (the registry kept)
     # opens it on the X server.
     wineserver -k
     wineserver -w
     # shellcheck disable=SC2016
-    timeout $((300 * slow)) "${xvfb[@]}" bash -c '
-        if ! WINEDEBUG=err+all wine "$1" "$2" 0 male "Z:$3/shown" 2>"$3/window.err"; then
+    timeout -k 10 $((limit + 150)) "${xvfb[@]}" bash -c '
+        if ! WINEDEBUG=err+all timeout -k 10 '"$limit"' wine "$1" "$2" 0 male "Z:$3/shown" \
+            2>"$3/window.err"; then
             cat "$3/window.err"
             exit 1
         fi
         [[ -e $3/shown ]] || { echo "the window did not show page 0"; exit 1; }
-        wine taskkill /im ludrin2.exe || exit 1
+        # By its process id: by name, Wine finds no 32-bit process while
+        # emulated (it cannot read an emulated process'"'"'s memory).
+        pid=$(tr -dc 0-9 <"$3/shown")
+        "$4" taskkill /pid "$pid" || exit 1
         # Asked again until no such process is left (status 128).
         for _ in $(seq 120); do
             sleep 1
-            wine taskkill /im ludrin2.exe >/dev/null 2>&1
+            "$4" taskkill /pid "$pid" >/dev/null 2>&1
             (($? == 128)) && exit 0
         done
         echo "the window did not close"
-        exit 1' _ "$build/tools/show_page.exe" "$exe" "$work"
+        exit 1' _ "$build/tools/show_page.exe" "$exe" "$work" "$tool"
 }
 check "the installed window starts, shows page 0 and closes" installed_window
 
@@ -202,16 +235,17 @@ same_again() {
     before=$(files_state)
     msiexec_logged /i "Z:$msi" || return 1
     [[ $(files_state) == "$before" ]] || fail "the files changed" || return 1
-    arp_entry "$code_old" >/dev/null || fail "the entry under installed programs is gone"
+    registry | arp_entry "$code_old" >/dev/null || fail "the entry under installed programs is gone"
 }
 check "the same package again changes nothing" same_again
 
 only_installed() {  # product code, version: the one of ours installed
-    local code
+    local code registry
     arp_fields "$1" "$2" >/dev/null || fail "$2 is not installed" || return 1
+    registry=$(registry)
     for code in "$code_old" "$code_newer" "$code_newest"; do
         [[ $code == "$1" ]] && continue
-        ! arp_entry "$code" >/dev/null || fail "$code is still installed" || return 1
+        ! arp_entry "$code" <<<"$registry" >/dev/null || fail "$code is still installed" || return 1
     done
     installed_files
 }

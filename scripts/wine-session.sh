@@ -9,7 +9,8 @@
 #                         starts its services; removed when the script exits
 #   check TITLE CMD...    runs CMD; FAIL when it exits non-zero or skipped a
 #                         case it should have run
-#   finish                prints the checks and exits 1 when any failed
+#   finish                prints the checks, with the end of each failing
+#                         one's output, and exits 1 when any failed
 
 # shellcheck source=scripts/wine-emulation-env.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wine-emulation-env.sh"
@@ -29,7 +30,8 @@ wine_cleanup() {
 wine_session() {  # loader
     local loader=$1
     WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/ludrin-wine.XXXXXX")
-    export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    # Wine's errors are kept, so a program that fails in Wine says why.
+    export WINEPREFIX WINEDEBUG=fixme-all WINEDLLOVERRIDES="mscoree,mshtml="
     trap wine_cleanup EXIT
     if [[ $loader == */wine64 ]]; then export WINELOADER=$loader; else unset WINELOADER; fi
     check "Wine prefix (virtual desktop, fonts)" \
@@ -55,17 +57,29 @@ check() {
     cat "$log"
     # GoogleTest's "[  SKIPPED ] 1 test." and ctest's "(Skipped)".
     skipped=$(grep -cE '^\[  SKIPPED \] [0-9]|\((Skipped|Not Run)\)$' "$log")
-    rm -f "$log"
     if ((status != 0)); then
-        wine_checks+=("FAIL $title: exit status $status")
+        wine_checks+=("FAIL $title: exit status $status$(status_meaning "$status")")
     elif ((skipped)); then
         wine_checks+=("FAIL $title: skipped what it should have run")
     else
         wine_checks+=("PASS $title")
+        rm -f "$log"
         return 0
     fi
+    # The summary keeps why: the end of what the program said.
+    wine_checks+=("$(tail -n 15 "$log" | sed 's/^/    | /')")
+    rm -f "$log"
     wine_failed=1
     return 1
+}
+
+status_meaning() {
+    case $1 in
+        124) echo " (timed out)" ;;
+        137) echo " (killed after timing out)" ;;
+        139) echo " (segmentation fault)" ;;
+        134) echo " (aborted)" ;;
+    esac
 }
 
 finish() {

@@ -2,7 +2,8 @@
 // Starts ludrin2.exe and shows a page in it the way a user would: the gender
 // chosen, the page typed into the page box, then the confirm button. Leaves
 // it running, for a screenshot (tools/make-screenshot-windows.sh). With READY
-// given, creates that file once the window has painted the page. With
+// given, creates that file once the window has painted the page, holding the
+// window's process id. With
 // "menu", the grid's context menu is left open; with "shortlist", a few
 // names are kept through that menu, two of them noted and one marked used,
 // and the shortlist window is left open; with "tooltip", the pointer rests on
@@ -15,6 +16,7 @@
 #include <commctrl.h>
 
 #include <climits>
+#include <cstdio>
 #include <cwchar>
 #include <string>
 
@@ -254,6 +256,13 @@ int wmain(int argc, wchar_t** argv) {
                           GetLastError());
             return 1;
         }
+        // The window's process id, so a script can close that window: by
+        // name, Wine finds no process it cannot read, and under emulation
+        // it cannot read a 32-bit one.
+        char pid[16];
+        const int length = std::snprintf(pid, sizeof pid, "%lu\n", s.pid);
+        DWORD written = 0;
+        WriteFile(ready, pid, static_cast<DWORD>(length), &written, nullptr);
         CloseHandle(ready);
     }
     return 0;

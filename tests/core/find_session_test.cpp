@@ -159,7 +159,7 @@ TEST(FindSession, NumbersAndProgressRead) {
     EXPECT_EQ(FindKindFromName("exactly"), std::nullopt);
 }
 
-TEST(FindWorker, StopsALongSearchAndDeliversOnlyWhileItLives) {
+TEST(FindWorkerThreaded, StopsALongSearchAndDeliversOnlyWhileItLives) {
     // Passes every quick refusal but no male name holds it (at most three
     // syllables before the ending, and no ending has クァ): a search of all
     // pages.

@@ -346,9 +346,13 @@ TEST_F(ShortlistFileTest, StoppedAtAnyStepLeavesTheOldOrTheNewList) {
 }
 #endif
 
+// Two programs at once, played by threads: left out where threads are
+// unreliable (tests/support/thread_rule.h).
+class ShortlistFileThreaded : public ShortlistFileTest {};
+
 // Two programs (here two threads, each with its own handles) change the
 // same file at once: every keep, note and removal of both lands.
-TEST_F(ShortlistFileTest, TwoWritersAtOnceKeepEachOthersChanges) {
+TEST_F(ShortlistFileThreaded, TwoWritersAtOnceKeepEachOthersChanges) {
     constexpr int kEach = 25;
     Seed(kEach);  // entries [0, 40) for the second writer to remove
     auto writer = [this](std::function<ShortlistChange(int)> change) {
@@ -388,7 +392,7 @@ TEST_F(ShortlistFileTest, TwoWritersAtOnceKeepEachOthersChanges) {
 
 // A writer that cannot get the lock in time gives up with a message instead
 // of hanging, and saves once the other is done.
-TEST_F(ShortlistFileTest, WriterThatCannotGetTheLockKeepsItsChange) {
+TEST_F(ShortlistFileThreaded, WriterThatCannotGetTheLockKeepsItsChange) {
     Seed(1);
     std::promise<void> holding, release;
     std::shared_future<void> released = release.get_future().share();

@@ -26,6 +26,7 @@
 #include "engine/error.h"
 #include "shortlist/shortlist_file.h"
 #include "tests/support/expected_pages.h"
+#include "tests/support/thread_rule.h"
 #include "tests/support/window_cases.h"
 #include "ui/core/dpi.h"
 #include "ui/core/find_session.h"
@@ -1937,7 +1938,11 @@ TEST_F(Finding, PanelIsLaidOutAgainOnAMonitorOfAnotherScale) {
     }
 }
 
-TEST_F(Finding, EnterFindsTheNextPageWithAMatchAndMarksItShiftEnterGoesBack) {
+// The cases below ask questions that the panel's search thread answers:
+// left out where threads are unreliable (tests/support/thread_rule.h).
+class FindingThreaded : public Finding {};
+
+TEST_F(FindingThreaded, EnterFindsTheNextPageWithAMatchAndMarksItShiftEnterGoesBack) {
     Click(Role::ShowTypedPageButton);
     OpenPanel();
     const NameMatcher matcher(Gender::Male, NamePattern{u"\u30B5"});
@@ -1977,7 +1982,7 @@ TEST_F(Finding, EnterFindsTheNextPageWithAMatchAndMarksItShiftEnterGoesBack) {
     EXPECT_EQ(GetFocus(), Grid());  // F3 leaves the focus where it was
 }
 
-TEST_F(Finding, MarksFollowEveryPageUntilClearedAndClosingKeepsThem) {
+TEST_F(FindingThreaded, MarksFollowEveryPageUntilClearedAndClosingKeepsThem) {
     Click(Role::ShowTypedPageButton);
     OpenPanel();
     ChooseKind(FindKind::EndsWith);
@@ -2005,7 +2010,7 @@ TEST_F(Finding, MarksFollowEveryPageUntilClearedAndClosingKeepsThem) {
               std::wstring::npos);
 }
 
-TEST_F(Finding, TheMoraeRangeIsRespected) {
+TEST_F(FindingThreaded, TheMoraeRangeIsRespected) {
     Click(Role::ShowTypedPageButton);
     OpenPanel();
     // Four morae exactly, chosen by the keyboard in both boxes.
@@ -2033,9 +2038,9 @@ TEST_F(Finding, TheMoraeRangeIsRespected) {
 
 // 完全一致: the count over all pages and the nearest addresses; an address
 // chosen shows its page with its cell selected, ready to keep.
-class FindWhere : public Finding, public ::testing::WithParamInterface<bool> {};
+class FindWhereThreaded : public FindingThreaded, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(FindWhere, CountsAndListsTheAddressesAndShowsTheOneChosen) {
+TEST_P(FindWhereThreaded, CountsAndListsTheAddressesAndShowsTheOneChosen) {
     const bool byEnter = GetParam();
     SetPage(L"12");
     Click(Role::FemaleRadio);
@@ -2092,7 +2097,7 @@ TEST_P(FindWhere, CountsAndListsTheAddressesAndShowsTheOneChosen) {
     EXPECT_FALSE(SendMessageW(Grid(), NGM_GETMARK, MAKEWPARAM(chosen.column, chosen.row), 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, FindWhere, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Window, FindWhereThreaded, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "ByEnter" : "ByDoubleClick";
                          });
@@ -2101,9 +2106,9 @@ INSTANTIATE_TEST_SUITE_P(Window, FindWhere, ::testing::Bool(),
 // name has at most three syllables before its ending, none with クァ): the
 // search shows how far it has come, leaves the window working meanwhile, and
 // Esc stops it; its late answer changes nothing.
-class LongSearch : public Finding, public ::testing::WithParamInterface<bool> {};
+class LongSearchThreaded : public FindingThreaded, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(LongSearch, ShowsProgressLeavesTheWindowWorkingAndEscStopsIt) {
+TEST_P(LongSearchThreaded, ShowsProgressLeavesTheWindowWorkingAndEscStopsIt) {
     const bool inPanel = GetParam();
     Click(Role::ShowTypedPageButton);
     OpenPanel();
@@ -2148,13 +2153,13 @@ TEST_P(LongSearch, ShowsProgressLeavesTheWindowWorkingAndEscStopsIt) {
     EXPECT_EQ(IsWindowVisible(form->Find()->Hwnd()) != 0, !inPanel);
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, LongSearch, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Window, LongSearchThreaded, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "EscInThePanel" : "EscInTheMainWindow";
                          });
 
 // A new question stops the one before: only the last one's answer counts.
-TEST_F(Finding, ANewQuestionReplacesARunningSearch) {
+TEST_F(FindingThreaded, ANewQuestionReplacesARunningSearch) {
     Click(Role::ShowTypedPageButton);
     OpenPanel();
     SetFocus(Panel(kFindTextId));
@@ -2393,5 +2398,6 @@ int main(int argc, char** argv) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     ::testing::InitGoogleTest(&argc, argv);
+    ludrin::test::ApplyThreadRule();
     return RUN_ALL_TESTS();
 }

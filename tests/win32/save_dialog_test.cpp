@@ -26,6 +26,7 @@
 
 #include "engine/error.h"
 #include "shortlist/shortlist_file.h"
+#include "tests/support/thread_rule.h"
 #include "ui/core/form_description.h"
 #include "ui/core/page_commands.h"
 #include "ui/core/shortlist_commands.h"
@@ -251,7 +252,7 @@ void TypeName(HWND fileName, const std::wstring& name) {
 
 // --- The window ----------------------------------------------------------------------------------
 
-class SaveDialog : public ::testing::Test {
+class SaveDialogThreaded : public ::testing::Test {
   protected:
     void SetUp() override {
         wchar_t base[MAX_PATH] = {};
@@ -347,9 +348,10 @@ void PrintTo(const SaveCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class SaveDialogSaves : public SaveDialog, public ::testing::WithParamInterface<SaveCase> {};
+class SaveDialogSavesThreaded : public SaveDialogThreaded,
+                                public ::testing::WithParamInterface<SaveCase> {};
 
-TEST_P(SaveDialogSaves, WriteTheFormatTheEndingChooses) {
+TEST_P(SaveDialogSavesThreaded, WriteTheFormatTheEndingChooses) {
     const SaveCase& c = GetParam();
     ExportBy([&](HWND, HWND fileName) {
         TypeName(fileName, (folder / c.typed).wstring());
@@ -363,7 +365,7 @@ TEST_P(SaveDialogSaves, WriteTheFormatTheEndingChooses) {
 
 // The list offers tab-separated first; an ending of another format wins.
 INSTANTIATE_TEST_SUITE_P(
-    ByEnding, SaveDialogSaves,
+    ByEnding, SaveDialogSavesThreaded,
     ::testing::Values(
         SaveCase{"Csv", L"names.csv", L"names.csv", ExportFormat::Csv},
         SaveCase{"MarkdownInCapitals", L"NAMES.MD", L"NAMES.MD", ExportFormat::Markdown},
@@ -371,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"NoEndingTakesTheListed", L"names", L"names.tsv", ExportFormat::Tsv}),
     [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
 
-TEST_F(SaveDialog, EscapeWritesNothing) {
+TEST_F(SaveDialogThreaded, EscapeWritesNothing) {
     ExportBy([&](HWND, HWND fileName) {
         TypeName(fileName, (folder / L"names.csv").wstring());
         PressKey(VK_ESCAPE);
@@ -383,7 +385,7 @@ TEST_F(SaveDialog, EscapeWritesNothing) {
 
 // The Cancel button pressed from the keyboard: Tab to it, then Space. (A
 // click sent to it through SendInput is lost now and then under Wine.)
-TEST_F(SaveDialog, TheCancelButtonWritesNothing) {
+TEST_F(SaveDialogThreaded, TheCancelButtonWritesNothing) {
     ExportBy([&](HWND dialog, HWND fileName) {
         TypeName(fileName, (folder / L"names.csv").wstring());
         const HWND cancel = GetDlgItem(dialog, IDCANCEL);
@@ -399,7 +401,7 @@ TEST_F(SaveDialog, TheCancelButtonWritesNothing) {
     EXPECT_TRUE(ExportsIn(folder).empty());
 }
 
-TEST_F(SaveDialog, OpensAgainOnTheFormatLastWritten) {
+TEST_F(SaveDialogThreaded, OpensAgainOnTheFormatLastWritten) {
     ExportBy([&](HWND, HWND fileName) {
         TypeName(fileName, (folder / L"names.csv").wstring());
         PressKey(VK_RETURN);
@@ -417,5 +419,6 @@ int main(int argc, char** argv) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     ::testing::InitGoogleTest(&argc, argv);
+    ludrin::test::ApplyThreadRule();
     return RUN_ALL_TESTS();
 }

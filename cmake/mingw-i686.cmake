@@ -35,6 +35,7 @@ if(LUDRIN_MINGW_TRIPLET MATCHES "^x86_64")
 else()
   find_program(LUDRIN_WINE NAMES wine)
 endif()
+# scripts/run-under-wine.sh says how a failing program ended.
 if(LUDRIN_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${LUDRIN_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/run-under-wine.sh ${LUDRIN_WINE})
 endif()

@@ -17,7 +17,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/wine-emulation-env.sh"
 
 declare -a wine_checks=()
 wine_failed=0
-xvfb=(xvfb-run -a -s "-screen 0 1024x768x24 -noreset")
+# Each script looks for a free display from a number of its own: two of them
+# may start an X server at the same moment.
+xvfb=(xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24 -noreset")
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 
 wine_cleanup() {

@@ -16,7 +16,7 @@
 #
 #   scripts/test-wine-emulated.sh
 #
-# Every program has LUDRIN_EMULATED_LIMIT seconds (default 300) at most.
+# Every program has LUDRIN_WINE_LIMIT seconds (default 300) at most.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 # shellcheck source=scripts/wine-session.sh
@@ -24,9 +24,7 @@ source scripts/wine-session.sh
 
 bin32=$PWD/build/mingw
 native_pager=$PWD/build/default/pager/ludrin2-names
-limit=${LUDRIN_EMULATED_LIMIT:-300}
 export LUDRIN_TEST_NO_THREADS=1
-limited() { timeout -k 10 "$limit" "$@"; }
 
 wine_session /usr/lib/wine/wine64
 for exe in "$bin32"/tests/*.exe; do

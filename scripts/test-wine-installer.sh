@@ -30,8 +30,6 @@ case $? in
         exit 1
         ;;
 esac
-emulated=0
-[[ $(tail -n 1 <<<"$host") == "32-bit Wine: native" ]] || emulated=1
 tail -n 1 <<<"$host"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt" 2>/dev/null)
@@ -48,12 +46,9 @@ source scripts/wine-session.sh
 # Wine's own programs (msiexec, regedit, cmd, taskkill) are 64-bit where the
 # 64-bit Wine is there, and run by it directly: Debian's `wine` starts the
 # 32-bit loader first, which under emulation is a program start of its own.
-# Only our 32-bit programs run under `wine`, each under a time limit of a
-# few minutes, emulated or not.
+# Only our 32-bit programs run under `wine`, each `limited` to a few minutes.
 tool=wine
 [[ -x /usr/lib/wine/wine64 ]] && tool=/usr/lib/wine/wine64
-limit=180
-((emulated)) && limit=300
 wine_session "$tool"
 # Wine's menu builder would copy the Start-menu entry into this machine's own
 # desktop menus.
@@ -89,7 +84,7 @@ code_newest=$(product_code "$newest")
 
 # msiexec ARGS..., silent, with a verbose log in $work/log.
 msiexec_logged() {
-    timeout -k 10 300 "$tool" msiexec "$@" /qn /l*v "Z:$work/log"
+    limited "$tool" msiexec "$@" /qn /l*v "Z:$work/log"
 }
 logged_property() {
     grep -a "^Property(S): $1 = " "$work/log" | tail -n 1 | sed 's/^[^=]*= //; s/\r$//'
@@ -97,7 +92,7 @@ logged_property() {
 # The whole registry as text, read once for each state it is asked about.
 registry() {
     rm -f "$work/registry.reg"
-    timeout -k 10 120 "$tool" regedit /E "Z:$work/registry.reg" >/dev/null 2>&1
+    limited "$tool" regedit /E "Z:$work/registry.reg" >/dev/null 2>&1
     iconv -f UTF-16LE -t UTF-8 "$work/registry.reg" | tr -d '\r'
 }
 # The Unix path of a Windows path in this prefix, worked out here rather
@@ -176,23 +171,23 @@ start_menu_entry() {
 check "Start-menu entry ルドリン２, to the installed window, with the icon" start_menu_entry
 
 arp_fields() {  # product code, version
-    local registry entry line icon
-    registry=$(registry)
-    entry=$(arp_entry "$1" <<<"$registry") || fail "no entry for $1" || return 1
+    local text entry line icon
+    text=$(registry)
+    entry=$(arp_entry "$1" <<<"$text") || fail "no entry for $1" || return 1
     for line in '"DisplayName"="ルドリン２"' "\"DisplayVersion\"=\"$2\"" \
         '"Publisher"="ルドリン制作室"' '"HelpLink"="https://github.com/ludrin/ludrin2"'; do
         grep -qxF "$line" <<<"$entry" || fail "missing: $line" || { echo "$entry"; return 1; }
     done
     # Wine keeps the icon as the product's, where Windows' list of installed
     # programs finds it.
-    icon=$(sed -n "s/^\"ProductIcon\"=\"\(.*$1.*ludrin2\.ico\)\"\$/\1/p" <<<"$registry" | sed 's/\\\\/\\/g')
+    icon=$(sed -n "s/^\"ProductIcon\"=\"\(.*$1.*ludrin2\.ico\)\"\$/\1/p" <<<"$text" | sed 's/\\\\/\\/g')
     [[ -n $icon && -f $(unix_path "$icon") ]] || fail "no product icon: '$icon'"
 }
 check "entry under installed programs: name, version, publisher, help link, icon" \
     arp_fields "$code_old" "$version"
 
 installed_pager() {
-    DISPLAY='' timeout -k 10 "$limit" wine "$install_dir/bin/ludrin2-names.exe" 0 >"$work/page0" &&
+    DISPLAY='' limited wine "$install_dir/bin/ludrin2-names.exe" 0 >"$work/page0" &&
         "$native_pager" 0 | cmp - "$work/page0"
 }
 check "the installed pager prints page 0 as the native one" installed_pager
@@ -208,8 +203,8 @@ installed_window() {
     wineserver -k
     wineserver -w
     # shellcheck disable=SC2016
-    timeout -k 10 $((limit + 150)) "${xvfb[@]}" bash -c '
-        if ! WINEDEBUG=err+all timeout -k 10 '"$limit"' wine "$1" "$2" 0 male "Z:$3/shown" \
+    timeout -k 10 $((wine_limit + 150)) "${xvfb[@]}" bash -c '
+        if ! WINEDEBUG=err+all timeout -k 10 '"$wine_limit"' wine "$1" "$2" 0 male "Z:$3/shown" \
             2>"$3/window.err"; then
             cat "$3/window.err"
             exit 1
@@ -240,12 +235,12 @@ same_again() {
 check "the same package again changes nothing" same_again
 
 only_installed() {  # product code, version: the one of ours installed
-    local code registry
+    local code text
     arp_fields "$1" "$2" >/dev/null || fail "$2 is not installed" || return 1
-    registry=$(registry)
+    text=$(registry)
     for code in "$code_old" "$code_newer" "$code_newest"; do
         [[ $code == "$1" ]] && continue
-        ! arp_entry "$code" <<<"$registry" >/dev/null || fail "$code is still installed" || return 1
+        ! arp_entry "$code" <<<"$text" >/dev/null || fail "$code is still installed" || return 1
     done
     installed_files
 }

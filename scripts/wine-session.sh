@@ -11,6 +11,8 @@
 #                         case it should have run
 #   finish                prints the checks, with the end of each failing
 #                         one's output, and exits 1 when any failed
+#   limited CMD...        runs CMD for LUDRIN_WINE_LIMIT seconds (default
+#                         300) at most: one program under Wine, emulated or not
 
 # shellcheck source=scripts/wine-emulation-env.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wine-emulation-env.sh"
@@ -21,6 +23,8 @@ wine_failed=0
 # may start an X server at the same moment.
 xvfb=(xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24 -noreset")
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+wine_limit=${LUDRIN_WINE_LIMIT:-300}
+limited() { timeout -k 10 "$wine_limit" "$@"; }
 
 wine_cleanup() {
     # The server writes the prefix's registry as it goes: wait for it.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/json_reader.h"
 
+#include <charconv>
 #include <limits>
 
 #include "engine/utf8.h"
@@ -40,13 +41,6 @@ constexpr int kOverflowScale = 309;  // kOverflowDigits is 0.1797… × 10^309
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 // The length of the well-formed UTF-8 sequence at the start of `text`
@@ -245,13 +239,13 @@ Token Lexer::Number() {
 
 int Lexer::Hex4() {
     if (text_.size() - pos_ < 4) return -1;
-    int value = 0;
-    for (int i = 0; i < 4; ++i) {
-        const int digit = HexValue(text_[pos_++]);
-        if (digit < 0) return -1;
-        value = value * 16 + digit;
-    }
-    return value;
+    // Unsigned, so no sign is taken; all four characters must be digits.
+    const char* first = text_.data() + pos_;
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(first, first + 4, value, 16);
+    if (error != std::errc{} || end != first + 4) return -1;
+    pos_ += 4;
+    return static_cast<int>(value);
 }
 
 Token Lexer::String() {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "shortlist/shortlist.h"
 
+#include <charconv>
+#include <iterator>
 #include <utility>
 
 #include "engine/page.h"
@@ -16,33 +18,29 @@ std::uint64_t PackKey(const ShortlistKey& key) {
            key.address.Index();
 }
 
-// Digits at `text[at]`, exactly `count` of them.
+// Digits at `text[at]`, exactly `count` of them (unsigned: no sign taken).
 std::optional<int> ReadDigits(std::string_view text, std::size_t at, std::size_t count) {
-    int value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
+    const char* first = text.data() + at;
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(first, first + count, value);
+    if (error != std::errc{} || end != first + count) return std::nullopt;
+    return static_cast<int>(value);
 }
 
 // `value` as printf's "%0*d" writes it: the sign, then the digits with zeros
-// before them up to `width` characters in all. Written here so the web page
-// need not carry printf.
+// before them up to `width` characters in all, without the web page carrying
+// printf.
 void AppendPadded(std::string& out, int value, int width) {
     char digits[12];
-    int count = 0;
-    unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
-    do {
-        digits[count++] = char('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), value);
+    const char* first = digits;
     if (value < 0) {
         out.push_back('-');
+        ++first;
         --width;
     }
-    for (int i = count; i < width; ++i) out.push_back('0');
-    while (count > 0) out.push_back(digits[--count]);
+    for (auto i = end - first; i < width; ++i) out.push_back('0');
+    out.append(first, static_cast<std::size_t>(end - first));
 }
 
 }  // namespace

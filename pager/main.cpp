@@ -30,13 +30,13 @@ namespace {
 
 using ludrin::Gender;
 
-constexpr std::string_view kUsage =
-    "Usage: ludrin2-names [OPTIONS] [PAGE]\n"
-    "       ludrin2-names [OPTIONS] PAGE:CELL\n"
-    "       ludrin2-names [OPTIONS] --random | --at HH:MM:SS.mmm\n"
-    "       ludrin2-names where [-g G | --all-genders] [--from P] [--limit N] [-f F] NAME\n"
-    "       ludrin2-names find [-g G] [--starts T] [--ends T] [--contains T] [--morae A-B]\n"
-    "                          [--from P] [--backward] [--limit N] [-f F]\n"
+constexpr std::string_view kWhereSynopsis =
+    "ludrin2-names where [-g G | --all-genders] [--from P] [--limit N] [-f F] NAME\n";
+constexpr std::string_view kFindSynopsis =
+    "ludrin2-names find [-g G] [--starts T] [--ends T] [--contains T] [--morae A-B]\n"
+    "                          [--from P] [--backward] [--limit N] [-f F]\n";
+
+constexpr std::string_view kPagesHelp =
     "\n"
     "Prints a page of 32 katakana names: 8 lines of 4 names separated by tabs.\n"
     "The same page and gender always give the same names.\n"
@@ -55,25 +55,79 @@ constexpr std::string_view kUsage =
     "  -r, --romaji       add the Latin reading to tsv and lines: サユモソン (Sayumoson)\n"
     "      --random       the page made from the local time of day\n"
     "      --at TIME      the page made from the time of day TIME (HH:MM:SS.mmm)\n"
-    "  -h, --help         show this help\n"
+    "  -h, --help         show this help (where --help and find --help: theirs)\n"
     "      --version      show the version\n"
-    "\n"
+    "\n";
+
+constexpr std::string_view kWhereHelp =
     "\n"
     "where: every address of a name over all 4294967296 pages. NAME is kana, or\n"
     "rōmaji compared with the readings (where Kererushisu). Prints the count, then\n"
     "the N (default 5) addresses nearest to page P (default 0) on each side;\n"
     "--limit 0 prints every address in page order. Lines are\n"
     "'count<TAB>GENDER<TAB>N' and 'PAGE:CELL<TAB>GENDER<TAB>NAME<TAB>Reading'; with\n"
-    "csv, json or markdown the count goes to standard error as 'count GENDER N'.\n"
+    "csv, json or markdown the count goes to standard error as 'count GENDER N'.\n";
+
+constexpr std::string_view kFindHelp =
     "\n"
     "find: the names matching a pattern, page by page from P (itself first), or\n"
     "backwards with --backward, wrapping like the page buttons, up to N names\n"
     "(default 32, 0 for no limit). Texts are kana or rōmaji; --morae counts small\n"
     "ャュョァィゥェォ with the kana before. A pattern no name can match, or no page\n"
-    "matching, prints one line on standard error and exits with status 1.\n"
+    "matching, prints one line on standard error and exits with status 1.\n";
+
+constexpr std::string_view kQuestionOptions =
+    "\n"
+    "  -g, --gender G     male (default), female or none\n"
+    "      --from P       the page to start from (default 0)\n"
+    "      --limit N      how many to print\n"
+    "  -f, --format F     tsv (default), lines, csv, json or markdown\n";
+
+constexpr std::string_view kHelpTail =
     "\n"
     "With --random or --at, the chosen page is printed on standard error as 'page N'.\n"
     "Bad input prints one line on standard error and exits with status 2.\n";
+
+// The usage of the pages, or of one question, as --help asks for it.
+std::string Usage(ludrin::pager::Request::Topic topic) {
+    using Topic = ludrin::pager::Request::Topic;
+    std::string text = "Usage: ";
+    switch (topic) {
+        case Topic::Pages:
+            text +=
+                "ludrin2-names [OPTIONS] [PAGE]\n"
+                "       ludrin2-names [OPTIONS] PAGE:CELL\n"
+                "       ludrin2-names [OPTIONS] --random | --at HH:MM:SS.mmm\n";
+            text += "       ";
+            text += kWhereSynopsis;
+            text += "       ";
+            text += kFindSynopsis;
+            text += kPagesHelp;
+            text += kWhereHelp;
+            text += kFindHelp;
+            text += kHelpTail;
+            break;
+        case Topic::Where:
+            text += kWhereSynopsis;
+            text += kWhereHelp;
+            text += kQuestionOptions;
+            text += "      --all-genders  every gender in turn\n";
+            text += "  -h, --help         show this help\n";
+            break;
+        case Topic::Find:
+            text += kFindSynopsis;
+            text += kFindHelp;
+            text += kQuestionOptions;
+            text +=
+                "      --starts T     names that start with T\n"
+                "      --ends T       names that end with T\n"
+                "      --contains T   names that hold T anywhere\n"
+                "      --morae A-B    names of A to B morae (or exactly A)\n"
+                "      --backward     look at the pages before P instead\n";
+            break;
+    }
+    return text;
+}
 
 // Writes everything or ends the program: quietly when the reader has gone.
 void Write(const std::string& text) {
@@ -268,7 +322,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "ludrin2-names: %s\n", request.error.c_str());
             return 2;
         case ludrin::pager::Request::Kind::Help:
-            Write(std::string(kUsage));
+            Write(Usage(request.topic));
             return 0;
         case ludrin::pager::Request::Kind::Version:
             Write("ludrin2-names " LUDRIN_VERSION "\n");

@@ -165,15 +165,24 @@ struct QuestionArgs {
     }
 };
 
+Request HelpFor(Request::Topic topic) {
+    Request r;
+    r.kind = Request::Kind::Help;
+    r.topic = topic;
+    return r;
+}
+
 Request ReadWhere(int argc, const char* const* argv) {
     CLI::App app{"ludrin2-names where"};
     app.set_help_flag();
     QuestionArgs args(app);
-    bool allGenders = false;
+    bool allGenders = false, help = false;
     std::string name;
     app.add_flag("--all-genders", allGenders);
+    app.add_flag("-h,--help", help);
     app.add_option("name", name);
     ThrowIfParseFails(app, argc, argv);
+    if (help) return HelpFor(Request::Topic::Where);
     Request r;
     r.kind = Request::Kind::Where;
     WhereOptions& o = r.where;
@@ -192,14 +201,16 @@ Request ReadFind(int argc, const char* const* argv) {
     CLI::App app{"ludrin2-names find"};
     app.set_help_flag();
     QuestionArgs args(app);
-    bool backward = false;
+    bool backward = false, help = false;
     std::string starts, ends, contains, morae;
+    app.add_flag("-h,--help", help);
     app.add_option("--starts", starts);
     app.add_option("--ends", ends);
     app.add_option("--contains", contains);
     app.add_option("--morae", morae);
     app.add_flag("--backward", backward);
     ThrowIfParseFails(app, argc, argv);
+    if (help) return HelpFor(Request::Topic::Find);
     Request r;
     r.kind = Request::Kind::Find;
     FindOptions& o = r.find;
@@ -239,7 +250,7 @@ Request Read(int argc, const char* const* argv) {
     app.add_option("--at", at);
     app.add_option("page", page);
     ThrowIfParseFails(app, argc, argv);
-    if (help) return {Request::Kind::Help, {}, {}, {}, {}};
+    if (help) return HelpFor(Request::Topic::Pages);
     if (version) return {Request::Kind::Version, {}, {}, {}, {}};
 
     Options o;

@@ -53,6 +53,8 @@ struct Request {
     WhereOptions where;
     FindOptions find;
     std::string error;  // Error: one line, without the program's name
+    // Help: whose usage is asked for, the pages' or a question's.
+    enum class Topic { Pages, Where, Find } topic = Topic::Pages;
 };
 
 // The command line, read by CLI11 so every usual form works (--gender=female,

@@ -103,6 +103,14 @@ rm -f /tmp/pager_err.$$
 
 # Help and version go to standard output and succeed.
 "$pager" --help | grep -q -- '--count' && pass=$((pass + 1)) || check "help" "usage" "missing"
+# Each question answers --help with its own usage, wherever the flag stands.
+for args in "where --help" "where -h" "where --limit 3 -h" "find --help" "find -g female -h"; do
+    read -r -a words <<<"$args"
+    out=$("$pager" "${words[@]}")
+    check "status of $args" 0 "$?"
+    check "usage of $args" "Usage: ludrin2-names ${words[0]}" "$(head -n 1 <<<"$out" | cut -d' ' -f1-3)"
+    [[ $out == *"--count"* ]] && check "only ${words[0]}'s usage for $args" "no --count" "--count"
+done
 check "version" "ludrin2-names $version" "$("$pager" --version)"
 
 # A reader that goes away ends the pager quietly and at once.

@@ -32,7 +32,7 @@ struct ActionKey {
 // A menu item, from one of the form's actions. GridAction is the form's too:
 // Copy (the selection, tab-separated), CopyWithReading (the same, each name
 // with its reading), SelectAll, Keep (the selected names into the
-// shortlist), OpenShortlist (the shortlist window).
+// shortlist), OpenShortlist (the shortlist window), Find (the find panel).
 struct GridActionDesc {
     GridAction action;
     std::u16string_view text;  // the menu item, "(&C)" marking its access key

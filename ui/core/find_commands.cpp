@@ -1,0 +1,215 @@
+// SPDX-License-Identifier: MIT
+#include "ui/core/find_commands.h"
+
+#include <exception>
+
+#include "ui/core/window_rules.h"
+
+namespace ludrin {
+
+const std::array<FindControlDesc, 8> kFindControls = {{
+    {FindControl::MoraeFrom, "moraeMin"},
+    {FindControl::MoraeTo, "moraeMax"},
+    {FindControl::Previous, "previous"},
+    {FindControl::Next, "next"},
+    {FindControl::Where, "where"},
+    {FindControl::Clear, "clear"},
+    {FindControl::Close, "close"},
+    {FindControl::Addresses, "addresses"},
+}};
+
+bool IsEnabled(FindControl control, FindKind kind) {
+    const bool whole = kind == FindKind::Exactly;
+    switch (control) {
+        case FindControl::MoraeFrom:
+        case FindControl::MoraeTo:
+        case FindControl::Previous:
+        case FindControl::Next:
+            return !whole;
+        case FindControl::Where:
+        case FindControl::Addresses:
+            return whole;
+        case FindControl::Clear:
+        case FindControl::Close:
+            return true;
+    }
+    return true;
+}
+
+FindControl DefaultButton(FindKind kind) {
+    return kind == FindKind::Exactly ? FindControl::Where : FindControl::Next;
+}
+
+FindKeyCommand CommandOfKey(const FindKeyPress& press, FindKeyPlace place, FindKind kind, bool busy,
+                            bool asked) {
+    using Key = FindKeyPress::Key;
+    const bool panel = place == FindKeyPlace::Panel;
+    // A whole name has no page before or after: either way counts it.
+    const FindKeyCommand ask =
+        press.shift && kind != FindKind::Exactly ? FindKeyCommand::Previous : FindKeyCommand::Next;
+    switch (press.key) {
+        case Key::Letter:
+            if (press.letter == kFindKeyLetter && press.control && !press.shift && !press.alt) {
+                return FindKeyCommand::Open;
+            }
+            return FindKeyCommand::None;
+        case Key::Enter:
+            if (!panel || press.control || press.alt) return FindKeyCommand::None;
+            return ask;
+        case Key::F3:
+            if (press.control || press.alt || (!panel && !asked)) return FindKeyCommand::None;
+            return ask;
+        case Key::Escape:
+            if (press.control || press.alt || press.shift) return FindKeyCommand::None;
+            if (busy) return FindKeyCommand::Stop;
+            return panel ? FindKeyCommand::Close : FindKeyCommand::None;
+        case Key::Other:
+            break;
+    }
+    return FindKeyCommand::None;
+}
+
+// --- The commands -------------------------------------------------------------
+
+void FindCommands::Open() {
+    view_.OpenPanel();
+    Draw();
+}
+
+void FindCommands::Find(bool forward) {
+    // Nothing in the grid yet: the page the page box names is where a find
+    // starts from, as ←確定 would show it.
+    if (!pages_.Shown()) {
+        pages_.RunGuarded(Command::ShowTypedPage,
+                          [this](const std::u16string& text) { view_.ShowError(text); });
+        if (!pages_.Shown()) return;
+    }
+    const ShownPage shown = *pages_.Shown();
+    const FindQuestion question = view_.Question();
+    // A new question: the search of the one before is stale.
+    view_.StopSearch();
+    askedGender_ = shown.gender;
+    Start(session_.Ask(question, shown.gender, shown.page,
+                       forward || question.kind == FindKind::Exactly));
+    Draw();
+}
+
+void FindCommands::FindHere(const FindQuestion& question) {
+    view_.StopSearch();
+    session_.Clear();
+    if (const std::optional<ShownPage>& shown = pages_.Shown()) {
+        askedGender_ = shown->gender;
+        Start(session_.AskHere(question, shown->gender, shown->page));
+        if (!session_.Active()) session_.Clear();
+    }
+    Draw();
+}
+
+void FindCommands::Start(const std::optional<FindJob>& job) {
+    if (job) view_.StartSearch(*job);
+}
+
+bool FindCommands::Accept(const FindOutcome& outcome) {
+    if (!session_.Accept(outcome)) return false;
+    if (const std::optional<std::int32_t> page = session_.TakePageToShow()) {
+        ShowPage(*page, askedGender_);
+    }
+    Draw();
+    return true;
+}
+
+void FindCommands::Progress(std::uint64_t generation, std::uint64_t searched) {
+    session_.Progress(generation, searched);
+    view_.ShowLine(session_.Line(pages_.Shown()));
+}
+
+bool FindCommands::Stop() {
+    view_.StopSearch();
+    const bool stopped = session_.Stop();
+    Draw();
+    return stopped;
+}
+
+void FindCommands::Clear() {
+    view_.StopSearch();
+    session_.Clear();
+    Draw();
+}
+
+void FindCommands::OpenAddress(std::size_t index) {
+    const std::vector<CellAddress>& list = session_.Addresses();
+    if (index >= list.size()) return;
+    const CellAddress address = list[index];  // a copy: the list is drawn again
+    const bool shown = ShowPage(address.page, askedGender_);
+    Draw();
+    if (shown) view_.SelectCell(address);
+}
+
+void FindCommands::KindChanged() {
+    const FindKind kind = view_.Question().kind;
+    for (const FindControlDesc& d : kFindControls)
+        view_.Enable(d.control, IsEnabled(d.control, kind));
+    view_.SetDefaultButton(DefaultButton(kind));
+}
+
+void FindCommands::PageShown() {
+    Draw();
+}
+
+void FindCommands::Run(FindKeyCommand command) {
+    switch (command) {
+        case FindKeyCommand::None:
+            break;
+        case FindKeyCommand::Open:
+            Open();
+            break;
+        case FindKeyCommand::Next:
+        case FindKeyCommand::Previous:
+            Find(command == FindKeyCommand::Next);
+            break;
+        case FindKeyCommand::Stop:
+            Stop();
+            break;
+        case FindKeyCommand::Close:
+            Close();
+            break;
+    }
+}
+
+bool FindCommands::Key(const FindKeyPress& press, FindKeyPlace place) {
+    const FindKeyCommand command =
+        CommandOfKey(press, place, view_.Question().kind, session_.Busy(), Asked());
+    Run(command);
+    return command != FindKeyCommand::None;
+}
+
+std::vector<std::u16string> FindCommands::AddressTexts() const {
+    std::vector<std::u16string> texts;
+    for (const CellAddress& address : session_.Addresses()) {
+        texts.push_back(FindSession::AddressText(address));
+    }
+    return texts;
+}
+
+bool FindCommands::ShowPage(std::int32_t page, Gender gender) {
+    try {
+        pages_.ShowPageOf(page, gender);
+        return true;
+    } catch (...) {
+        view_.ShowError(ErrorBoxText(MessageOf(std::current_exception())));
+        return false;
+    }
+}
+
+void FindCommands::Draw() {
+    const std::optional<ShownPage>& shown = pages_.Shown();
+    marks_ = shown ? session_.MarksFor(*shown) : FindMarks{};
+    view_.ShowMarks(marks_);
+    view_.ShowLine(session_.Line(shown));
+    if (session_.Addresses() != listed_) {
+        listed_ = session_.Addresses();
+        view_.ShowAddresses(AddressTexts());
+    }
+}
+
+}  // namespace ludrin

@@ -34,6 +34,7 @@
 #include "ui/core/grid_actions.h"
 #include "ui/core/shortlist_presenter.h"
 #include "ui/core/window_rules.h"
+#include "ui/win32/application.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/find_panel.h"
 #include "ui/win32/main_window.h"
@@ -2222,7 +2223,7 @@ struct SeenBox {
     std::wstring caption, text;
     int buttons = 0;
     bool okButton = false;
-    bool errorIcon = false;
+    HICON icon = nullptr;
     bool textFits = false;  // in the box's font, at the display's density
     bool buttonTextFits = false;
 };
@@ -2240,7 +2241,7 @@ BOOL CALLBACK InspectBoxChild(HWND child, LPARAM) {
         g_seen.buttonTextFits = text.cx <= r.right && text.cy <= r.bottom;
     } else if (cls == L"Static") {
         const HICON icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
-        if (icon && icon == LoadIconW(nullptr, IDI_ERROR)) g_seen.errorIcon = true;
+        if (icon) g_seen.icon = icon;
         if (!icon && GetWindowTextLengthW(child) > 0) {
             g_seen.text = TextOf(child);
             RECT r;
@@ -2264,20 +2265,36 @@ LRESULT CALLBACK WatchForBox(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(g_hook, code, wParam, lParam);
 }
 
-TEST(ErrorBox, HasTheTitleAnErrorIconAndOneOkButton) {
+// Every window's errors and the shortlist's warnings go through one box.
+struct BoxCase {
+    const char* name;
+    void (*show)(HWND owner, const std::wstring& text);
+    const wchar_t* icon;
+};
+
+class Boxes : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(Boxes, HaveTheTitleTheirIconAndOneOkButton) {
     g_seen = {};
     g_hook = SetWindowsHookExW(WH_CBT, WatchForBox, nullptr, GetCurrentThreadId());
     ASSERT_NE(g_hook, nullptr);
-    ShowErrorBox(nullptr, L"\u30DA\u30FC\u30B8.");
+    GetParam().show(nullptr, L"\u30DA\u30FC\u30B8.");
     UnhookWindowsHookEx(g_hook);
     EXPECT_EQ(g_seen.caption, L"\u30EB\u30C9\u30EA\u30F3\uFF12");
     EXPECT_EQ(g_seen.text, L"\u30DA\u30FC\u30B8.");
     EXPECT_EQ(g_seen.buttons, 1);
     EXPECT_TRUE(g_seen.okButton);
-    EXPECT_TRUE(g_seen.errorIcon);
+    EXPECT_EQ(g_seen.icon, LoadIconW(nullptr, GetParam().icon));
     EXPECT_TRUE(g_seen.textFits);
     EXPECT_TRUE(g_seen.buttonTextFits);
 }
+
+INSTANTIATE_TEST_SUITE_P(Application, Boxes,
+                         ::testing::Values(BoxCase{"Error", ShowErrorBox, IDI_ERROR},
+                                           BoxCase{"Warning", ShowWarningBox, IDI_WARNING}),
+                         [](const ::testing::TestParamInfo<BoxCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // --- The application -----------------------------------------------------------------------------
 
@@ -2395,8 +2412,7 @@ int main(int argc, char** argv) {
         }
         return RunAtDpi(dpi);
     }
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
+    ludrin::win32::SetUpApplication();
     ::testing::InitGoogleTest(&argc, argv);
     ludrin::test::ApplyThreadRule();
     return RUN_ALL_TESTS();

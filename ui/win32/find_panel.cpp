@@ -10,8 +10,8 @@
 
 #include "engine/error.h"
 #include "ui/core/window_rules.h"
+#include "ui/win32/application.h"
 #include "ui/win32/dpi.h"
-#include "ui/win32/main_window.h"
 #include "ui/win32/win32_text.h"
 #include "ui/win32/window_proc.h"
 
@@ -81,16 +81,7 @@ bool IsKindId(int id) {
 
 FindPanel::FindPanel(HINSTANCE instance, HWND owner, const FormDesc& form, FindHost& host)
     : form_(form), host_(host), owner_(owner), worker_(std::make_unique<FindWorker>()) {
-    WNDCLASSEXW wc{};
-    if (!GetClassInfoExW(instance, kFindPanelClass, &wc)) {
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = WindowProcOf<FindPanel>;
-        wc.hInstance = instance;
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = kFindPanelClass;
-        if (!RegisterClassExW(&wc)) throw Error(u"RegisterClassEx failed");
-    }
+    RegisterWindowClass(instance, kFindPanelClass, WindowProcOf<FindPanel>, ClassIcon::None);
     // Sized and placed once it knows its monitor's density (ApplyDpi, Open).
     hwnd_ = CreateWindowExW(WS_EX_DLGMODALFRAME, kFindPanelClass, ToWide(find_text::kTitle).c_str(),
                             WS_POPUP | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT,

@@ -124,31 +124,9 @@ int ControlId(Role role, const FormDesc& form) {
     return c ? IdOf(form, *c) : 0;
 }
 
-std::wstring AppTitle() {
-    return ToWide(WindowTitle(kMainForm));
-}
-
-void ShowErrorBox(HWND owner, const std::wstring& text) {
-    MessageBoxW(owner && IsWindow(owner) ? owner : nullptr, text.c_str(), AppTitle().c_str(),
-                MB_OK | MB_ICONERROR);
-}
-
 MainWindow::MainWindow(HINSTANCE instance, const FormDesc& form)
     : form_(form), instance_(instance), errorBox_(ShowErrorBox), warningBox_(ShowWarningBox) {
-    WNDCLASSEXW wc{};
-    if (!GetClassInfoExW(instance, kMainWindowClass, &wc)) {
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = WindowProcOf<MainWindow>;
-        wc.hInstance = instance;
-        wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(LUDRIN_IDI_APP));
-        wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(LUDRIN_IDI_APP),
-                                                   IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                   GetSystemMetrics(SM_CYSMICON), 0));
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = kMainWindowClass;
-        if (!RegisterClassExW(&wc)) throw Error(u"RegisterClassEx failed");
-    }
+    RegisterWindowClass(instance, kMainWindowClass, WindowProcOf<MainWindow>, ClassIcon::App);
     if (!RegisterNameGrid(instance)) throw Error(u"RegisterClassEx failed");
 
     // Sized once it knows its monitor's density (ApplyDpi).
@@ -532,19 +510,6 @@ void MainWindow::SetCellHint(int column, int row, std::u16string_view hint) {
 
 TimeOfDay MainWindow::Time() const {
     return clock_();
-}
-
-int RunMessageLoop(MainWindow& form) {
-    MSG msg{};
-    for (;;) {
-        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got == 0) return static_cast<int>(msg.wParam);
-        if (got == -1) return 0;
-        if (!form.PreTranslate(msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
 }
 
 }  // namespace ludrin::win32

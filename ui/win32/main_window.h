@@ -19,20 +19,12 @@
 #include "ui/core/page_commands.h"
 #include "ui/core/shortlist_commands.h"
 #include "ui/core/shortlist_presenter.h"
+#include "ui/win32/application.h"
 #include "ui/win32/find_panel.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/shortlist_window.h"
 
 namespace ludrin::win32 {
-
-// Shows an error to the user, owned by `owner`.
-using ErrorBox = std::function<void(HWND owner, const std::wstring& text)>;
-
-// The application's title: the caption of the window and of every error box.
-std::wstring AppTitle();
-
-// The modal error box: the application title, an error icon and one OK button.
-void ShowErrorBox(HWND owner, const std::wstring& text);
 
 // The main window's class, by which another process finds it.
 inline constexpr wchar_t kMainWindowClass[] = L"Ludrin2MainWindow";
@@ -69,10 +61,10 @@ class MainWindow final : private PageView, private ShortlistHostView, private Fi
     // Replace the time source and the error box (tests do; the defaults are
     // the wall clock and ShowErrorBox).
     void SetClock(Clock clock) { clock_ = std::move(clock); }
-    void SetErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
+    void SetErrorBox(MessageBoxFunction box) { errorBox_ = std::move(box); }
     // The box the shortlist's messages are shown in (ShowWarningBox unless
     // replaced).
-    void SetWarningBox(WarningBox box) { warningBox_ = std::move(box); }
+    void SetWarningBox(MessageBoxFunction box) { warningBox_ = std::move(box); }
     // The shortlist the grid keeps names in; without one, keeping and the
     // shortlist window are unavailable. It is read on first use only.
     void SetShortlist(ShortlistPresenter* presenter) { shortlist_.SetPresenter(presenter); }
@@ -163,15 +155,12 @@ class MainWindow final : private PageView, private ShortlistHostView, private Fi
     HWND checkedRadio_ = nullptr;  // the radio whose command ran last, or the initial one
     HWND lastFocus_ = nullptr;
     Clock clock_ = LocalTimeOfDay;
-    ErrorBox errorBox_;
-    WarningBox warningBox_;
+    MessageBoxFunction errorBox_;
+    MessageBoxFunction warningBox_;
     ShortlistHost shortlist_{*this, commands_};
     std::unique_ptr<ShortlistWindow> shortlistWindow_;
     std::vector<std::wstring> hints_;  // the cells' hints as the page gave them, row by row
     std::unique_ptr<FindPanel> findPanel_;
 };
-
-// Runs the message loop until WM_QUIT and returns its exit code.
-int RunMessageLoop(MainWindow& form);
 
 }  // namespace ludrin::win32

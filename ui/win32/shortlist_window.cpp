@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/error.h"
+#include "ui/win32/application.h"
 #include "ui/win32/dpi.h"
-#include "ui/win32/main_window.h"
 #include "ui/win32/win32_text.h"
 #include "ui/win32/window_proc.h"
 
@@ -35,11 +35,6 @@ int ColumnOf(ShortlistColumn column) {
 }
 
 }  // namespace
-
-void ShowWarningBox(HWND owner, const std::wstring& text) {
-    MessageBoxW(owner && IsWindow(owner) ? owner : nullptr, text.c_str(), AppTitle().c_str(),
-                MB_OK | MB_ICONWARNING);
-}
 
 std::optional<ExportTarget> ChooseExportFile(HWND owner, int lastChoice) {
     // "タブ区切り (*.tsv)\0*.tsv\0...\0\0"
@@ -74,23 +69,15 @@ std::optional<ExportTarget> ChooseExportFile(HWND owner, int lastChoice) {
 }
 
 ShortlistWindow::ShortlistWindow(HINSTANCE instance, HWND owner, const FormDesc& form,
-                                 ShortlistPresenter& presenter, OpenPage openPage, WarningBox warn)
+                                 ShortlistPresenter& presenter, OpenPage openPage,
+                                 MessageBoxFunction warn)
     : form_(form),
       presenter_(presenter),
       commands_(presenter, *this, std::move(openPage)),
       warn_(std::move(warn)),
       chooseExport_(win32::ChooseExportFile) {
-    WNDCLASSEXW wc{};
-    if (!GetClassInfoExW(instance, kShortlistWindowClass, &wc)) {
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = WindowProcOf<ShortlistWindow>;
-        wc.hInstance = instance;
-        wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(LUDRIN_IDI_APP));
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = kShortlistWindowClass;
-        if (!RegisterClassExW(&wc)) throw Error(u"RegisterClassEx failed");
-    }
+    RegisterWindowClass(instance, kShortlistWindowClass, WindowProcOf<ShortlistWindow>,
+                        ClassIcon::App);
     // Sized once it knows its monitor's density (ApplyDpi).
     hwnd_ = CreateWindowExW(0, kShortlistWindowClass, ToWide(kShortlistTitle).c_str(),
                             WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, kClientWidth,

@@ -20,15 +20,9 @@
 #include "ui/core/form_description.h"
 #include "ui/core/shortlist_commands.h"
 #include "ui/core/shortlist_presenter.h"
+#include "ui/win32/application.h"
 
 namespace ludrin::win32 {
-
-// A one-line message about the shortlist, owned by `owner`.
-using WarningBox = std::function<void(HWND owner, const std::wstring& text)>;
-
-// The box the shortlist's messages are shown in: the application title, a
-// warning icon and one OK button.
-void ShowWarningBox(HWND owner, const std::wstring& text);
 
 // The file an export goes to and the format chosen in the dialog's list;
 // nothing when the user cancels.
@@ -45,9 +39,11 @@ class ShortlistWindow final : private ShortlistView {
     using OpenPage = ShortlistCommands::OpenPage;
 
     // Creates the window hidden, owned by `owner`, in the form's font at
-    // its monitor's density. Throws ludrin::Error when it cannot be made.
+    // its monitor's density; the shortlist's one-line messages go to `warn`
+    // (ShowWarningBox in the program). Throws ludrin::Error when it cannot
+    // be made.
     ShortlistWindow(HINSTANCE instance, HWND owner, const FormDesc& form,
-                    ShortlistPresenter& presenter, OpenPage openPage, WarningBox warn);
+                    ShortlistPresenter& presenter, OpenPage openPage, MessageBoxFunction warn);
     ~ShortlistWindow() override;
     ShortlistWindow(const ShortlistWindow&) = delete;
     ShortlistWindow& operator=(const ShortlistWindow&) = delete;
@@ -103,7 +99,7 @@ class ShortlistWindow final : private ShortlistView {
     const FormDesc& form_;
     ShortlistPresenter& presenter_;
     ShortlistCommands commands_;
-    WarningBox warn_;
+    MessageBoxFunction warn_;
     ExportChooser chooseExport_;
     HWND hwnd_ = nullptr;
     Dpi dpi_;

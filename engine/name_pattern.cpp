@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
 #include <stdexcept>
 
 #include "engine/name_entries.h"
+#include "engine/pattern_locator.h"
 #include "engine/romaji.h"
 #include "engine/utf8.h"
 
@@ -134,7 +136,8 @@ int NameMatcher::MaxMorae(Gender gender) {
            (t.hasEnding() ? MoraeOf(t.endings).max : 0);
 }
 
-NameMatcher::NameMatcher(Gender gender, const NamePattern& pattern) : gender_(gender) {
+NameMatcher::NameMatcher(Gender gender, const NamePattern& pattern)
+    : gender_(gender), pattern_(pattern), solver_(std::make_shared<Solver>()) {
     const GenderTables& tables = TablesOf(gender);
     auto fail = [&](Status status, std::string reason) {
         if (status_ != Status::Ready) return;
@@ -391,11 +394,89 @@ std::array<bool, kNamesPerPage> NameMatcher::MatchPage(std::int32_t page) const 
     return marks;
 }
 
+bool NameMatcher::NameAtMatches(std::uint32_t state) const {
+    return status_ == Status::Ready && NextNameMatches(&state);
+}
+
 bool NameMatcher::PageHasMatch(std::uint32_t state) const {
     for (int i = 0; i < kNamesPerPage; ++i) {
         if (NextNameMatches(&state)) return true;
     }
     return false;
+}
+
+// Patterns that match fewer addresses than this over all pages, by the
+// locator's estimate, are solved: a scan would look at 2^32 * 32 / this
+// pages or more on average before its first match, some thousands, and
+// the solving costs about as much as walking back that many addresses.
+constexpr double kSolveBelow = 1e6;
+
+struct NameMatcher::Solver {
+    std::mutex lock;
+    bool planned = false;
+    std::optional<PatternLocator> locator;  // set when the pattern is solved
+    std::optional<std::uint64_t> count;
+    // The last answer: from `origin`, the nearest match after is `after`
+    // pages on (FindPage's order, origin + 1 being 0) and before likewise.
+    // Asked again from a page between origin and that match, the answer is
+    // the same: the find session asks in steps from where it got to.
+    bool answered = false;
+    std::uint32_t origin = 0, after = 0, before = 0;
+};
+
+NameMatcher::Solver& NameMatcher::SolverOf() const {
+    Solver& solver = *solver_;
+    if (!solver.planned) {
+        solver.planned = true;
+        if (status_ == Status::Ready) {
+            PatternLocator locator(gender_, pattern_);
+            if (locator.EstimatedAddresses() < kSolveBelow)
+                solver.locator.emplace(std::move(locator));
+        }
+    }
+    return solver;
+}
+
+bool NameMatcher::Solves() const {
+    const std::lock_guard<std::mutex> guard(solver_->lock);
+    return SolverOf().locator.has_value();
+}
+
+std::optional<std::uint64_t> NameMatcher::SolvedCount(const std::atomic<bool>* stop) const {
+    const std::lock_guard<std::mutex> guard(solver_->lock);
+    Solver& solver = SolverOf();
+    if (!solver.locator || solver.count) return solver.count;
+    bool stopped = false;
+    SolvedPage(0, true, &stopped, stop);
+    return solver.count;
+}
+
+// Called with the solver's lock held.
+std::optional<std::int32_t> NameMatcher::SolvedPage(std::int32_t page, bool forward, bool* stopped,
+                                                    const std::atomic<bool>* stop) const {
+    Solver& solver = *solver_;
+    const auto from = static_cast<std::uint32_t>(page);
+    if (solver.count == std::uint64_t{0}) return std::nullopt;
+    if (solver.answered) {
+        const std::uint32_t moved = forward ? from - solver.origin : solver.origin - from;
+        const std::uint32_t nearest = forward ? solver.after : solver.before;
+        if (moved <= nearest) {
+            return static_cast<std::int32_t>(forward ? solver.origin + 1u + nearest
+                                                     : solver.origin - 1u - nearest);
+        }
+    }
+    const PatternLocator::Nearest found = solver.locator->NearestPages(*this, page, stop);
+    if (found.stopped) {
+        *stopped = true;
+        return std::nullopt;
+    }
+    solver.count = found.count;
+    if (!found.after) return std::nullopt;
+    solver.answered = true;
+    solver.origin = from;
+    solver.after = static_cast<std::uint32_t>(*found.after) - from - 1u;
+    solver.before = from - static_cast<std::uint32_t>(*found.before) - 1u;
+    return forward ? found.after : found.before;
 }
 
 std::optional<std::int32_t> NameMatcher::FindPage(std::int32_t page, bool forward,
@@ -408,9 +489,34 @@ NameMatcher::PageSearch NameMatcher::FindPageWithin(std::int32_t page, bool forw
                                                     const std::atomic<bool>* stop) const {
     PageSearch result;
     if (status_ != Status::Ready) return result;
+    pages = std::min(pages, kAllPages);
+    {
+        const std::lock_guard<std::mutex> guard(solver_->lock);
+        if (SolverOf().locator) {
+            bool stopped = false;
+            result.found = SolvedPage(page, forward, &stopped, stop);
+            if (stopped) return result;
+            if (!result.found) {
+                result.searched = pages;
+                return result;
+            }
+            // As if the pages up to the match had been looked at.
+            const auto at = static_cast<std::uint32_t>(page);
+            const auto found = static_cast<std::uint32_t>(*result.found);
+            const std::uint64_t distance = (forward ? found - at : at - found) == 0
+                                               ? kAllPages
+                                               : (forward ? found - at : at - found);
+            if (distance > pages) {
+                result.found.reset();
+                result.searched = pages;
+            } else {
+                result.searched = distance;
+            }
+            return result;
+        }
+    }
     const std::uint32_t step = forward ? 1u : 0xFFFFFFFFu;
     std::uint32_t p = static_cast<std::uint32_t>(page);
-    pages = std::min(pages, kAllPages);
     for (std::uint64_t n = 0; n < pages; ++n) {
         p += step;
         if (PageHasMatch(p)) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,11 +49,17 @@ class NameMatcher {
     Gender gender() const { return gender_; }
 
     bool Matches(std::u16string_view name) const;
+    // Whether the name drawn from `state` (as a page's sequence reaches it
+    // before that name) matches.
+    bool NameAtMatches(std::uint32_t state) const;
     // The matching cells of one page, row by row.
     std::array<bool, kNamesPerPage> MatchPage(std::int32_t page) const;
     // The nearest page after (or before) `page` with a match, wrapping at 32
     // bits; `page` itself is looked at last. Nothing when no page matches or
-    // when `stop` is set while searching.
+    // when `stop` is set while searching. A pattern that few names match is
+    // solved from the sequence's arithmetic (PatternLocator), one that many
+    // match is sought by building the pages after `page`: either way the
+    // same page.
     std::optional<std::int32_t> FindPage(std::int32_t page, bool forward,
                                          const std::atomic<bool>* stop = nullptr) const;
 
@@ -64,6 +71,16 @@ class NameMatcher {
     };
     PageSearch FindPageWithin(std::int32_t page, bool forward, std::uint64_t pages,
                               const std::atomic<bool>* stop = nullptr) const;
+
+    // How many addresses (page and cell) over all pages match, when the
+    // pattern is one that is solved rather than scanned; nothing for a
+    // pattern that is scanned, or one that is not Ready. Solved on first
+    // use and kept (FindPage's solving keeps it too); safe to ask from
+    // several threads. Nothing, too, when `stop` is set while solving.
+    std::optional<std::uint64_t> SolvedCount(const std::atomic<bool>* stop = nullptr) const;
+    // Whether the pattern is solved rather than scanned: few enough names
+    // match, by the locator's estimate.
+    bool Solves() const;
 
     // The shortest and longest names of a gender, in morae.
     static int MinMorae(Gender gender);
@@ -103,6 +120,15 @@ class NameMatcher {
     };
     std::vector<Walk> walks_;
     bool moraeBounded_ = false;  // a bound narrower than the gender's names
+
+    // The solving, made on first use and shared by copies: the locator, the
+    // count, and the last answer (see name_pattern.cpp).
+    struct Solver;
+    Solver& SolverOf() const;
+    std::optional<std::int32_t> SolvedPage(std::int32_t page, bool forward, bool* stopped,
+                                           const std::atomic<bool>* stop) const;
+    NamePattern pattern_;
+    std::shared_ptr<Solver> solver_;
 };
 
 }  // namespace ludrin

@@ -29,6 +29,7 @@
 #include <array>
 #include <queue>
 
+#include "engine/draw_solving.h"
 #include "engine/name_entries.h"
 #include "engine/random_sequence.h"
 #include "engine/utf8.h"
@@ -36,42 +37,6 @@
 namespace ludrin {
 
 namespace {
-
-struct Interval {
-    std::uint32_t lo, hi;
-};
-
-Interval IndexInterval(std::int32_t index, std::int32_t size) {
-    const std::uint64_t k = static_cast<std::uint64_t>(size);
-    const std::uint64_t i = static_cast<std::uint64_t>(index);
-    const std::uint64_t lo = ((i << 32) + k - 1) / k;
-    const std::uint64_t next = (((i + 1) << 32) + k - 1) / k;
-    return {static_cast<std::uint32_t>(lo), static_cast<std::uint32_t>(next - 1)};
-}
-
-// Calls visit(s, a*s + 1) for every s in `from` whose next state lies in
-// `to`.
-template <typename Visit>
-void ForEachLinked(Interval from, Interval to, Visit&& visit) {
-    constexpr std::uint64_t a = kRandomMultiplier;
-    constexpr std::uint64_t kWrap = std::uint64_t{1} << 32;
-    std::uint64_t s = from.lo;
-    std::uint32_t v = from.lo * kRandomMultiplier + 1u;
-    while (s <= from.hi) {
-        if (v < to.lo) {
-            const std::uint64_t k = (to.lo - v + a - 1) / a;
-            s += k;
-            v = static_cast<std::uint32_t>(v + k * a);
-        } else if (v > to.hi) {
-            const std::uint64_t k = (kWrap - v + a - 1) / a;
-            s += k;
-            v = static_cast<std::uint32_t>(v + k * a);  // wraps below a
-        } else {
-            const std::uint64_t end = std::min<std::uint64_t>(s + (to.hi - v) / a, from.hi);
-            for (; s <= end; ++s, v += kRandomMultiplier) visit(static_cast<std::uint32_t>(s), v);
-        }
-    }
-}
 
 // Splits `text` into entries: `n` syllables then the ending (or syllables
 // alone), comparing with each entry's key (its kana or its reading).
@@ -168,32 +133,6 @@ void SolveShape(const NameLocator::Shape& shape, const std::function<void(std::u
                               visit(PreviousRandomState(t));
                           });
         }
-    }
-}
-
-// Calls visit(page, cell) for every page and cell whose name begins at
-// `start`.
-template <typename Visit>
-void WalkBack(std::uint32_t start, Visit&& visit) {
-    struct Node {
-        std::uint32_t state;
-        int cell;
-    };
-    // Depth first: at most two siblings wait per level.
-    std::array<Node, 3 * kNamesPerPage> stack;
-    std::size_t size = 0;
-    stack[size++] = {start, 0};
-    while (size != 0) {
-        const Node node = stack[--size];
-        visit(static_cast<std::int32_t>(node.state), node.cell);
-        if (node.cell == kNamesPerPage - 1) continue;
-        const std::uint32_t p1 = PreviousRandomState(node.state);
-        const std::uint32_t p2 = PreviousRandomState(p1);
-        const std::uint32_t p3 = PreviousRandomState(p2);
-        const std::uint32_t p4 = PreviousRandomState(p3);
-        if (ScaleDraw(p2, 3) == 0) stack[size++] = {p3, node.cell + 1};
-        if (ScaleDraw(p3, 3) == 1) stack[size++] = {p4, node.cell + 1};
-        if (ScaleDraw(p4, 3) == 2) stack[size++] = {PreviousRandomState(p4), node.cell + 1};
     }
 }
 

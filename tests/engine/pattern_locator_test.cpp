@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: MIT
+// Patterns solved backwards: each name once, and the find questions
+// NameMatcher answers with them. pattern_windows_test.cpp holds the matches to built pages.
+#include "engine/pattern_locator.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/name_pattern.h"
+#include "engine/page.h"
+#include "engine/utf8.h"
+
+namespace ludrin {
+namespace {
+
+using Address = std::pair<std::int32_t, int>;  // page, cell
+
+// A contains text that lies twice in some names: ヴァヴァ in ヴァヴァヴァ
+// (twice, overlapping) and in ヴァヴァ・ヴァヴァ. Each address once.
+TEST(PatternSolve, ANameWithTheTextTwiceCountsOnce) {
+    const NamePattern pattern{u"", u"", u"ヴァヴァヴァ", 0, 0, u""};
+    const NameMatcher matcher(Gender::None, pattern);
+    const PatternLocator locator(Gender::None, pattern);
+    std::set<Address> seen;
+    std::uint64_t visits = 0, twice = 0;
+    ASSERT_TRUE(locator.ForEachAddress(matcher, [&](std::int32_t page, int cell) {
+        ++visits;
+        seen.insert({page, cell});
+        if (twice == 0 || visits % 97 == 0) {
+            // Now and then, the name itself: does it hold the text twice?
+            const std::u16string name =
+                BuildPage(page, Gender::None)[static_cast<std::size_t>(cell)].str();
+            twice += name.find(u"ヴァヴァヴァ", 1) != std::u16string::npos;
+        }
+    }));
+    EXPECT_EQ(seen.size(), visits);
+    EXPECT_GT(twice, 0u);
+}
+
+// The find questions: a rare pattern's page at once, its count known; a
+// pattern no name matches known at once; a common one scanned, no count.
+TEST(PatternSolve, FindPageAnswersRarePatternsBySolving) {
+    const NameMatcher tiger(Gender::Male, {u"クァクァクァタイガー", u"", u"", 0, 0, u""});
+    EXPECT_EQ(tiger.FindPage(0, true), 36474559);
+    EXPECT_EQ(tiger.SolvedCount(), 242u);
+    const NameMatcher va(Gender::None, {u"ヴァヴァヴァヴァ", u"", u"", 0, 0, u""});
+    EXPECT_EQ(va.SolvedCount(), 3u);
+    const auto first = va.FindPage(0, true);
+    ASSERT_EQ(first, 866760880);
+    // Round the three matches and back to the first, the page itself last;
+    // backwards the same pages in the other order.
+    std::vector<std::int32_t> ahead{*first};
+    for (int i = 0; i < 3; ++i) ahead.push_back(*va.FindPage(ahead.back(), true));
+    EXPECT_EQ(ahead[3], *first);
+    EXPECT_EQ(va.FindPage(ahead[2], false), ahead[1]);
+    EXPECT_EQ(va.FindPage(ahead[1], false), ahead[0]);
+    EXPECT_EQ(va.FindPage(ahead[0], false), ahead[2]);
+
+    const NameMatcher never(Gender::Male, {u"クァクァクァクァ", u"", u"", 0, 0, u""});
+    ASSERT_EQ(never.status(), NameMatcher::Status::Ready);
+    EXPECT_EQ(never.FindPage(0, true), std::nullopt);
+    EXPECT_EQ(never.SolvedCount(), 0u);
+
+    const NameMatcher common(Gender::Female, {u"", u"ス", u"", 0, 0, u""});
+    EXPECT_FALSE(common.Solves());
+    EXPECT_EQ(common.SolvedCount(), std::nullopt);
+    EXPECT_EQ(NameMatcher(Gender::Male, NamePattern{}).SolvedCount(), std::nullopt);
+}
+
+TEST(PatternSolve, FindPageWithinCountsThePagesUpToTheMatch) {
+    const NameMatcher tiger(Gender::Male, {u"クァクァクァタイガー", u"", u"", 0, 0, u""});
+    ASSERT_TRUE(tiger.Solves());
+    const auto short_ = tiger.FindPageWithin(0, true, 1000);
+    EXPECT_EQ(short_.found, std::nullopt);
+    EXPECT_EQ(short_.searched, 1000u);
+    const auto whole = tiger.FindPageWithin(0, true, kAllPages);
+    EXPECT_EQ(whole.found, 36474559);
+    EXPECT_EQ(whole.searched, 36474559u);
+    // In the find session's steps, each going on where the last stopped: the
+    // same page, the pages counted adding up to the distance.
+    for (const bool forward : {true, false}) {
+        const std::int32_t from = 2147483600;
+        const auto expected = tiger.FindPage(from, forward);
+        ASSERT_TRUE(expected.has_value());
+        std::uint32_t at = static_cast<std::uint32_t>(from);
+        std::uint64_t total = 0;
+        std::optional<std::int32_t> found;
+        while (!found) {
+            const auto step = tiger.FindPageWithin(static_cast<std::int32_t>(at), forward,
+                                                   std::uint64_t{1} << 20);
+            ASSERT_GT(step.searched, 0u);
+            total += step.searched;
+            found = step.found;
+            at = forward ? at + static_cast<std::uint32_t>(step.searched)
+                         : at - static_cast<std::uint32_t>(step.searched);
+        }
+        EXPECT_EQ(found, expected);
+        EXPECT_EQ(static_cast<std::int32_t>(at), *expected);
+        EXPECT_EQ(total, forward ? static_cast<std::uint32_t>(*expected) - 2147483600u
+                                 : 2147483600u - static_cast<std::uint32_t>(*expected));
+    }
+    // Stopped before solving: nothing found, nothing looked at.
+    const NameMatcher fresh(Gender::Male, {u"クァクァクァタイガー", u"", u"", 0, 0, u""});
+    std::atomic<bool> stop{true};
+    const auto stopped = fresh.FindPageWithin(0, true, kAllPages, &stop);
+    EXPECT_EQ(stopped.found, std::nullopt);
+    EXPECT_EQ(stopped.searched, 0u);
+}
+
+}  // namespace
+}  // namespace ludrin

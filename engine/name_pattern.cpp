@@ -410,6 +410,9 @@ bool NameMatcher::PageHasMatch(std::uint32_t state) const {
 // pages or more on average before its first match, some thousands, and
 // the solving costs about as much as walking back that many addresses.
 constexpr double kSolveBelow = 1e6;
+// Pages looked at before the first question is planned: a quarter of a
+// millisecond, in which a common pattern is found without planning.
+constexpr std::uint64_t kQuickPages = 1024;
 
 struct NameMatcher::Solver {
     std::mutex lock;
@@ -490,12 +493,31 @@ NameMatcher::PageSearch NameMatcher::FindPageWithin(std::int32_t page, bool forw
     PageSearch result;
     if (status_ != Status::Ready) return result;
     pages = std::min(pages, kAllPages);
+    bool planned = false;
+    {
+        const std::lock_guard<std::mutex> guard(solver_->lock);
+        planned = solver_->planned;
+    }
+    std::uint64_t looked = 0;
+    if (!planned) {
+        // A pattern that many names match has one in the next few pages:
+        // looked for there first, it costs no planning.
+        result = ScanWithin(page, forward, std::min(pages, kQuickPages), stop);
+        if (result.found || result.searched == pages ||
+            (stop != nullptr && stop->load(std::memory_order_relaxed))) {
+            return result;
+        }
+        looked = result.searched;
+    }
     {
         const std::lock_guard<std::mutex> guard(solver_->lock);
         if (SolverOf().locator) {
             bool stopped = false;
             result.found = SolvedPage(page, forward, &stopped, stop);
-            if (stopped) return result;
+            if (stopped) {
+                result.searched = looked;
+                return result;
+            }
             if (!result.found) {
                 result.searched = pages;
                 return result;
@@ -503,9 +525,8 @@ NameMatcher::PageSearch NameMatcher::FindPageWithin(std::int32_t page, bool forw
             // As if the pages up to the match had been looked at.
             const auto at = static_cast<std::uint32_t>(page);
             const auto found = static_cast<std::uint32_t>(*result.found);
-            const std::uint64_t distance = (forward ? found - at : at - found) == 0
-                                               ? kAllPages
-                                               : (forward ? found - at : at - found);
+            const std::uint32_t apart = forward ? found - at : at - found;
+            const std::uint64_t distance = apart == 0 ? kAllPages : apart;
             if (distance > pages) {
                 result.found.reset();
                 result.searched = pages;
@@ -515,6 +536,18 @@ NameMatcher::PageSearch NameMatcher::FindPageWithin(std::int32_t page, bool forw
             return result;
         }
     }
+    const auto moved = static_cast<std::uint32_t>(looked);
+    const auto from = static_cast<std::uint32_t>(page);
+    result = ScanWithin(static_cast<std::int32_t>(forward ? from + moved : from - moved), forward,
+                        pages - looked, stop);
+    result.searched += looked;
+    return result;
+}
+
+NameMatcher::PageSearch NameMatcher::ScanWithin(std::int32_t page, bool forward,
+                                                std::uint64_t pages,
+                                                const std::atomic<bool>* stop) const {
+    PageSearch result;
     const std::uint32_t step = forward ? 1u : 0xFFFFFFFFu;
     std::uint32_t p = static_cast<std::uint32_t>(page);
     for (std::uint64_t n = 0; n < pages; ++n) {

@@ -94,6 +94,9 @@ class NameMatcher {
         bool empty() const { return kana.empty() && reading.empty(); }
     };
     bool PageHasMatch(std::uint32_t state) const;
+    // FindPageWithin by building the pages.
+    PageSearch ScanWithin(std::int32_t page, bool forward, std::uint64_t pages,
+                          const std::atomic<bool>* stop) const;
     // Starts, ends and contains, each on the kana or the reading as asked.
     bool PartsMatch(std::u16string_view kana, std::string_view reading) const;
     // Draws the name at `state` (left where MakeName leaves it) and matches it.

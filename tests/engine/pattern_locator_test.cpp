@@ -105,12 +105,13 @@ TEST(PatternSolve, FindPageWithinCountsThePagesUpToTheMatch) {
         EXPECT_EQ(total, forward ? static_cast<std::uint32_t>(*expected) - 2147483600u
                                  : 2147483600u - static_cast<std::uint32_t>(*expected));
     }
-    // Stopped before solving: nothing found, nothing looked at.
+    // Stopped before solving: nothing found, and the pages said looked at
+    // are fewer than all, so the caller does not take them as searched.
     const NameMatcher fresh(Gender::Male, {u"クァクァクァタイガー", u"", u"", 0, 0, u""});
     std::atomic<bool> stop{true};
     const auto stopped = fresh.FindPageWithin(0, true, kAllPages, &stop);
     EXPECT_EQ(stopped.found, std::nullopt);
-    EXPECT_EQ(stopped.searched, 0u);
+    EXPECT_LT(stopped.searched, kAllPages);
 }
 
 }  // namespace

@@ -73,8 +73,9 @@ constexpr std::string_view kFindHelp =
     "find: the names matching a pattern, page by page from P (itself first), or\n"
     "backwards with --backward, wrapping like the page buttons, up to N names\n"
     "(default 32, 0 for no limit). Texts are kana or rōmaji; --morae counts small\n"
-    "ャュョァィゥェォ with the kana before. A pattern no name can match, or no page\n"
-    "matching, prints one line on standard error and exits with status 1.\n";
+    "ャュョァィゥェォ with the kana before. When few names match, their count over\n"
+    "all pages comes first, as where prints it. A pattern no name can match, or no\n"
+    "page matching, prints one line on standard error and exits with status 1.\n";
 
 constexpr std::string_view kQuestionOptions =
     "\n"
@@ -230,23 +231,25 @@ bool LineFormat(ludrin::ExportFormat format) {
     return format == ludrin::ExportFormat::Tsv || format == ludrin::ExportFormat::Lines;
 }
 
+// A question's count over all pages: a line of its own in tsv and lines,
+// on standard error otherwise, so the records stay the format's own.
+void AddCount(std::string& out, ludrin::ExportFormat format, Gender gender, std::uint64_t n) {
+    if (LineFormat(format)) {
+        out +=
+            "count\t" + std::string(ludrin::GenderName(gender)) + '\t' + std::to_string(n) + '\n';
+    } else {
+        std::fprintf(stderr, "count %s %llu\n", std::string(ludrin::GenderName(gender)).c_str(),
+                     static_cast<unsigned long long>(n));
+    }
+}
+
 int PrintWhere(const ludrin::pager::WhereOptions& o) {
     std::string out;
     ludrin::NameExporter exporter(o.format, true);
     exporter.Begin(out);
     for (const Gender gender : o.genders) {
         const ludrin::NameLocator locator(gender, o.name);
-        auto count = [&](std::uint64_t n) {
-            const std::string text =
-                std::string(ludrin::GenderName(gender)) + '\t' + std::to_string(n);
-            if (LineFormat(o.format)) {
-                out += "count\t" + text + '\n';
-            } else {
-                std::fprintf(stderr, "count %s %llu\n",
-                             std::string(ludrin::GenderName(gender)).c_str(),
-                             static_cast<unsigned long long>(n));
-            }
-        };
+        auto count = [&](std::uint64_t n) { AddCount(out, o.format, gender, n); };
         if (o.limit == 0) {
             count(locator.Count());
             locator.ForEachInPageOrder([&](const ludrin::CellAddress& address) {
@@ -279,6 +282,16 @@ int PrintFind(const ludrin::pager::FindOptions& o) {
     std::string out;
     ludrin::NameExporter exporter(o.format, true);
     exporter.Begin(out);
+    // A pattern few names match is solved, so its count over all pages is
+    // known and goes first, as where's does; a common one's is not counted.
+    const auto total = matcher.Solves() ? matcher.SolvedCount() : std::nullopt;
+    if (total) AddCount(out, o.format, o.gender, *total);
+    if (total == 0u) {
+        exporter.End(out);
+        Flush(out, true);
+        std::fprintf(stderr, "ludrin2-names: no page has a match\n");
+        return 1;
+    }
     std::uint64_t found = 0;
     std::int32_t page = o.from;
     bool first = true;

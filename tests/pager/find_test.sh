@@ -42,6 +42,20 @@ check "find from the page itself" "0:A1${tab}male${tab}アオ${tab}Ao" \
 check "backward wraps" "2147483647" \
     "$("$pager" find --ends ン --backward --from -2147483648 --limit 40 | cut -f1 | cut -d: -f1 | sed -n 2,40p | sort -u | tail -n 1)"
 
+# A rare pattern is solved: its count over all pages comes first, as where's
+# does, then its matches; one that no name anywhere matches says so.
+rare=$("$pager" find -g male --starts クァクァクァタイガー --limit 2)
+check "rare count line" "count${tab}male${tab}242" "$(printf '%s\n' "$rare" | head -n 1)"
+check "rare first match" "36474559:D8${tab}male${tab}クァクァクァタイガー${tab}Kwakwakwataigaa" \
+    "$(printf '%s\n' "$rare" | sed -n 2p)"
+check "rare count on stderr with csv" "count male 242" \
+    "$("$pager" find -f csv -g male --starts クァクァクァタイガー --limit 1 2>&1 >/dev/null)"
+none=$("$pager" find -g male --starts クァクァクァクァ 2>/tmp/find_err.$$)
+check "nowhere status" 1 "$?"
+check "nowhere count" "count${tab}male${tab}0" "$none"
+check "nowhere says so" "ludrin2-names: no page has a match" "$(cat /tmp/find_err.$$)"
+rm -f /tmp/find_err.$$
+
 # A pattern no name can match: one line on standard error, status 1.
 err=$("$pager" find --starts ヴ 2>&1 >/dev/null)
 "$pager" find --starts ヴ >/dev/null 2>&1

@@ -30,21 +30,35 @@ QString Latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-// Enter and the keypad's Enter, with or without Shift, and F3 the same.
-bool IsFindKey(const QKeyEvent* key) {
-    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier) return false;
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F3;
-}
-
 }  // namespace
 
 QString FindKindObjectName(FindKind kind) {
     return QStringLiteral("findKind_") + Latin1(DescOf(kind).name);
 }
 
+FindKeyPress FindKeyOf(const QKeyEvent* event) {
+    using Key = FindKeyPress::Key;
+    FindKeyPress press;
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        press.key = Key::Enter;
+    } else if (key == Qt::Key_F3) {
+        press.key = Key::F3;
+    } else if (key == Qt::Key_Escape) {
+        press.key = Key::Escape;
+    } else if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+        press.key = Key::Letter;
+        press.letter = static_cast<char>('A' + (key - Qt::Key_A));
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    press.control = modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::MetaModifier);
+    press.shift = modifiers.testFlag(Qt::ShiftModifier);
+    press.alt = modifiers.testFlag(Qt::AltModifier);
+    return press;
+}
+
 FindPanel::FindPanel(PageCommands& commands, NameGrid& grid, QWidget* mainWindow)
-    : QDialog(mainWindow), commands_(commands), grid_(grid) {
+    : QDialog(mainWindow), grid_(grid), commands_(*this, commands) {
     setObjectName(kFindPanelName);
     setWindowTitle(ToQString(find_text::kTitle));
     setModal(false);
@@ -65,9 +79,6 @@ FindPanel::FindPanel(PageCommands& commands, NameGrid& grid, QWidget* mainWindow
         kindGroup->addButton(radio);
         kindRow->addWidget(radio);
         kinds_[d.kind] = radio;
-        connect(radio, &QRadioButton::toggled, this, [this](bool on) {
-            if (on) KindChanged();
-        });
     }
     kindRow->addStretch();
 
@@ -117,8 +128,8 @@ FindPanel::FindPanel(PageCommands& commands, NameGrid& grid, QWidget* mainWindow
     connect(buttons_[Button::Previous], &QPushButton::clicked, this, [this] { Find(false); });
     connect(buttons_[Button::Next], &QPushButton::clicked, this, [this] { Find(true); });
     connect(buttons_[Button::Where], &QPushButton::clicked, this, [this] { Find(true); });
-    connect(buttons_[Button::Clear], &QPushButton::clicked, this, [this] { ClearFind(); });
-    connect(buttons_[Button::Close], &QPushButton::clicked, this, &QDialog::close);
+    connect(buttons_[Button::Clear], &QPushButton::clicked, this, [this] { commands_.Clear(); });
+    connect(buttons_[Button::Close], &QPushButton::clicked, this, [this] { commands_.Close(); });
 
     status_ = new QLabel(this);
     status_->setObjectName(kFindStatusName);
@@ -134,8 +145,9 @@ FindPanel::FindPanel(PageCommands& commands, NameGrid& grid, QWidget* mainWindow
     addressesLabel_ = new QLabel(ToQString(find_text::kAddressesLabel), this);
     QLabel* addressesLabel = addressesLabel_;
     addressesLabel->setBuddy(addresses_);
-    connect(addresses_, &QListWidget::activated, this,
-            [this](const QModelIndex& index) { ShowAddress(index.row()); });
+    connect(addresses_, &QListWidget::activated, this, [this](const QModelIndex& index) {
+        if (index.row() >= 0) commands_.OpenAddress(std::size_t(index.row()));
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
@@ -165,11 +177,17 @@ FindPanel::FindPanel(PageCommands& commands, NameGrid& grid, QWidget* mainWindow
     progress_->setInterval(kProgressMs);
     connect(progress_, &QTimer::timeout, this, [this] { PollProgress(); });
 
-    KindChanged();
-    ShowStatus();
+    // Bound only now that every control a kind enables is there.
+    for (const auto& [kind, radio] : kinds_) {
+        connect(radio, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) commands_.KindChanged();
+        });
+    }
+    commands_.KindChanged();
+    commands_.PageShown();
 }
 
-void FindPanel::Open() {
+void FindPanel::OpenPanel() {
     if (!isVisible()) {
         // Beside the main window the first time, so it covers no names.
         if (!placed_) {
@@ -211,121 +229,33 @@ FindQuestion FindPanel::Question() const {
     return question;
 }
 
-void FindPanel::KindChanged() {
-    // A whole name has one length and one count over every page.
-    const bool whole = Kind() == FindKind::Exactly;
-    moraeFrom_->setEnabled(!whole);
-    moraeTo_->setEnabled(!whole);
-    buttons_[Button::Previous]->setEnabled(!whole);
-    buttons_[Button::Next]->setEnabled(!whole);
-    buttons_[Button::Where]->setEnabled(whole);
-    buttons_[whole ? Button::Where : Button::Next]->setDefault(true);
-    // The list holds the addresses of a whole name only.
-    addresses_->setEnabled(whole);
-    addressesLabel_->setEnabled(whole);
+void FindPanel::StartSearch(const FindJob& job) {
+    worker_.Start(job, [this](const FindOutcome& outcome) {
+        // Back on the window's thread; dropped if the panel is gone.
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { Take(outcome); }, Qt::QueuedConnection);
+    });
+    progress_->start();
 }
 
-void FindPanel::Find(bool forward) {
-    // Nothing in the grid yet: the page the page box names is where a find
-    // starts from, as ←確定 would show it.
-    if (!commands_.Shown()) {
-        try {
-            commands_.ShowPage();
-        } catch (...) {
-            ShowCurrentException(this);
-            return;
-        }
-    }
-    const ShownPage shown = *commands_.Shown();
+void FindPanel::StopSearch() {
     worker_.Stop();
-    askedGender_ = shown.gender;
-    const std::optional<FindJob> job = session_.Ask(Question(), shown.gender, shown.page, forward);
-    if (job) {
-        worker_.Start(*job, [this](const FindOutcome& outcome) {
-            // Back on the window's thread; dropped if the panel is gone.
-            QMetaObject::invokeMethod(
-                this, [this, outcome] { Take(outcome); }, Qt::QueuedConnection);
-        });
-        progress_->start();
-    } else {
-        progress_->stop();
-    }
-    ShowMarks();
-    ShowStatus();
-    ShowAddresses();
+    progress_->stop();
 }
 
 void FindPanel::Take(const FindOutcome& outcome) {
-    const bool taken = session_.Accept(outcome);
-    if (taken) {
-        if (!session_.Busy()) progress_->stop();
-        if (const auto page = session_.TakePageToShow()) ShowPage(*page, askedGender_);
-        ShowMarks();
-        ShowStatus();
-        ShowAddresses();
-    }
-    emit answerArrived(taken);
-}
-
-bool FindPanel::StopSearch() {
-    if (!session_.Stop()) return false;
-    worker_.Stop();
-    progress_->stop();
-    ShowStatus();
-    return true;
-}
-
-void FindPanel::ClearFind() {
-    worker_.Stop();
-    progress_->stop();
-    session_.Clear();
-    ShowMarks();
-    ShowStatus();
-    ShowAddresses();
+    emit answerArrived(commands_.Accept(outcome));
 }
 
 void FindPanel::PollProgress() {
-    if (!session_.Busy()) {
+    if (!Session().Busy()) {
         progress_->stop();
         return;
     }
-    session_.Progress(session_.Running(), worker_.Searched());
-    ShowStatus();
+    commands_.Progress(Session().Running(), worker_.Searched());
 }
 
-void FindPanel::PageFilled() {
-    ShowMarks();
-    ShowStatus();
-}
-
-bool FindPanel::ShowPage(std::int32_t page, Gender gender) {
-    try {
-        commands_.ShowPageOf(page, gender);
-    } catch (...) {
-        ShowCurrentException(this);
-        return false;
-    }
-    PageFilled();
-    return true;
-}
-
-void FindPanel::ShowAddress(int index) {
-    const auto& list = session_.Addresses();
-    if (index < 0 || index >= int(list.size())) return;
-    const CellAddress address = list[std::size_t(index)];
-    if (!ShowPage(address.page, askedGender_)) return;
-    // The cell selected in the grid, so the grid's keys (Ctrl+K) take it.
-    grid_.setCurrentCell(address.row, address.column);
-    QWidget* main = grid_.window();
-    main->raise();
-    main->activateWindow();
-    grid_.setFocus(Qt::OtherFocusReason);
-}
-
-void FindPanel::ShowMarks() {
-    const std::optional<ShownPage>& shown = commands_.Shown();
-    const std::array<bool, kNamesPerPage> marks =
-        shown ? session_.MarksFor(*shown) : std::array<bool, kNamesPerPage>{};
+void FindPanel::ShowMarks(const FindMarks& marks) {
     for (int row = 0; row < kPageRows; ++row) {
         for (int column = 0; column < kPageColumns; ++column) {
             grid_.SetMarked(column, row, marks[std::size_t(row * kPageColumns + column)]);
@@ -333,8 +263,8 @@ void FindPanel::ShowMarks() {
     }
 }
 
-void FindPanel::ShowStatus() {
-    const QString line = ToQString(session_.Line(commands_.Shown()));
+void FindPanel::ShowLine(std::u16string_view text) {
+    const QString line = ToQString(text);
     if (line == status_->text() && line == status_->accessibleName()) return;
     // A screen reader reads the line as the label's name: setting it sends
     // the NameChanged event that makes the reader say it. The name goes
@@ -343,12 +273,45 @@ void FindPanel::ShowStatus() {
     status_->setText(line);
 }
 
-void FindPanel::ShowAddresses() {
+void FindPanel::ShowAddresses(const std::vector<std::u16string>& items) {
     addresses_->clear();
-    for (const CellAddress& address : session_.Addresses()) {
-        addresses_->addItem(ToQString(FindSession::AddressText(address)));
-    }
+    for (const std::u16string& item : items) addresses_->addItem(ToQString(item));
     if (addresses_->count() > 0) addresses_->setCurrentRow(0);
+}
+
+void FindPanel::Enable(FindControl control, bool enabled) {
+    switch (control) {
+        case FindControl::MoraeFrom:
+            moraeFrom_->setEnabled(enabled);
+            break;
+        case FindControl::MoraeTo:
+            moraeTo_->setEnabled(enabled);
+            break;
+        case FindControl::Addresses:
+            addresses_->setEnabled(enabled);
+            addressesLabel_->setEnabled(enabled);
+            break;
+        default:
+            buttons_.at(control)->setEnabled(enabled);
+            break;
+    }
+}
+
+void FindPanel::SetDefaultButton(FindControl button) {
+    buttons_.at(button)->setDefault(true);
+}
+
+void FindPanel::SelectCell(const CellAddress& address) {
+    // The cell selected in the grid, so the grid's keys (Ctrl+K) take it.
+    grid_.setCurrentCell(address.row, address.column);
+    QWidget* main = grid_.window();
+    main->raise();
+    main->activateWindow();
+    grid_.setFocus(Qt::OtherFocusReason);
+}
+
+void FindPanel::ShowError(std::u16string_view text) {
+    ShowErrorBox(this, ToQString(text));
 }
 
 void FindPanel::keyPressEvent(QKeyEvent* event) {
@@ -359,14 +322,7 @@ void FindPanel::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (IsFindKey(event)) {
-        const bool back = event->modifiers().testFlag(Qt::ShiftModifier);
-        Find(!back || Kind() == FindKind::Exactly);
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (!StopSearch()) close();  // the marks stay
+    if (commands_.Key(FindKeyOf(event), FindKeyPlace::Panel)) {
         event->accept();
         return;
     }

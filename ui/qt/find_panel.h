@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: MIT
-// The find panel on Qt: a non-modal window owned by the main one. It asks
-// FindSession its questions about the page the grid shows, runs their
-// searches on FindWorker's thread, moves the grid to the pages they find and
-// marks the matching cells of whatever page the grid shows.
+// The find panel on Qt: a non-modal window owned by the main one. The find
+// commands decide; the panel draws their controls, line and list and the
+// marks on the grid, and runs their searches on FindWorker's thread.
 #pragma once
 
 #include <QDialog>
 #include <QString>
 #include <cstdint>
 #include <map>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "ui/core/find_commands.h"
 #include "ui/core/find_session.h"
 #include "ui/core/find_worker.h"
 #include "ui/core/page_commands.h"
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -36,26 +40,32 @@ inline const QString kFindAddressesName = QStringLiteral("findAddresses");
 // "findKind_starts": a kind's radio, by its link name.
 QString FindKindObjectName(FindKind kind);
 
-class FindPanel : public QDialog {
+// A key as the find commands read it; the keypad's Enter is Enter.
+FindKeyPress FindKeyOf(const QKeyEvent* event);
+
+class FindPanel : public QDialog, private FindView {
     Q_OBJECT
   public:
-    enum class Button { Previous, Next, Where, Clear, Close };
+    using Button = FindControl;
 
     // `commands` and `grid` are the main window's; the panel lives as long
     // as that window.
     FindPanel(PageCommands& commands, NameGrid& grid, QWidget* mainWindow);
 
     // Ctrl+F: shows the panel with its text box focused, its text selected.
-    void Open();
+    void Open() { commands_.Open(); }
     // Enter and F3 (forward), Shift+Enter and Shift+F3: the question the
     // panel holds, from the page shown. For 完全一致 both count the name.
-    void Find(bool forward);
-    // Whether a question is standing: F3 in the main window asks again.
-    bool Asked() const { return session_.Active(); }
+    void Find(bool forward) { commands_.Find(forward); }
+    // A key pressed anywhere in the main window; false when it is none of
+    // the find's.
+    bool MainWindowKey(const FindKeyPress& press) {
+        return commands_.Key(press, FindKeyPlace::MainWindow);
+    }
     // After every fill of the grid: the marks of the new page, the status.
-    void PageFilled();
+    void PageFilled() { commands_.PageShown(); }
 
-    const FindSession& Session() const { return session_; }
+    const FindSession& Session() const { return commands_.Session(); }
     QPushButton* ButtonOf(Button button) const { return buttons_.at(button); }
 
   signals:
@@ -68,26 +78,27 @@ class FindPanel : public QDialog {
 
   private:
     FindKind Kind() const;
-    FindQuestion Question() const;
-    void KindChanged();
-    void Take(const FindOutcome& outcome);
-    bool StopSearch();
-    void ClearFind();
     void PollProgress();
-    // Shows the page in the grid and marks it; false when that failed.
-    bool ShowPage(std::int32_t page, Gender gender);
-    void ShowAddress(int index);
+    void Take(const FindOutcome& outcome);
 
-    void ShowMarks();
-    void ShowStatus();
-    void ShowAddresses();
+    // FindView
+    FindQuestion Question() const override;
+    void StartSearch(const FindJob& job) override;
+    void StopSearch() override;
+    void ShowMarks(const FindMarks& marks) override;
+    void ShowLine(std::u16string_view line) override;
+    void ShowAddresses(const std::vector<std::u16string>& items) override;
+    void Enable(FindControl control, bool enabled) override;
+    void SetDefaultButton(FindControl button) override;
+    void OpenPanel() override;
+    void ClosePanel() override { close(); }
+    void SelectCell(const CellAddress& address) override;
+    void ShowError(std::u16string_view text) override;
 
-    PageCommands& commands_;
     NameGrid& grid_;
-    FindSession session_;
+    FindCommands commands_;
     FindWorker worker_;
-    Gender askedGender_ = Gender::Male;  // the gender the standing question was asked in
-    bool placed_ = false;                // put beside the main window once
+    bool placed_ = false;  // put beside the main window once
 
     QLineEdit* text_ = nullptr;
     std::map<FindKind, QRadioButton*> kinds_;

@@ -92,13 +92,18 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     gridMenu_ = new GridMenu(
         grid_, [this](GridAction action) { RunGridAction(action); },
         [this](GridAction action) { return CanRun(action); });
-    // F3 and Shift+F3 ask the find panel's question again, once one stands.
-    for (const bool forward : {true, false}) {
-        auto* key = new QShortcut(
-            forward ? QKeySequence(Qt::Key_F3) : QKeySequence(Qt::ShiftModifier | Qt::Key_F3),
-            this);
-        connect(key, &QShortcut::activated, this, [this, forward] {
-            if (findPanel_ != nullptr && findPanel_->Asked()) findPanel_->Find(forward);
+    // F3 and Shift+F3 ask the find panel's question again, once one stands;
+    // Esc stops its search. The find's commands decide.
+    using FindKey = FindKeyPress::Key;
+    const std::pair<QKeySequence, FindKeyPress> findKeys[] = {
+        {QKeySequence(Qt::Key_F3), {FindKey::F3}},
+        {QKeySequence(Qt::ShiftModifier | Qt::Key_F3), {FindKey::F3, 0, false, true}},
+        {QKeySequence(Qt::Key_Escape), {FindKey::Escape}},
+    };
+    for (const auto& [sequence, press] : findKeys) {
+        auto* key = new QShortcut(sequence, this);
+        connect(key, &QShortcut::activated, this, [this, press] {
+            if (findPanel_ != nullptr) findPanel_->MainWindowKey(press);
         });
     }
 

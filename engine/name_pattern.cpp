@@ -413,18 +413,22 @@ constexpr double kSolveBelow = 1e6;
 // Pages looked at before the first question is planned: a quarter of a
 // millisecond, in which a common pattern is found without planning.
 constexpr std::uint64_t kQuickPages = 1024;
+// Pages with a match kept either way from a solving, for the next asks.
+constexpr std::size_t kKeptPages = 64;
 
 struct NameMatcher::Solver {
     std::mutex lock;
     bool planned = false;
     std::optional<PatternLocator> locator;  // set when the pattern is solved
     std::optional<std::uint64_t> count;
-    // The last answer: from `origin`, the nearest match after is `after`
-    // pages on (FindPage's order, origin + 1 being 0) and before likewise.
-    // Asked again from a page between origin and that match, the answer is
-    // the same: the find session asks in steps from where it got to.
+    // The last solving's pages: from `origin`, the nearest pages with a
+    // match either way as distances in FindPage's order (origin + 1 is 0
+    // forwards, origin - 1 backwards), every page nearer than the last kept
+    // one there. Asked again from a page on the way, as the find session's
+    // steps and the pager's next matches ask, the answer is among them.
     bool answered = false;
-    std::uint32_t origin = 0, after = 0, before = 0;
+    std::uint32_t origin = 0;
+    std::vector<std::uint32_t> after, before;
 };
 
 NameMatcher::Solver& NameMatcher::SolverOf() const {
@@ -462,13 +466,22 @@ std::optional<std::int32_t> NameMatcher::SolvedPage(std::int32_t page, bool forw
     if (solver.count == std::uint64_t{0}) return std::nullopt;
     if (solver.answered) {
         const std::uint32_t moved = forward ? from - solver.origin : solver.origin - from;
-        const std::uint32_t nearest = forward ? solver.after : solver.before;
-        if (moved <= nearest) {
-            return static_cast<std::int32_t>(forward ? solver.origin + 1u + nearest
-                                                     : solver.origin - 1u - nearest);
+        const std::vector<std::uint32_t>& kept = forward ? solver.after : solver.before;
+        // The pages looked at from `from` on are those at distance moved,
+        // moved + 1, ... and then, past the wrap, 0 to moved - 1.
+        const auto next = std::lower_bound(kept.begin(), kept.end(), moved);
+        std::optional<std::uint32_t> distance;
+        if (next != kept.end()) {
+            distance = *next;
+        } else if (kept.size() < kKeptPages) {  // every page with a match is kept
+            distance = kept.front();
+        }
+        if (distance) {
+            return static_cast<std::int32_t>(forward ? solver.origin + 1u + *distance
+                                                     : solver.origin - 1u - *distance);
         }
     }
-    const PatternLocator::Nearest found = solver.locator->NearestPages(*this, page, stop);
+    PatternLocator::Nearest found = solver.locator->NearestPages(*this, page, stop, kKeptPages);
     if (found.stopped) {
         *stopped = true;
         return std::nullopt;
@@ -477,8 +490,8 @@ std::optional<std::int32_t> NameMatcher::SolvedPage(std::int32_t page, bool forw
     if (!found.after) return std::nullopt;
     solver.answered = true;
     solver.origin = from;
-    solver.after = static_cast<std::uint32_t>(*found.after) - from - 1u;
-    solver.before = from - static_cast<std::uint32_t>(*found.before) - 1u;
+    solver.after = std::move(found.afterDistances);
+    solver.before = std::move(found.beforeDistances);
     return forward ? found.after : found.before;
 }
 

@@ -366,18 +366,24 @@ bool PatternLocator::ForEachAddress(const NameMatcher& exact,
 }
 
 PatternLocator::Nearest PatternLocator::NearestPages(const NameMatcher& exact, std::int32_t page,
-                                                     const std::atomic<bool>* stop) const {
+                                                     const std::atomic<bool>* stop,
+                                                     std::size_t keep) const {
     Nearest result;
+    keep = std::max<std::size_t>(keep, 1);
     // Distances in the order FindPage looks: page + 1 first, page itself
-    // last (2^32 - 1).
-    std::uint32_t after = 0xFFFFFFFFu, before = 0xFFFFFFFFu;
+    // last (2^32 - 1). The nearest few of each side, distinct pages.
+    std::set<std::uint32_t> after, before;
+    auto hold = [keep](std::set<std::uint32_t>& side, std::uint32_t distance) {
+        if (side.size() == keep && distance >= *side.rbegin()) return;
+        if (side.insert(distance).second && side.size() > keep) side.erase(std::prev(side.end()));
+    };
     const auto origin = static_cast<std::uint32_t>(page);
     const bool done = ForEachStart(exact, stop, [&](std::uint32_t start) {
         WalkBack(start, [&](std::int32_t p, int) {
             ++result.count;
             const auto at = static_cast<std::uint32_t>(p);
-            after = std::min(after, at - origin - 1u);
-            before = std::min(before, origin - at - 1u);
+            hold(after, at - origin - 1u);
+            hold(before, origin - at - 1u);
         });
     });
     if (!done) {
@@ -386,9 +392,11 @@ PatternLocator::Nearest PatternLocator::NearestPages(const NameMatcher& exact, s
         return result;
     }
     if (result.count != 0) {
-        result.after = static_cast<std::int32_t>(origin + 1u + after);
-        result.before = static_cast<std::int32_t>(origin - 1u - before);
+        result.after = static_cast<std::int32_t>(origin + 1u + *after.begin());
+        result.before = static_cast<std::int32_t>(origin - 1u - *before.begin());
     }
+    result.afterDistances.assign(after.begin(), after.end());
+    result.beforeDistances.assign(before.begin(), before.end());
     return result;
 }
 

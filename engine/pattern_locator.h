@@ -54,6 +54,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "engine/draw_solving.h"
@@ -80,14 +81,18 @@ class PatternLocator {
 
     // The count over all pages, and the nearest pages with a match after and
     // before `page` as NameMatcher::FindPage gives them (wrapping at 32
-    // bits, `page` itself last), in one pass.
+    // bits, `page` itself last), in one pass. With them, up to `keep`
+    // pages with a match on each side, as distances in FindPage's order
+    // (page + 1 is 0 forwards, page - 1 backwards), nearest first: every
+    // page nearer than the last kept one is there.
     struct Nearest {
         std::uint64_t count = 0;
         std::optional<std::int32_t> after, before;
+        std::vector<std::uint32_t> afterDistances, beforeDistances;
         bool stopped = false;
     };
     Nearest NearestPages(const NameMatcher& exact, std::int32_t page,
-                         const std::atomic<bool>* stop = nullptr) const;
+                         const std::atomic<bool>* stop = nullptr, std::size_t keep = 1) const;
 
     // One draw's allowed states: the count draw's or an entry's.
     struct Draw {

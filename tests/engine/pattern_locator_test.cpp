@@ -62,6 +62,19 @@ TEST(PatternSolve, FindPageAnswersRarePatternsBySolving) {
     EXPECT_EQ(va.FindPage(ahead[1], false), ahead[0]);
     EXPECT_EQ(va.FindPage(ahead[0], false), ahead[2]);
 
+    // Match after match as the pager lists them, one matcher answering from
+    // what it kept and solving again past it, the same pages as a new
+    // matcher for each.
+    for (const bool forward : {true, false}) {
+        std::int32_t kept = 0, fresh = 0;
+        for (int i = 0; i < 100; ++i) {
+            kept = *tiger.FindPage(kept, forward);
+            fresh = *NameMatcher(Gender::Male, {u"クァクァクァタイガー", u"", u"", 0, 0, u""})
+                         .FindPage(fresh, forward);
+            ASSERT_EQ(kept, fresh) << i;
+        }
+    }
+
     const NameMatcher never(Gender::Male, {u"クァクァクァクァ", u"", u"", 0, 0, u""});
     ASSERT_EQ(never.status(), NameMatcher::Status::Ready);
     EXPECT_EQ(never.FindPage(0, true), std::nullopt);

@@ -3,7 +3,8 @@
 // its own engine made (the question, the page it was asked on, and the
 // question's generation) and this worker runs it on an engine of its own:
 // a pattern a slice of pages at a time, telling how far it has come between
-// slices, or a whole name's count and nearest addresses at once. The page
+// slices, or a whole name's count and nearest addresses at once, each
+// address as its page and its cell's place on the page. The page
 // stops a search by ending the worker, and drops any answer to an older
 // question itself.
 'use strict';

@@ -146,7 +146,6 @@ function callEngine(engine, name, args) {
 
   function openLink() {
     if (location.hash.length <= 1) return;
-    endSearch();
     const view = reply('open_link', location.hash);
     render(view);
     // A link's find: the panel shows its question.
@@ -598,12 +597,9 @@ function callEngine(engine, name, args) {
   const moraeMin = document.getElementById('find-morae-min');
   const moraeMax = document.getElementById('find-morae-max');
   const findButton = (name) => findPanel.querySelector(`[data-find="${name}"]`);
-  const EXACT = 'exact';
   let findKinds = [];  // the radios, in the engine's order
   let worker = null;
   let searching = false;  // the worker runs a job
-  let findBusy = false;  // the engine waits for an answer
-  let asked = false;  // F3 asks again
   let listed = '';
 
   // "名前(&N):" on a label or button, its key as an access key.
@@ -614,14 +610,19 @@ function callEngine(engine, name, args) {
   }
 
   const findKind = () => (findKinds.find((radio) => radio.checked) || findKinds[0]).value;
+  // The panel's controls by the engine's names for them.
+  const findControls = {
+    moraeMin, moraeMax, addresses: findList,
+    previous: findButton('previous'), next: findButton('next'), where: findButton('where'),
+    clear: findButton('clear'), close: findButton('close'),
+  };
 
-  // For a whole name the morae and the page steps do not apply.
+  // The controls the checked kind allows, as the engine's form says.
   function updateFindButtons() {
-    const exact = findKind() === EXACT;
-    for (const control of [moraeMin, moraeMax, findButton('previous'), findButton('next')]) {
-      control.disabled = exact;
+    const kind = form.find.kinds.find((k) => k.name === findKind()) || form.find.kinds[0];
+    for (const [name, enabled] of Object.entries(kind.enabled)) {
+      findControls[name].disabled = !enabled;
     }
-    findButton('where').disabled = !exact;
   }
 
   function fillFind(question) {
@@ -666,10 +667,7 @@ function callEngine(engine, name, args) {
     findButton('previous').addEventListener('click', () => ask(false));
     findButton('next').addEventListener('click', () => ask(true));
     findButton('where').addEventListener('click', () => ask(true));
-    findButton('clear').addEventListener('click', () => {
-      endSearch();
-      showFind(reply('find_clear'));
-    });
+    findButton('clear').addEventListener('click', () => showFind(reply('find_clear')));
     findButton('close').addEventListener('click', closeFind);
     findList.addEventListener('dblclick', openFound);
     findList.addEventListener('keydown', (event) => {
@@ -677,17 +675,6 @@ function callEngine(engine, name, args) {
       event.preventDefault();
       event.stopPropagation();
       openFound();
-    });
-    findPanel.addEventListener('keydown', (event) => {
-      if (event.key === 'Escape') {
-        event.preventDefault();
-        if (findBusy) stopSearch();
-        else closeFind();
-      } else if (event.key === 'Enter' && !event.ctrlKey && !event.altKey && !event.metaKey &&
-                 event.target.tagName !== 'BUTTON') {
-        event.preventDefault();
-        runFind(!event.shiftKey);
-      }
     });
     updateFindButtons();
   }
@@ -703,20 +690,11 @@ function callEngine(engine, name, args) {
     cellAt(current).focus();
   }
 
-  // Enter and F3: the next page with a match, or a whole name's count;
-  // with Shift the page before.
-  function runFind(forward) {
-    if (findKind() === EXACT) {
-      if (forward) ask(true);
-    } else {
-      ask(forward);
-    }
-  }
-
   function ask(forward) {
-    endSearch();
-    showFind(reply('find_ask', findText.value, findKind(), Number(moraeMin.value),
-                   Number(moraeMax.value), forward));
+    const view = reply('find_ask', findText.value, findKind(), Number(moraeMin.value),
+                       Number(moraeMax.value), forward);
+    if (view.cells) render(view);
+    else showFind(view);
   }
 
   function endSearch() {
@@ -727,7 +705,6 @@ function callEngine(engine, name, args) {
   }
 
   function stopSearch() {
-    endSearch();
     showFind(reply('find_stop'));
   }
 
@@ -737,6 +714,7 @@ function callEngine(engine, name, args) {
       worker.onmessage = (event) => answered(event.data);
       worker.onerror = (event) => {
         event.preventDefault();
+        endSearch();
         stopSearch();
       };
     }
@@ -752,9 +730,11 @@ function callEngine(engine, name, args) {
       return;
     }
     searching = false;
+    // A whole name's nearest addresses, each its page and its cell's place.
+    for (const [page, cell] of message.addresses || []) call('find_address', page, cell);
     const found = typeof message.found === 'number';
     const view = reply('find_accept', message.generation, found, found ? message.found : 0,
-                       message.count || 0, message.addresses || '');
+                       message.count || 0);
     if (view.cells) render(view);
     else showFind(view);
   }
@@ -771,13 +751,13 @@ function callEngine(engine, name, args) {
       else td.removeAttribute('aria-label');
     });
     findLine.textContent = find.line;
-    findBusy = find.busy;
-    asked = find.question !== null;
     findFound.hidden = find.count === null;
     if (find.addresses.join(' ') !== listed) {
       listed = find.addresses.join(' ');
       findList.replaceChildren(...find.addresses.map((address) => new Option(address)));
     }
+    // A new question, Esc or 消去 makes the running search stale.
+    if (find.stop) endSearch();
     if (find.job) search(find.job);
   }
 
@@ -793,18 +773,29 @@ function callEngine(engine, name, args) {
     }
   }
 
-  // Ctrl+F anywhere on the page (the grid's menu runs it too); F3 once a
-  // question is asked.
+  // The find's keys, anywhere on the page, as the engine reads them: Ctrl+F
+  // (the grid's menu runs it too), and in the panel Enter, F3 and Esc; on
+  // the page F3 once a question is asked, and Esc while a search runs. A
+  // focused button takes Enter itself.
+  const FIND_KEYS = ['Enter', 'F3', 'Escape'];
   document.addEventListener('keydown', (event) => {
     if (event.defaultPrevented || !form) return;
     const ctrl = event.ctrlKey || event.metaKey;
-    if (ctrl && !event.altKey && !event.shiftKey && event.key.toUpperCase() === form.find.key) {
-      event.preventDefault();
-      openFind();
-    } else if (event.key === 'F3' && !ctrl && !event.altKey) {
-      event.preventDefault();
-      if (asked) runFind(!event.shiftKey);
-    }
+    if (!FIND_KEYS.includes(event.key) && !(ctrl && event.key.length === 1)) return;
+    const inPanel = !findPanel.hidden && findPanel.contains(event.target);
+    if (inPanel && event.key === 'Enter' && event.target.tagName === 'BUTTON') return;
+    const command = text('find_key', inPanel ? 'panel' : 'page', event.key, ctrl,
+                         event.shiftKey, event.altKey, findKind());
+    const commands = {
+      open: openFind,
+      next: () => ask(true),
+      previous: () => ask(false),
+      stop: stopSearch,
+      close: closeFind,
+    };
+    if (!commands[command]) return;
+    event.preventDefault();
+    commands[command]();
   });
 
   // --- Working offline ---

@@ -2,6 +2,8 @@
 #include "ui/web/web_app.h"
 
 #include <algorithm>
+#include <charconv>
+#include <system_error>
 #include <utility>
 
 #include "engine/cell_address.h"
@@ -21,13 +23,6 @@ constexpr std::size_t kLongestFind = 400;
 // More than any name has, in kana or in rōmaji.
 constexpr std::size_t kLongestFindText = 32;
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // %XX decoded; nothing when an escape is broken.
 std::optional<std::string> Unescape(std::string_view text) {
     std::string out;
@@ -37,10 +32,11 @@ std::optional<std::string> Unescape(std::string_view text) {
             continue;
         }
         if (i + 2 >= text.size()) return std::nullopt;
-        const int high = HexValue(text[i + 1]);
-        const int low = HexValue(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out += static_cast<char>(high * 16 + low);
+        const char* digits = text.data() + i + 1;
+        unsigned char byte = 0;
+        const auto [end, error] = std::from_chars(digits, digits + 2, byte, 16);
+        if (error != std::errc{} || end != digits + 2) return std::nullopt;
+        out += static_cast<char>(byte);
         i += 2;
     }
     return out;
@@ -62,13 +58,13 @@ bool NameCharacter(char16_t c) {
 // "12" of 0 to kFindMoraeLimit; nothing for anything else.
 std::optional<int> ReadMorae(std::string_view text) {
     if (text.empty() || text.size() > 2) return std::nullopt;
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
+    unsigned value = 0;  // unsigned: no sign is read
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    if (error != std::errc{} || end != last || value > unsigned(kFindMoraeLimit)) {
+        return std::nullopt;
     }
-    if (value > kFindMoraeLimit) return std::nullopt;
-    return value;
+    return static_cast<int>(value);
 }
 
 std::size_t CellIndex(int column, int row) {
@@ -199,7 +195,10 @@ Gender WebApp::CheckedGender() const {
 
 bool WebApp::Run(Command command) {
     error_.clear();
-    return commands_.RunGuarded(command, [this](const std::u16string& text) { error_ = text; });
+    const bool ran =
+        commands_.RunGuarded(command, [this](const std::u16string& text) { error_ = text; });
+    finding_.PageShown();
+    return ran;
 }
 
 bool WebApp::OpenLink(std::string_view fragment) {
@@ -207,58 +206,51 @@ bool WebApp::OpenLink(std::string_view fragment) {
     if (!link) return false;
     ShowPageOf(link->page, link->gender);
     // The link is what the page shows: its find, or none.
-    linkJob_.reset();
-    finding_.Clear();
+    job_.reset();
     if (const std::optional<FindQuestion> question = ReadFindLink(fragment)) {
-        findGender_ = link->gender;
-        linkJob_ = finding_.AskHere(*question, link->gender, link->page);
-        // A find the engine cannot read is no find at all.
-        if (!finding_.Active()) finding_.Clear();
+        finding_.FindHere(*question);
+    } else {
+        finding_.Clear();
     }
     return true;
 }
 
 std::optional<FindJob> WebApp::Find(const FindQuestion& question, bool forward) {
-    linkJob_.reset();
-    const ShownPage shown = Shown().value_or(ShownPage{0, CheckedGender()});
-    findGender_ = shown.gender;
-    return finding_.Ask(question, shown.gender, shown.page, forward);
+    error_.clear();
+    job_.reset();
+    question_ = question;
+    finding_.Find(forward);
+    return job_;
 }
 
 bool WebApp::AcceptFind(const FindOutcome& outcome) {
-    if (!finding_.Accept(outcome)) return false;
-    if (const std::optional<std::int32_t> page = finding_.TakePageToShow()) {
-        ShowPageOf(*page, findGender_);
-    }
-    return true;
-}
-
-void WebApp::FindProgress(std::uint64_t generation, std::uint64_t searched) {
-    finding_.Progress(generation, searched);
+    error_.clear();
+    return finding_.Accept(outcome);
 }
 
 std::optional<CellAddress> WebApp::OpenFound(std::size_t index) {
-    const std::vector<CellAddress>& found = finding_.Addresses();
-    if (index >= found.size()) return std::nullopt;
-    const CellAddress address = found[index];
-    ShowPageOf(address.page, findGender_);
-    return address;
+    error_.clear();
+    select_.reset();
+    finding_.OpenAddress(index);
+    return std::exchange(select_, std::nullopt);
 }
 
 std::optional<FindJob> WebApp::TakeFindJob() {
-    std::optional<FindJob> job = std::move(linkJob_);
-    linkJob_.reset();
-    return job;
+    return std::exchange(job_, std::nullopt);
 }
 
-std::array<bool, kNamesPerPage> WebApp::Marks() const {
-    if (!Shown()) return {};
-    return finding_.MarksFor(*Shown());
+bool WebApp::TakeSearchStopped() {
+    return std::exchange(stopped_, false);
+}
+
+FindKeyCommand WebApp::FindKey(const FindKeyPress& press, FindKeyPlace place, FindKind kind) const {
+    return CommandOfKey(press, place, kind, finding_.Session().Busy(), finding_.Asked());
 }
 
 void WebApp::ShowPageOf(std::int32_t page, Gender gender) {
     error_.clear();
     commands_.ShowPageOf(page, gender);
+    finding_.PageShown();
 }
 
 void WebApp::SetCell(int column, int row, std::u16string_view text) {
@@ -280,7 +272,7 @@ const std::u16string& WebApp::Hint(int column, int row) const {
 std::string WebApp::Link() const {
     if (!Shown()) return {};
     std::string link = WritePageLink({Shown()->page, Shown()->gender});
-    if (const std::optional<FindQuestion>& question = finding_.Question()) {
+    if (const std::optional<FindQuestion>& question = Finding().Question()) {
         link += '?';
         link += WriteFindLink(*question);
     }

@@ -16,6 +16,7 @@
 #include "engine/clock.h"
 #include "engine/name_export.h"
 #include "engine/page.h"
+#include "ui/core/find_commands.h"
 #include "ui/core/find_session.h"
 #include "ui/core/page_commands.h"
 #include "ui/core/window_rules.h"
@@ -53,7 +54,7 @@ std::optional<FindQuestion> ReadFindLink(std::string_view fragment);
 std::string WriteFindLink(const FindQuestion& question);
 
 // The state of the page's controls, and the commands over it.
-class WebApp final : private PageView {
+class WebApp final : private PageView, private FindView {
   public:
     WebApp();
 
@@ -79,21 +80,28 @@ class WebApp final : private PageView {
     const std::optional<ShownPage>& Shown() const { return commands_.Shown(); }
 
     // The find panel's question, of the page and gender shown: the job to
-    // run off the page's thread, if one is needed. A new question drops the
-    // answer to the one before.
+    // run off the page's thread, if one is needed, which TakeFindJob also
+    // hands over. A new question drops the answer to the one before.
     std::optional<FindJob> Find(const FindQuestion& question, bool forward);
     // A job's answer; shows the page found. False when it was dropped.
     bool AcceptFind(const FindOutcome& outcome);
-    void FindProgress(std::uint64_t generation, std::uint64_t searched);
+    void FindProgress(std::uint64_t generation, std::uint64_t searched) {
+        finding_.Progress(generation, searched);
+    }
     bool StopFind() { return finding_.Stop(); }
     void ClearFind() { finding_.Clear(); }
     // Shows the page of the 完全一致 list's item; the cell to select.
     std::optional<CellAddress> OpenFound(std::size_t index);
-    // A job a link asked for, once.
+    // The job the last command asked to run, once.
     std::optional<FindJob> TakeFindJob();
-    const FindSession& Finding() const { return finding_; }
+    // Whether the last command made the running search stale, once: the
+    // page ends its worker.
+    bool TakeSearchStopped();
+    // What a key does, by the windows' rule, with `kind` checked in the panel.
+    FindKeyCommand FindKey(const FindKeyPress& press, FindKeyPlace place, FindKind kind) const;
+    const FindSession& Finding() const { return finding_.Session(); }
     // The marked cells of the page shown, row by row.
-    std::array<bool, kNamesPerPage> Marks() const;
+    const FindMarks& Marks() const { return finding_.Marks(); }
 
     // The fragment of the shown page's link, with the find asked of it;
     // empty before the first page.
@@ -104,6 +112,7 @@ class WebApp final : private PageView {
     std::u16string Copy(const CellRange& range, bool withReading) const;
 
   private:
+    // PageView
     std::u16string PageText() const override { return pageText_; }
     void SetPageText(std::u16string_view text) override { pageText_ = text; }
     bool IsChecked(Role radio) const override { return radio == checked_; }
@@ -112,6 +121,23 @@ class WebApp final : private PageView {
     void SetCellHint(int column, int row, std::u16string_view hint) override;
     TimeOfDay Time() const override { return time_; }
 
+    // FindView: the page's script draws from the replies, which read the
+    // commands' state; only what a reply cannot read is kept here.
+    FindQuestion Question() const override { return question_; }
+    void StartSearch(const FindJob& job) override { job_ = job; }
+    void StopSearch() override {
+        job_.reset();
+        stopped_ = true;
+    }
+    void ShowMarks(const FindMarks&) override {}
+    void ShowLine(std::u16string_view) override {}
+    void ShowAddresses(const std::vector<std::u16string>&) override {}
+    void Enable(FindControl, bool) override {}
+    void OpenPanel() override {}
+    void ClosePanel() override {}
+    void SelectCell(const CellAddress& address) override { select_ = address; }
+    void ShowError(std::u16string_view text) override { error_ = text; }
+
     PageCommands commands_;
     std::u16string pageText_;
     Role checked_;
@@ -119,9 +145,11 @@ class WebApp final : private PageView {
     std::array<std::u16string, kNamesPerPage> hints_;
     TimeOfDay time_{};
     std::u16string error_;
-    FindSession finding_;
-    Gender findGender_ = Gender::Male;  // the gender the list's addresses are of
-    std::optional<FindJob> linkJob_;
+    FindCommands finding_{*this, commands_};
+    FindQuestion question_;              // as the panel's controls hold it
+    std::optional<FindJob> job_;         // for the worker
+    bool stopped_ = false;               // the worker's search is stale
+    std::optional<CellAddress> select_;  // the list's item chosen
 };
 
 }  // namespace ludrin::web

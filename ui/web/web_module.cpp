@@ -8,17 +8,20 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/cell_address.h"
 #include "engine/json_writer.h"
 #include "engine/name_pattern.h"
 #include "engine/name_search.h"
 #include "engine/utf8.h"
+#include "ui/core/find_commands.h"
 #include "ui/core/find_session.h"
 #include "ui/core/form_description.h"
 #include "ui/core/grid_actions.h"
@@ -73,9 +76,9 @@ BrowserShortlist& List() {
     return list;
 }
 // The find panel's state for the page shown: its line, the marked cells,
-// the 完全一致 count and list, the question (for a link's panel), and a job
-// for the worker when one is to run.
-void FindState(JsonWriter& r, const std::optional<FindJob>& job) {
+// the 完全一致 count and list, the question (for a link's panel), whether the
+// worker's search is now stale, and a job for the worker when one is to run.
+void FindState(JsonWriter& r) {
     WebApp& app = App();
     const FindSession& finding = app.Finding();
     r.Key("find").BeginObject();
@@ -101,8 +104,9 @@ void FindState(JsonWriter& r, const std::optional<FindJob>& job) {
     } else {
         r.Null();
     }
+    r.Key("stop").Bool(app.TakeSearchStopped());
     r.Key("job");
-    if (job) {
+    if (const std::optional<FindJob> job = app.TakeFindJob()) {
         r.BeginObject();
         r.Key("generation").Integer(static_cast<long long>(job->generation));
         Field(r, "type", job->type == FindJob::Type::Where ? "where" : "page");
@@ -120,11 +124,11 @@ void FindState(JsonWriter& r, const std::optional<FindJob>& job) {
 }
 
 // The find's state and the link alone, when the page has not changed.
-const char* FindView(const std::optional<FindJob>& job = std::nullopt) {
+const char* FindReply() {
     JsonWriter r = NewReply();
     r.BeginObject();
     Field(r, "link", App().Link());
-    FindState(r, job);
+    FindState(r);
     r.EndObject();
     return Done();
 }
@@ -147,7 +151,7 @@ const char* View(const std::optional<CellAddress>& select = std::nullopt) {
     Field(r, "link", app.Link());
     Field(r, "announcement", app.Announcement());
     Field(r, "error", app.ErrorText());
-    FindState(r, app.TakeFindJob());
+    FindState(r);
     if (select) r.Key("select").Integer(static_cast<int>(select->Index()));
     r.EndObject();
     return Done();
@@ -191,6 +195,31 @@ const ShortlistEntry* EntryAt(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= entries.size()) return nullptr;
     return &entries[static_cast<std::size_t>(row)];
 }
+
+// After a find's command: the whole page when it shows another page, else
+// the find's state alone.
+template <typename Command>
+const char* AfterFind(Command command) {
+    const std::optional<ShownPage> before = App().Shown();
+    command();
+    const std::optional<ShownPage> after = App().Shown();
+    const bool moved =
+        after && (!before || before->page != after->page || before->gender != after->gender);
+    return moved ? View() : FindReply();
+}
+
+// A worker's answer to a whole name, address by address, until accepted.
+NearestAddresses& Answered() {
+    static NearestAddresses answered;
+    return answered;
+}
+
+// What a key does, in the replies.
+constexpr std::pair<FindKeyCommand, const char*> kFindKeyCommands[] = {
+    {FindKeyCommand::None, "none"}, {FindKeyCommand::Open, "open"},
+    {FindKeyCommand::Next, "next"}, {FindKeyCommand::Previous, "previous"},
+    {FindKeyCommand::Stop, "stop"}, {FindKeyCommand::Close, "close"},
+};
 
 // A question as the page and the worker hand it over; a kind that does not
 // read is 前方一致.
@@ -265,13 +294,17 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_form() {
     Field(r, "close", find_text::kClose);
     Field(r, "addressesLabel", find_text::kAddressesLabel);
     Field(r, "matched", find_text::kMarkedCell);
-    Field(r, "key", std::string_view(&kFindKeyLetter, 1));
     r.Key("moraeLimit").Integer(kFindMoraeLimit);
     r.Key("kinds").BeginArray();
     for (const FindKindDesc& k : kFindKinds) {
         r.BeginObject();
         Field(r, "name", k.name);
         Field(r, "text", k.text);
+        // The controls the kind allows, by the windows' rule.
+        r.Key("enabled").BeginObject();
+        for (const FindControlDesc& c : kFindControls)
+            r.Key(c.name).Bool(IsEnabled(c.control, k.kind));
+        r.EndObject();
         r.EndObject();
     }
     r.EndArray().EndObject();
@@ -410,53 +443,80 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_shortlist_export(int choice, int withRea
 
 // --- The find panel, on the page's thread ---
 
-// Asks the panel's question of the page shown; the reply's job, if any, is
-// for the worker. Any search running before is now stale.
+// Asks the panel's question of the page shown (the page box's page, shown
+// first, when none is); the reply's job, if any, is for the worker. Any
+// search running before is now stale.
 EMSCRIPTEN_KEEPALIVE const char* ludrin_find_ask(const char* text, const char* kind, int moraeMin,
                                                  int moraeMax, int forward) {
-    return FindView(App().Find(QuestionOf(text, kind, moraeMin, moraeMax), forward != 0));
+    return AfterFind([&] { App().Find(QuestionOf(text, kind, moraeMin, moraeMax), forward != 0); });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* ludrin_find_progress(double generation, double searched) {
     App().FindProgress(static_cast<std::uint64_t>(generation),
                        static_cast<std::uint64_t>(searched));
-    return FindView();
+    return FindReply();
 }
 
-// The worker's answer: the page found (found != 0), or a name's count and
-// its nearest addresses ("12:B3 40:A1"). A stale answer changes nothing;
-// "moved" says whether the grid shows another page.
+// One of the nearest addresses of the worker's answer to a whole name, its
+// page and its cell's place on the page, before ludrin_find_accept.
+EMSCRIPTEN_KEEPALIVE void ludrin_find_address(int page, int cell) {
+    if (cell < 0 || cell >= kNamesPerPage) return;
+    Answered().after.push_back({page, cell % kPageColumns, cell / kPageColumns});
+}
+
+// The worker's answer: the page found (found != 0), or a name's count with
+// the addresses handed over before. A stale answer changes nothing.
 EMSCRIPTEN_KEEPALIVE const char* ludrin_find_accept(double generation, int found, int page,
-                                                    double count, const char* addresses) {
+                                                    double count) {
     FindOutcome outcome;
     outcome.generation = static_cast<std::uint64_t>(generation);
     if (found != 0) outcome.page = page;
+    outcome.nearest = std::exchange(Answered(), {});
     outcome.nearest.count = static_cast<std::uint64_t>(count);
-    std::string_view list = addresses;
-    while (!list.empty()) {
-        const std::string_view one = list.substr(0, list.find(' '));
-        list.remove_prefix(std::min(list.size(), one.size() + 1));
-        if (const auto address = ParseCellAddress(one)) outcome.nearest.after.push_back(*address);
+    return AfterFind([&] { App().AcceptFind(outcome); });
+}
+
+// What a key does where it was pressed ("panel" or the page), with `kind`
+// checked in the panel: "open", "next", "previous", "stop", "close" or
+// "none" (not JSON). KEY is the browser's name of the key.
+EMSCRIPTEN_KEEPALIVE const char* ludrin_find_key(const char* place, const char* key, int control,
+                                                 int shift, int alt, const char* kind) {
+    using Key = FindKeyPress::Key;
+    const std::string_view name = key;
+    FindKeyPress press;
+    press.control = control != 0;
+    press.shift = shift != 0;
+    press.alt = alt != 0;
+    if (name == "Enter") {
+        press.key = Key::Enter;
+    } else if (name == "F3") {
+        press.key = Key::F3;
+    } else if (name == "Escape") {
+        press.key = Key::Escape;
+    } else if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0]))) {
+        press.key = Key::Letter;
+        press.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     }
-    const std::optional<ShownPage> before = App().Shown();
-    App().AcceptFind(outcome);
-    const std::optional<ShownPage> after = App().Shown();
-    const bool moved =
-        after && (!before || before->page != after->page || before->gender != after->gender);
-    if (!moved) return FindView();
-    return View();
+    const FindKeyPlace where =
+        std::string_view(place) == "panel" ? FindKeyPlace::Panel : FindKeyPlace::MainWindow;
+    const FindKeyCommand command =
+        App().FindKey(press, where, FindKindFromName(kind).value_or(FindKind::StartsWith));
+    for (const auto& [c, text] : kFindKeyCommands) {
+        if (c == command) return text;
+    }
+    return "none";
 }
 
 // Esc: the running search's answer will be dropped.
 EMSCRIPTEN_KEEPALIVE const char* ludrin_find_stop() {
     App().StopFind();
-    return FindView();
+    return FindReply();
 }
 
 // 消去: no marks, no line, no list, no find in the link.
 EMSCRIPTEN_KEEPALIVE const char* ludrin_find_clear() {
     App().ClearFind();
-    return FindView();
+    return FindReply();
 }
 
 // Shows the page of the 完全一致 list's item; "select" is its cell.
@@ -492,7 +552,7 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_search_pages(int from, int forward, doub
 }
 
 // A whole name over all pages: its count and the addresses nearest to
-// `from`, as the panel lists them.
+// `from`, in the order the panel lists them, as [page, cell] pairs.
 EMSCRIPTEN_KEEPALIVE const char* ludrin_search_where(int gender, const char* text, int from) {
     const NameLocator locator(GenderOf(gender), FromUtf8(text));
     NearestAddresses nearest;
@@ -502,15 +562,14 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_search_where(int gender, const char* tex
     JsonWriter r = NewReply();
     r.BeginObject();
     r.Key("count").Integer(static_cast<long long>(nearest.count));
-    std::string list;
+    // Each as its page and its cell's place on the page.
+    r.Key("addresses").BeginArray();
     for (const auto* side : {&nearest.before, &nearest.after}) {
         for (const CellAddress& a : *side) {
-            if (!list.empty()) list += ' ';
-            list += FormatCellAddress(a);
+            r.BeginArray().Integer(a.page).Integer(static_cast<int>(a.Index())).EndArray();
         }
     }
-    Field(r, "addresses", list);
-    r.EndObject();
+    r.EndArray().EndObject();
     return Done();
 }
 

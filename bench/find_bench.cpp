@@ -82,21 +82,16 @@ void BM_WhereNearestCommonest(benchmark::State& state) {
 }
 BENCHMARK(BM_WhereNearestCommonest)->Unit(benchmark::kMillisecond);
 
-// The next page with a match from page 0, for patterns few pages match:
-// pages looked at per second.
+// The next page with a match from page 0, for patterns few pages match
+// (the page as a counter, -1 for none): a new matcher each time, as a find
+// makes one.
 void BM_FindRare(benchmark::State& state, Gender gender, ludrin::NamePattern pattern) {
     const auto found = ludrin::NameMatcher(gender, pattern).FindPage(0, true);
-    if (!found) {
-        state.SkipWithError("no match");
-        return;
-    }
     for (auto _ : state) {
-        // A new matcher each time, as a find makes one: nothing kept.
         const ludrin::NameMatcher matcher(gender, pattern);
         benchmark::DoNotOptimize(matcher.FindPage(0, true));
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(*found));
-    state.counters["pages"] = static_cast<double>(*found);
+    state.counters["page"] = found ? static_cast<double>(*found) : -1.0;
 }
 BENCHMARK_CAPTURE(BM_FindRare, starts_kana, Gender::Male,
                   ludrin::NamePattern{u"クァクァクァ", u"", u"", 0, 0, u""})
@@ -106,6 +101,16 @@ BENCHMARK_CAPTURE(BM_FindRare, contains_romaji, Gender::Male,
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FindRare, starts_and_ends, Gender::Female,
                   ludrin::NamePattern{u"ヴィヴィ", u"ニャ", u"", 0, 0, u""})
+    ->Unit(benchmark::kMillisecond);
+// 242 addresses, the first on page 36 474 559; 3 addresses; none at all.
+BENCHMARK_CAPTURE(BM_FindRare, starts_tiger, Gender::Male,
+                  ludrin::NamePattern{u"クァクァクァタイガー", u"", u"", 0, 0, u""})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindRare, starts_va4, Gender::None,
+                  ludrin::NamePattern{u"ヴァヴァヴァヴァ", u"", u"", 0, 0, u""})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindRare, starts_kwa4_nowhere, Gender::Male,
+                  ludrin::NamePattern{u"クァクァクァクァ", u"", u"", 0, 0, u""})
     ->Unit(benchmark::kMillisecond);
 
 // The sample of find questions, the same every run: per gender, 40 rare

@@ -232,13 +232,14 @@ TEST_F(Finding, PanelHasItsTextsInTabOrderAndEnablesByKind) {
             EXPECT_EQ(IsWindowEnabled(Panel(id)) != 0, !exactly) << id;
         }
         EXPECT_EQ(IsWindowEnabled(Panel(kFindWhereId)) != 0, exactly);
+        // The list holds a whole name's addresses only.
+        EXPECT_EQ(IsWindowEnabled(Panel(kFindAddressesId)) != 0, exactly);
     }
 
     // Tab from the text box through every enabled control and back, entering
     // the kinds on the checked one.
-    const int walk[] = {kFindKindFirstId, kFindMoraeFromId, kFindMoraeToId,
-                        kFindPreviousId,  kFindNextId,      kFindClearId,
-                        kFindCloseId,     kFindAddressesId, kFindTextId};
+    const int walk[] = {kFindKindFirstId, kFindMoraeFromId, kFindMoraeToId, kFindPreviousId,
+                        kFindNextId,      kFindClearId,     kFindCloseId,   kFindTextId};
     SetFocus(Panel(kFindTextId));
     for (const int id : walk) {
         Key(VK_TAB);

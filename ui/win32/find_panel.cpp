@@ -77,10 +77,56 @@ bool IsKindId(int id) {
     return id >= kFindKindFirstId && id < kFindKindFirstId + int(std::size(kFindKinds));
 }
 
+int IdOf(FindControl control) {
+    switch (control) {
+        case FindControl::MoraeFrom:
+            return kFindMoraeFromId;
+        case FindControl::MoraeTo:
+            return kFindMoraeToId;
+        case FindControl::Previous:
+            return kFindPreviousId;
+        case FindControl::Next:
+            return kFindNextId;
+        case FindControl::Where:
+            return kFindWhereId;
+        case FindControl::Clear:
+            return kFindClearId;
+        case FindControl::Close:
+            return kFindCloseId;
+        case FindControl::Addresses:
+            return kFindAddressesId;
+    }
+    return 0;
+}
+
 }  // namespace
 
+FindKeyPress FindKeyOf(const MSG& msg) {
+    using Key = FindKeyPress::Key;
+    FindKeyPress press;
+    if (msg.message != WM_KEYDOWN) return press;
+    if (msg.wParam == VK_RETURN) {
+        press.key = Key::Enter;
+    } else if (msg.wParam == VK_F3) {
+        press.key = Key::F3;
+    } else if (msg.wParam == VK_ESCAPE) {
+        press.key = Key::Escape;
+    } else if (msg.wParam >= 'A' && msg.wParam <= 'Z') {
+        press.key = Key::Letter;
+        press.letter = static_cast<char>(msg.wParam);
+    }
+    press.control = GetKeyState(VK_CONTROL) < 0;
+    press.shift = GetKeyState(VK_SHIFT) < 0;
+    press.alt = GetKeyState(VK_MENU) < 0;
+    return press;
+}
+
 FindPanel::FindPanel(HINSTANCE instance, HWND owner, const FormDesc& form, FindHost& host)
-    : form_(form), host_(host), owner_(owner), worker_(std::make_unique<FindWorker>()) {
+    : form_(form),
+      host_(host),
+      owner_(owner),
+      commands_(*this, host.Pages()),
+      worker_(std::make_unique<FindWorker>()) {
     RegisterWindowClass(instance, kFindPanelClass, WindowProcOf<FindPanel>, ClassIcon::None);
     // Sized and placed once it knows its monitor's density (ApplyDpi, Open).
     hwnd_ = CreateWindowExW(WS_EX_DLGMODALFRAME, kFindPanelClass, ToWide(find_text::kTitle).c_str(),
@@ -95,7 +141,7 @@ FindPanel::FindPanel(HINSTANCE instance, HWND owner, const FormDesc& form, FindH
         if (font_) DeleteObject(font_);
         throw;
     }
-    UpdateEnabled();
+    KindChecked();
 }
 
 FindPanel::~FindPanel() {
@@ -167,7 +213,7 @@ void FindPanel::CreateControls(HINSTANCE instance) {
                     cls = WC_BUTTONW;
                     const int k = p.id - kFindKindFirstId;
                     text = kFindKinds[static_cast<std::size_t>(k)].text;
-                    // Tab enters the group on its checked button (UpdateEnabled).
+                    // Tab enters the group on its checked button (KindChecked).
                     style = child | BS_AUTORADIOBUTTON | (k == 0 ? WS_GROUP : 0);
                 }
                 break;
@@ -218,7 +264,7 @@ void FindPanel::Layout() {
     SendMessageW(Control(kFindAddressesId), LB_SETCOLUMNWIDTH, dpi_.Scale(kAddressColumnWidth), 0);
 }
 
-void FindPanel::Open() {
+void FindPanel::OpenPanel() {
     if (!placed_) {
         // Beside the main window, not over its grid, where the screen has
         // room: to its right, else to its left.
@@ -242,7 +288,6 @@ void FindPanel::Open() {
     HWND text = Control(kFindTextId);
     SetFocus(text);
     SendMessageW(text, EM_SETSEL, 0, -1);
-    Refresh();
 }
 
 FindKind FindPanel::CheckedKind() const {
@@ -264,12 +309,7 @@ FindQuestion FindPanel::Question() const {
     return q;
 }
 
-void FindPanel::UpdateEnabled() {
-    const bool exactly = CheckedKind() == FindKind::Exactly;
-    for (const int id : {kFindMoraeFromId, kFindMoraeToId, kFindPreviousId, kFindNextId}) {
-        EnableWindow(Control(id), !exactly);
-    }
-    EnableWindow(Control(kFindWhereId), exactly);
+void FindPanel::KindChecked() {
     // Only the checked kind is a tab stop: Tab enters the group on it.
     for (std::size_t i = 0; i < std::size(kFindKinds); ++i) {
         HWND radio = Control(kFindKindFirstId + int(i));
@@ -278,30 +318,28 @@ void FindPanel::UpdateEnabled() {
         style = checked ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP);
         SetWindowLongPtrW(radio, GWL_STYLE, style);
     }
+    commands_.KindChanged();
 }
 
-void FindPanel::Ask(bool forward) {
-    everAsked_ = true;
-    const std::optional<ShownPage> shown = host_.PageToAsk();
-    if (!shown) return;
-    const FindQuestion question = Question();
-    std::optional<FindJob> job = session_.Ask(question, shown->gender, shown->page, forward);
-    asked_ = shown->gender;
-    // A new question: the one before is stale, its search stopped.
+void FindPanel::Enable(FindControl control, bool enabled) {
+    EnableWindow(Control(IdOf(control)), enabled);
+}
+
+void FindPanel::StartSearch(const FindJob& job) {
+    HWND hwnd = hwnd_;
+    worker_->Start(job, [this, hwnd](const FindOutcome& outcome) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            delivered_.push_back(outcome);
+        }
+        PostMessageW(hwnd, kFoundMessage, static_cast<WPARAM>(outcome.generation), 0);
+    });
+    SetTimer(hwnd_, kProgressTimer, kProgressMs, nullptr);
+}
+
+void FindPanel::StopSearch() {
     worker_->Stop();
-    host_.MarksChanged();
-    if (job) {
-        HWND hwnd = hwnd_;
-        worker_->Start(*job, [this, hwnd](const FindOutcome& outcome) {
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                delivered_.push_back(outcome);
-            }
-            PostMessageW(hwnd, kFoundMessage, static_cast<WPARAM>(outcome.generation), 0);
-        });
-        SetTimer(hwnd_, kProgressTimer, kProgressMs, nullptr);
-    }
-    Refresh();
+    KillTimer(hwnd_, kProgressTimer);
 }
 
 void FindPanel::Accept() {
@@ -310,45 +348,22 @@ void FindPanel::Accept() {
         std::lock_guard<std::mutex> lock(mutex_);
         outcomes.swap(delivered_);
     }
-    for (const FindOutcome& outcome : outcomes) {
-        // Answers of questions asked, stopped or cleared since are dropped.
-        if (!session_.Accept(outcome)) continue;
-        if (const std::optional<std::int32_t> page = session_.TakePageToShow()) {
-            host_.ShowFoundPage(*page, asked_);
-        }
-    }
-    if (!session_.Busy()) KillTimer(hwnd_, kProgressTimer);
-    Refresh();
+    // Answers of questions asked, stopped or cleared since are dropped.
+    for (const FindOutcome& outcome : outcomes) commands_.Accept(outcome);
+    if (!Session().Busy()) KillTimer(hwnd_, kProgressTimer);
 }
 
-bool FindPanel::Stop() {
-    worker_->Stop();
-    KillTimer(hwnd_, kProgressTimer);
-    const bool stopped = session_.Stop();
-    Refresh();
-    return stopped;
-}
-
-void FindPanel::Clear() {
-    worker_->Stop();
-    KillTimer(hwnd_, kProgressTimer);
-    session_.Clear();
-    host_.MarksChanged();
-    Refresh();
-}
-
-void FindPanel::Close() {
+void FindPanel::ClosePanel() {
     // The marks stay until 消去.
     ShowWindow(hwnd_, SW_HIDE);
     if (IsWindowVisible(owner_)) SetForegroundWindow(owner_);
 }
 
 void FindPanel::ShowAddress(int index) {
-    if (index < 0 || std::size_t(index) >= listed_.size()) return;
-    host_.ShowFoundCell(listed_[std::size_t(index)], asked_);
+    if (index >= 0) commands_.OpenAddress(std::size_t(index));
 }
 
-void FindPanel::SetStatus(const std::u16string& text) {
+void FindPanel::ShowLine(std::u16string_view text) {
     if (text == status_) return;
     status_ = text;
     HWND status = Control(kFindStatusId);
@@ -356,42 +371,31 @@ void FindPanel::SetStatus(const std::u16string& text) {
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, status, OBJID_CLIENT, CHILDID_SELF);
 }
 
-void FindPanel::Refresh() {
-    SetStatus(session_.Line(host_.Shown()));
-    if (session_.Addresses() != listed_) {
-        listed_ = session_.Addresses();
-        HWND list = Control(kFindAddressesId);
-        SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-        SendMessageW(list, LB_RESETCONTENT, 0, 0);
-        for (const CellAddress& address : listed_) {
-            SendMessageW(
-                list, LB_ADDSTRING, 0,
-                reinterpret_cast<LPARAM>(ToWide(FindSession::AddressText(address)).c_str()));
-        }
-        if (!listed_.empty()) SendMessageW(list, LB_SETCURSEL, 0, 0);
-        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(list, nullptr, TRUE);
+void FindPanel::ShowAddresses(const std::vector<std::u16string>& items) {
+    HWND list = Control(kFindAddressesId);
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    for (const std::u16string& item : items) {
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(item).c_str()));
     }
+    if (!items.empty()) SendMessageW(list, LB_SETCURSEL, 0, 0);
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
 }
 
 bool FindPanel::PreTranslate(MSG& msg) {
     if (!hwnd_ || !(msg.hwnd == hwnd_ || IsChild(hwnd_, msg.hwnd))) return false;
-    if (msg.message == WM_KEYDOWN) {
-        const bool control = GetKeyState(VK_CONTROL) < 0;
-        const bool shift = GetKeyState(VK_SHIFT) < 0;
-        if (msg.wParam == VK_F3 && !control) {
-            Ask(!shift);
-            return true;
-        }
-        if (msg.wParam == 'F' && control && !shift && GetKeyState(VK_MENU) >= 0) {
-            Open();
-            return true;
-        }
+    // Enter and Esc reach the commands through the dialog manager, as IDOK
+    // and IDCANCEL, so a focused button or the list takes Enter first.
+    const FindKeyPress press = FindKeyOf(msg);
+    if ((press.key == FindKeyPress::Key::F3 || press.key == FindKeyPress::Key::Letter) &&
+        commands_.Key(press, FindKeyPlace::Panel)) {
+        return true;
     }
     return IsDialogMessageW(hwnd_, &msg);
 }
 
-void FindPanel::ShowError(const std::u16string& text) {
+void FindPanel::ShowError(std::u16string_view text) {
     ShowErrorBox(hwnd_, ToWide(text));
 }
 
@@ -414,17 +418,19 @@ LRESULT FindPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 } else if (focused == kFindAddressesId) {
                     ShowAddress(int(SendMessageW(focus, LB_GETCURSEL, 0, 0)));
                 } else {
-                    Ask(GetKeyState(VK_SHIFT) >= 0);
+                    FindKeyPress enter{FindKeyPress::Key::Enter};
+                    enter.shift = GetKeyState(VK_SHIFT) < 0;
+                    commands_.Key(enter, FindKeyPlace::Panel);
                 }
                 return 0;
             }
             if (id == IDCANCEL) {
                 // Esc stops a search first; with none running it closes.
-                if (!Stop()) Close();
+                commands_.Key({FindKeyPress::Key::Escape}, FindKeyPlace::Panel);
                 return 0;
             }
             if (IsKindId(id) && code == BN_CLICKED) {
-                UpdateEnabled();
+                KindChecked();
                 return 0;
             }
             if (id == kFindAddressesId && code == LBN_DBLCLK) {
@@ -435,16 +441,16 @@ LRESULT FindPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             switch (id) {
                 case kFindPreviousId:
                 case kFindNextId:
-                    Ask(id == kFindNextId);
+                    commands_.Find(id == kFindNextId);
                     break;
                 case kFindWhereId:
-                    Ask(true);
+                    commands_.Find(true);
                     break;
                 case kFindClearId:
-                    Clear();
+                    commands_.Clear();
                     break;
                 case kFindCloseId:
-                    Close();
+                    commands_.Close();
                     break;
             }
             return 0;
@@ -454,9 +460,8 @@ LRESULT FindPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_TIMER:
             if (wParam == kProgressTimer) {
-                if (session_.Busy()) {
-                    session_.Progress(session_.Running(), worker_->Searched());
-                    Refresh();
+                if (Session().Busy()) {
+                    commands_.Progress(Session().Running(), worker_->Searched());
                 } else {
                     KillTimer(hwnd_, kProgressTimer);
                 }
@@ -479,7 +484,7 @@ LRESULT FindPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             ApplyDpi(Dpi(HIWORD(wParam)), reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_CLOSE:
-            Close();
+            commands_.Close();
             return 0;
     }
     return DefWindowProcW(hwnd_, message, wParam, lParam);

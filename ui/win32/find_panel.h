@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The find panel on plain Win32: a modeless window owned by the main window,
 // with the name to look for, the kind of match, the morae range, the buttons
-// that ask, a status line and, for 完全一致, the nearest addresses. The
-// question runs on a FindWorker thread; its answer comes back by a posted
-// message and goes through FindSession, which drops stale ones. The panel
-// only draws and listens; the main window shows pages and marks.
+// that ask, a status line and, for 完全一致, the nearest addresses. The find
+// commands decide; the question runs on a FindWorker thread, its answer
+// comes back by a posted message and goes to the commands, which drop stale
+// ones. The panel only draws and listens; the main window draws the marks.
 #pragma once
 
 #include <windows.h>
@@ -19,6 +19,7 @@
 
 #include "engine/cell_address.h"
 #include "ui/core/dpi.h"
+#include "ui/core/find_commands.h"
 #include "ui/core/find_session.h"
 #include "ui/core/find_worker.h"
 #include "ui/core/form_description.h"
@@ -49,18 +50,19 @@ enum FindControlId : int {
 class FindHost {
   public:
     virtual ~FindHost() = default;
-    // The page the grid shows; a page is shown first when none is yet.
-    virtual std::optional<ShownPage> PageToAsk() = 0;
-    virtual std::optional<ShownPage> Shown() const = 0;
-    // Shows a page an answer found.
-    virtual void ShowFoundPage(std::int32_t page, Gender gender) = 0;
-    // Shows an address's page with its cell selected and the grid focused.
-    virtual void ShowFoundCell(const CellAddress& address, Gender gender) = 0;
-    // The question changed: the marks are drawn again.
-    virtual void MarksChanged() = 0;
+    // The main window's page commands: a find shows its pages through them.
+    virtual PageCommands& Pages() = 0;
+    // Draws the marks on the grid, and in what a screen reader says of a cell.
+    virtual void ShowMarks(const FindMarks& marks) = 0;
+    // Selects a cell of the page shown and focuses the grid.
+    virtual void SelectCell(const CellAddress& address) = 0;
 };
 
-class FindPanel {
+// A key of a WM_KEYDOWN as the find commands read it, with the modifiers
+// held now.
+FindKeyPress FindKeyOf(const MSG& msg);
+
+class FindPanel : private FindView {
   public:
     // Creates the panel hidden, owned by `owner`. Throws ludrin::Error when it
     // cannot be made.
@@ -74,22 +76,26 @@ class FindPanel {
     HWND Hwnd() const { return hwnd_; }
     HWND Control(int id) const { return GetDlgItem(hwnd_, id); }
     Dpi CurrentDpi() const { return dpi_; }
-    const FindSession& Session() const { return session_; }
-    // Whether anything has been asked: F3 in the main window asks again.
-    bool Asked() const { return everAsked_; }
+    const FindSession& Session() const { return commands_.Session(); }
 
     // Shows the panel beside its owner (the first time) and focuses the text
     // box with its text selected.
-    void Open();
+    void Open() { commands_.Open(); }
     // Enter or F3: the next page with a match, or every address for
     // 完全一致; `forward` false for Shift.
-    void Ask(bool forward);
+    void Ask(bool forward) { commands_.Find(forward); }
     // Esc: stops a running search. False when none ran.
-    bool Stop();
-    // The status line and the list, as the session has them now.
-    void Refresh();
+    bool Stop() { return commands_.Stop(); }
+    // After every fill of the grid: the marks of the new page, the line.
+    void PageFilled() { commands_.PageShown(); }
+    // A key pressed anywhere in the main window; false when it is none of
+    // the find's.
+    bool MainWindowKey(const FindKeyPress& press) {
+        return commands_.Key(press, FindKeyPlace::MainWindow);
+    }
 
-    // F3, Esc and dialog keys for a message of this window or its controls.
+    // F3, Ctrl+F and dialog keys for a message of this window or its
+    // controls.
     bool PreTranslate(MSG& msg);
 
   private:
@@ -97,20 +103,29 @@ class FindPanel {
     friend LRESULT CALLBACK WindowProcOf(HWND, UINT, WPARAM, LPARAM);
     void Attach(HWND hwnd) { hwnd_ = hwnd; }
     void Detach();  // the window is gone
-    void ShowError(const std::u16string& text);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     void CreateControls(HINSTANCE instance);
     void ApplyDpi(Dpi dpi, const RECT* suggested);
     void Layout();
-    FindQuestion Question() const;
     FindKind CheckedKind() const;
-    void UpdateEnabled();
+    // A kind checked: only it is a tab stop of the kinds.
+    void KindChecked();
     void Accept();
-    void Clear();
-    void Close();
     void ShowAddress(int index);
-    void SetStatus(const std::u16string& text);
+
+    // FindView
+    FindQuestion Question() const override;
+    void StartSearch(const FindJob& job) override;
+    void StopSearch() override;
+    void ShowMarks(const FindMarks& marks) override { host_.ShowMarks(marks); }
+    void ShowLine(std::u16string_view text) override;
+    void ShowAddresses(const std::vector<std::u16string>& items) override;
+    void Enable(FindControl control, bool enabled) override;
+    void OpenPanel() override;
+    void ClosePanel() override;
+    void SelectCell(const CellAddress& address) override { host_.SelectCell(address); }
+    void ShowError(std::u16string_view text) override;
 
     const FormDesc& form_;
     FindHost& host_;
@@ -119,13 +134,10 @@ class FindPanel {
     Dpi dpi_;
     HFONT font_ = nullptr;
     bool placed_ = false;
-    bool everAsked_ = false;
     HWND lastFocus_ = nullptr;  // where the focus goes back when the panel is active again
     std::u16string status_;
-    std::vector<CellAddress> listed_;
-    Gender asked_ = Gender::Male;  // the gender of the question the list answers
 
-    FindSession session_;
+    FindCommands commands_;
     // Answers handed over by the worker's thread, taken on the window's.
     std::mutex mutex_;
     std::vector<FindOutcome> delivered_;

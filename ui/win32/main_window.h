@@ -113,15 +113,13 @@ class MainWindow final : private PageView, private ShortlistHostView, private Fi
     // After every fill of the grid: its marks, and the panel's status line.
     void Refilled();
     // The marks of the page shown, drawn and in the cells' hints.
-    void ApplyMarks();
+    void ApplyMarks(const FindMarks& marks);
     // Ctrl+F, F3 and Esc for the find panel, from anywhere in the window.
     bool FindKey(const MSG& msg);
     // FindHost
-    std::optional<ShownPage> PageToAsk() override;
-    std::optional<ShownPage> Shown() const override;
-    void ShowFoundPage(std::int32_t page, Gender gender) override;
-    void ShowFoundCell(const CellAddress& address, Gender gender) override;
-    void MarksChanged() override;
+    PageCommands& Pages() override { return commands_; }
+    void ShowMarks(const FindMarks& marks) override;
+    void SelectCell(const CellAddress& address) override;
 
     // The shortlist (main_window_shortlist.cpp).
     void OpenPage(const ShortlistEntry& entry);

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The main window's side of the find panel: opening it, its keys from
-// anywhere in the window, the pages and cells its answers show, and the
-// marks drawn on every page the grid shows.
+// anywhere in the window, and the marks it draws on every page the grid
+// shows. The find commands decide which keys are the find's and which
+// pages and cells to show.
 #include <windows.h>
 
 #include <commctrl.h>
 
-#include <exception>
-
-#include "ui/core/window_rules.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/name_grid.h"
 #include "ui/win32/win32_text.h"
@@ -27,34 +25,27 @@ bool MainWindow::FindKey(const MSG& msg) {
     if (msg.message != WM_KEYDOWN || !hwnd_ || !(msg.hwnd == hwnd_ || IsChild(hwnd_, msg.hwnd))) {
         return false;
     }
-    const bool control = GetKeyState(VK_CONTROL) < 0;
-    const bool shift = GetKeyState(VK_SHIFT) < 0;
-    const bool alt = GetKeyState(VK_MENU) < 0;
-    if (msg.wParam == static_cast<WPARAM>(kFindKeyLetter) && control && !shift && !alt) {
-        OpenFind();
-        return true;
+    const FindKeyPress press = FindKeyOf(msg);
+    if (findPanel_) return findPanel_->MainWindowKey(press);
+    // Before the panel is made nothing is asked: only Ctrl+F is the find's.
+    if (CommandOfKey(press, FindKeyPlace::MainWindow, kFindKinds[0].kind, false, false) !=
+        FindKeyCommand::Open) {
+        return false;
     }
-    if (msg.wParam == VK_F3 && !control && !alt && findPanel_ && findPanel_->Asked()) {
-        findPanel_->Ask(!shift);
-        return true;
-    }
-    // Esc stops a running search here too; otherwise the window ignores it.
-    if (msg.wParam == VK_ESCAPE && findPanel_ && findPanel_->Session().Busy()) {
-        findPanel_->Stop();
-        return true;
-    }
-    return false;
+    OpenFind();
+    return true;
 }
 
 void MainWindow::Refilled() {
-    ApplyMarks();
-    if (findPanel_) findPanel_->Refresh();
+    // The panel's commands draw the marks of the new page, and its line.
+    if (findPanel_) {
+        findPanel_->PageFilled();
+    } else {
+        ApplyMarks({});
+    }
 }
 
-void MainWindow::ApplyMarks() {
-    const std::optional<ShownPage>& shown = commands_.Shown();
-    std::array<bool, kNamesPerPage> marks{};
-    if (shown && findPanel_) marks = findPanel_->Session().MarksFor(*shown);
+void MainWindow::ApplyMarks(const FindMarks& marks) {
     const int columns = form_.grid.columns;
     for (int row = 0; row < form_.grid.rows; ++row) {
         for (int column = 0; column < columns; ++column) {
@@ -75,36 +66,16 @@ void MainWindow::ApplyMarks() {
     }
 }
 
-std::optional<ShownPage> MainWindow::PageToAsk() {
-    // Before the first page, the one in the page box is shown first.
-    if (!commands_.Shown()) Run(Command::ShowTypedPage);
-    return commands_.Shown();
+void MainWindow::ShowMarks(const FindMarks& marks) {
+    ApplyMarks(marks);
 }
 
-std::optional<ShownPage> MainWindow::Shown() const {
-    return commands_.Shown();
-}
-
-void MainWindow::ShowFoundPage(std::int32_t page, Gender gender) {
-    try {
-        commands_.ShowPageOf(page, gender);
-    } catch (...) {
-        ShowError(ErrorBoxText(MessageOf(std::current_exception())));
-    }
-    Refilled();
-}
-
-void MainWindow::ShowFoundCell(const CellAddress& address, Gender gender) {
-    ShowFoundPage(address.page, gender);
+void MainWindow::SelectCell(const CellAddress& address) {
     // Selected and focused, so Ctrl+K keeps it like any cell.
     SendMessageW(grid_, NGM_SETCURRENT, MAKEWPARAM(address.column, address.row), 0);
     lastFocus_ = grid_;
     SetForegroundWindow(hwnd_);
     SetFocus(grid_);
-}
-
-void MainWindow::MarksChanged() {
-    ApplyMarks();
 }
 
 }  // namespace ludrin::win32

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -255,6 +256,57 @@ TEST(WebAppFindTest, FoundPagesAreShownAndOldAnswersDropped) {
     app.ClearFind();
     EXPECT_EQ(app.Marks(), (std::array<bool, kNamesPerPage>{}));
     EXPECT_EQ(app.Link(), "female/" + std::to_string(back));
+}
+
+// The page ends its worker when a reply says the search is stale, and runs
+// the reply's job: each command that asks anew, stops or clears says so once.
+TEST(WebAppFindTest, EachNewQuestionStopOrClearMakesTheSearchStaleOnce) {
+    WebApp app;
+    app.OpenLink("#male/0");
+    app.TakeSearchStopped();
+    const FindQuestion question{u"サ", FindKind::StartsWith};
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        bool stale;
+        bool job;
+    };
+    const Step steps[] = {
+        {"ask", [&] { app.Find(question, true); }, true, true},
+        {"progress", [&] { app.FindProgress(app.Finding().Running(), 5); }, false, false},
+        {"stop", [&] { app.StopFind(); }, true, false},
+        {"ask again", [&] { app.Find(question, false); }, true, true},
+        {"page", [&] { app.Run(Command::NextPage); }, false, false},
+        {"clear", [&] { app.ClearFind(); }, true, false},
+        {"link", [&] { app.OpenLink("#male/3?find=" + ToUtf8(ExpectedPage(3, Gender::Male)[0])); },
+         true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        EXPECT_EQ(app.TakeSearchStopped(), step.stale);
+        EXPECT_FALSE(app.TakeSearchStopped());  // once
+        EXPECT_EQ(app.TakeFindJob().has_value(), step.job);
+    }
+}
+
+// The page's keys by the windows' rule, with the engine's own state: F3 on
+// the page asks once a question stands, Esc stops a search that runs.
+TEST(WebAppFindTest, KeysFollowTheQuestionAndTheSearch) {
+    using K = FindKeyPress::Key;
+    WebApp app;
+    app.OpenLink("#male/0");
+    const FindKind starts = FindKind::StartsWith;
+    EXPECT_EQ(app.FindKey({K::F3}, FindKeyPlace::MainWindow, starts), FindKeyCommand::None);
+    EXPECT_EQ(app.FindKey({K::Escape}, FindKeyPlace::MainWindow, starts), FindKeyCommand::None);
+    ASSERT_TRUE(app.Find({u"サ", starts}, true));
+    EXPECT_EQ(app.FindKey({K::Escape}, FindKeyPlace::MainWindow, starts), FindKeyCommand::Stop);
+    EXPECT_EQ(app.FindKey({K::F3, 0, false, true}, FindKeyPlace::MainWindow, starts),
+              FindKeyCommand::Previous);
+    app.StopFind();
+    EXPECT_EQ(app.FindKey({K::Escape}, FindKeyPlace::Panel, starts), FindKeyCommand::Close);
+    app.ClearFind();
+    EXPECT_EQ(app.FindKey({K::F3}, FindKeyPlace::MainWindow, starts), FindKeyCommand::None);
 }
 
 // --- The page's commands -----------------------------------------------------

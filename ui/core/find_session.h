@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The find panel, written once: its texts and keys, the question it asks,
-// the answers it takes from a search running off the window's thread (old
-// ones dropped), and the marks it puts on whatever page the grid shows.
-// Pages are never changed by a find; it only moves through them.
+// The find panel's state, written once: its texts and keys, the question it
+// asks, the answers it takes from a search running off the window's thread
+// (old ones dropped), and the marks of whatever page the grid shows. The
+// panel's commands (find_commands.h) drive it. Pages are never changed by a
+// find; it only moves through them.
 #pragma once
 
 #include <array>

@@ -136,8 +136,19 @@ int NameMatcher::MaxMorae(Gender gender) {
            (t.hasEnding() ? MoraeOf(t.endings).max : 0);
 }
 
+namespace {
+std::atomic<bool> patternSolving{true};
+}  // namespace
+
+void SetPatternSolving(bool on) {
+    patternSolving.store(on, std::memory_order_relaxed);
+}
+
 NameMatcher::NameMatcher(Gender gender, const NamePattern& pattern)
-    : gender_(gender), pattern_(pattern), solver_(std::make_shared<Solver>()) {
+    : gender_(gender),
+      pattern_(pattern),
+      solving_(patternSolving.load(std::memory_order_relaxed)),
+      solver_(std::make_shared<Solver>()) {
     const GenderTables& tables = TablesOf(gender);
     auto fail = [&](Status status, std::string reason) {
         if (status_ != Status::Ready) return;
@@ -435,7 +446,7 @@ NameMatcher::Solver& NameMatcher::SolverOf() const {
     Solver& solver = *solver_;
     if (!solver.planned) {
         solver.planned = true;
-        if (status_ == Status::Ready) {
+        if (status_ == Status::Ready && solving_) {
             PatternLocator locator(gender_, pattern_);
             if (locator.EstimatedAddresses() < kSolveBelow)
                 solver.locator.emplace(std::move(locator));

@@ -32,6 +32,12 @@ struct NamePattern {
     std::u16string exactly;  // the whole name, or its whole reading
 };
 
+// Whether a matcher made from now on solves a pattern that few names match
+// (the default) or seeks it page by page like any other. Off only where a
+// search must take its time: the tests of a search's progress and of
+// stopping one, and the benchmarks that weigh the two ways.
+void SetPatternSolving(bool on);
+
 class NameMatcher {
   public:
     enum class Status {
@@ -131,6 +137,7 @@ class NameMatcher {
     std::optional<std::int32_t> SolvedPage(std::int32_t page, bool forward, bool* stopped,
                                            const std::atomic<bool>* stop) const;
     NamePattern pattern_;
+    bool solving_ = true;  // as SetPatternSolving said when made
     std::shared_ptr<Solver> solver_;
 };
 

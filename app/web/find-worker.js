@@ -3,7 +3,7 @@
 // its own engine made (the question, the page it was asked on, and the
 // question's generation) and this worker runs it on an engine of its own:
 // a pattern a slice of pages at a time, telling how far it has come between
-// slices, or a whole name's count and nearest addresses at once, each
+// slices, with its count over all pages when it was solved, or a whole name's count and nearest addresses at once, each
 // address as its page and its cell's place on the page. The page
 // stops a search by ending the worker, and drops any answer to an older
 // question itself.
@@ -28,18 +28,21 @@ function searchPages(engine, job) {
   let from = job.from;
   let searched = 0;
   let slice = 1 << 14;
+  const begun = performance.now();
   while (searched < ALL_PAGES) {
     const started = performance.now();
     const step = reply(engine, 'pages', from, job.forward, Math.min(slice, ALL_PAGES - searched));
     searched += step.searched;
-    if (step.found !== null) return { found: step.found, searched };
+    if (step.found !== null) return { found: step.found, searched, total: call(engine, 'total') };
     // Page numbers wrap at 32 bits, as the engine's do.
     from = (job.forward ? from + step.searched : from - step.searched) | 0;
-    postMessage({ generation: job.generation, searched });
+    // Told once the search has run a moment, as the windows tell it: most
+    // questions are answered before anything would be seen.
+    if (performance.now() - begun >= SLICE_MS) postMessage({ generation: job.generation, searched });
     const took = Math.max(performance.now() - started, 1);
     slice = Math.round(Math.max(1 << 12, Math.min(2 ** 30, slice * Math.min(4, SLICE_MS / took))));
   }
-  return { found: null, searched };
+  return { found: null, searched, total: call(engine, 'total') };
 }
 
 onmessage = (event) => {

@@ -734,7 +734,7 @@ function callEngine(engine, name, args) {
     for (const [page, cell] of message.addresses || []) call('find_address', page, cell);
     const found = typeof message.found === 'number';
     const view = reply('find_accept', message.generation, found, found ? message.found : 0,
-                       message.count || 0);
+                       message.count || 0, message.total ?? -1);
     if (view.cells) render(view);
     else showFind(view);
   }

@@ -244,7 +244,7 @@ TEST_F(FindRound, AnAnswerShowsItsPageInTheAskedGenderAndMarksIt) {
     ASSERT_EQ(view.jobs.size(), 1u);
     EXPECT_EQ(view.jobs[0].from, 12);
     EXPECT_EQ(view.jobs[0].gender, Gender::Female);
-    EXPECT_EQ(view.line, u"探しています… 0.0% (0 ページ)");
+    EXPECT_EQ(view.line, u"");  // no progress until the search has run a moment
     const NameMatcher female(Gender::Female, PatternOf(view.question));
     EXPECT_EQ(view.marks, female.MatchPage(12));  // marked at once, while it runs
 

@@ -12,6 +12,7 @@
 
 #include "engine/page.h"
 #include "engine/utf8.h"
+#include "tests/support/pattern_scanning.h"
 #include "ui/core/find_worker.h"
 
 namespace ludrin {
@@ -55,7 +56,7 @@ TEST(FindSession, FoundPageIsShownAndItsMatchesMarked) {
     const auto job = session.Ask(question, Gender::Male, 2147483647, true);
     ASSERT_TRUE(job.has_value());
     EXPECT_TRUE(session.Busy());
-    EXPECT_EQ(session.Status(), u"探しています… 0.0% (0 ページ)");
+    EXPECT_EQ(session.Status(), u"");  // no progress until the search has run a moment
 
     const FindOutcome outcome = RunFindJob(*job);
     const NameMatcher matcher(Gender::Male, PatternOf(question));
@@ -84,6 +85,58 @@ TEST(FindSession, FoundPageIsShownAndItsMatchesMarked) {
     session.Clear();
     EXPECT_EQ(session.MarksFor({*outcome.page, Gender::Male}), (std::array<bool, 32>{}));
     EXPECT_EQ(session.Line(ShownPage{*outcome.page, Gender::Male}), u"");
+}
+
+// A pattern few names match is solved: its page comes at once, and the line
+// says how many names match over all pages; a common pattern's count is
+// never claimed, and one no name anywhere matches says so.
+TEST(FindSession, ASolvedPatternTellsItsCountOverAllPages) {
+    struct Case {
+        Gender gender;
+        FindQuestion question;
+        std::int32_t from;
+        bool forward;
+        std::optional<std::int32_t> page;
+        std::u16string line;  // on the page found, or the page asked from
+    };
+    const Case cases[] = {
+        {Gender::Male,
+         {u"クァクァクァタイガー", FindKind::StartsWith, 0, 0},
+         0,
+         true,
+         36474559,
+         u"全ページで 242 件 \u2014 1 件一致"},
+        {Gender::None,
+         {u"vavavava", FindKind::StartsWith, 0, 0},
+         866760881,
+         false,
+         866760880,
+         u"全ページで 3 件 \u2014 1 件一致"},
+        {Gender::Male,
+         {u"クァクァクァクァ", FindKind::StartsWith, 0, 0},
+         0,
+         true,
+         std::nullopt,
+         u"一致するページはありません \u2014 このページに一致はありません"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.question.text));
+        FindSession session;
+        const auto job = session.Ask(c.question, c.gender, c.from, c.forward);
+        ASSERT_TRUE(job.has_value());
+        const FindOutcome outcome = RunFindJob(*job);
+        EXPECT_EQ(outcome.page, c.page);
+        ASSERT_TRUE(session.Accept(outcome));
+        EXPECT_EQ(session.Line(ShownPage{c.page.value_or(c.from), c.gender}), c.line);
+    }
+    // Common: the next page with a match is near, and no count is made up.
+    FindSession session;
+    const auto job = session.Ask({u"サ", FindKind::StartsWith, 0, 0}, Gender::Female, 0, true);
+    ASSERT_TRUE(job.has_value());
+    const FindOutcome outcome = RunFindJob(*job);
+    EXPECT_EQ(outcome.total, std::nullopt);
+    ASSERT_TRUE(session.Accept(outcome));
+    EXPECT_EQ(session.Status(), u"");
 }
 
 TEST(FindSession, AnswersToOldQuestionsAreDropped) {
@@ -164,6 +217,7 @@ TEST(FindWorkerThreaded, StopsALongSearchAndDeliversOnlyWhileItLives) {
     // syllables before the ending, and no ending has クァ): a search of all
     // pages.
     const FindQuestion never{u"クァクァクァクァ", FindKind::StartsWith, 0, 0};
+    const testing::ScopedPatternScanning scanning;  // else it is known at once
     FindSession session;
     const auto job = session.Ask(never, Gender::Male, 0, true);
     ASSERT_TRUE(job.has_value());

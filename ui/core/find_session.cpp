@@ -46,6 +46,13 @@ std::u16string Widen(std::string_view ascii) {
 
 }  // namespace
 
+std::optional<std::uint64_t> SolvedTotal(const NameMatcher& matcher,
+                                         const std::atomic<bool>* stop) {
+    // Known at once for a solved pattern (its finding counted it); a common
+    // one's count would take building every page, so it is not given.
+    return matcher.Solves() ? matcher.SolvedCount(stop) : std::nullopt;
+}
+
 NamePattern PatternOf(const FindQuestion& question) {
     NamePattern pattern;
     switch (question.kind) {
@@ -92,6 +99,7 @@ FindOutcome RunFindJob(const FindJob& job, const std::atomic<bool>* stop,
         if (searched != nullptr) searched->store(done, std::memory_order_relaxed);
         if (step.found) {
             outcome.page = step.found;
+            outcome.total = SolvedTotal(matcher, stop);
             return outcome;
         }
         if (stopped()) {
@@ -102,6 +110,7 @@ FindOutcome RunFindJob(const FindJob& job, const std::atomic<bool>* stop,
         from = static_cast<std::int32_t>(job.forward ? static_cast<std::uint32_t>(from) + moved
                                                      : static_cast<std::uint32_t>(from) - moved);
     }
+    outcome.total = SolvedTotal(matcher, stop);
     return outcome;
 }
 
@@ -119,6 +128,10 @@ std::u16string SearchedText(std::uint64_t searched) {
     const std::uint64_t tenths = std::min<std::uint64_t>(searched * 1000 / kAllPages, 1000);
     return std::u16string(kSearching) + Widen(std::to_string(tenths / 10)) + u"." +
            Widen(std::to_string(tenths % 10)) + u"% (" + GroupedNumber(searched) + u" ページ)";
+}
+
+std::u16string TotalText(std::uint64_t matches) {
+    return u"全ページで " + GroupedNumber(matches) + u" 件";
 }
 
 std::u16string MatchCountText(int matches) {
@@ -159,7 +172,7 @@ std::optional<FindJob> FindSession::Ask(const FindQuestion& question, Gender gen
         }
         if (!locator.possible()) {
             count_ = 0;
-            return answered(u"全ページで 0 件");
+            return answered(TotalText(0));
         }
     } else {
         const NameMatcher& matcher = *MatcherFor(gender);
@@ -181,7 +194,10 @@ std::optional<FindJob> FindSession::Ask(const FindQuestion& question, Gender gen
         }
     }
     running_ = generation_;
-    status_ = job.type == FindJob::Type::Where ? std::u16string(kCounting) : SearchedText(0);
+    // A pattern's line says nothing until its search has run long enough for
+    // the window to tell its progress: most are answered before that, and a
+    // line that flashes by, or is read out and then replaced, helps nobody.
+    status_ = job.type == FindJob::Type::Where ? std::u16string(kCounting) : std::u16string();
     return job;
 }
 
@@ -207,7 +223,7 @@ bool FindSession::Accept(const FindOutcome& outcome) {
         addresses_ = outcome.nearest.before;
         addresses_.insert(addresses_.end(), outcome.nearest.after.begin(),
                           outcome.nearest.after.end());
-        status_ = u"全ページで " + GroupedNumber(outcome.nearest.count) + u" 件";
+        status_ = TotalText(outcome.nearest.count);
         return true;
     }
     if (!outcome.page) {
@@ -215,7 +231,7 @@ bool FindSession::Accept(const FindOutcome& outcome) {
         return true;
     }
     pageToShow_ = outcome.page;
-    status_.clear();
+    status_ = outcome.total ? TotalText(*outcome.total) : std::u16string();
     return true;
 }
 

@@ -90,7 +90,10 @@ struct FindOutcome {
     std::uint64_t generation = 0;
     bool stopped = false;
     std::optional<std::int32_t> page;  // Page: the page found, if any
-    NearestAddresses nearest;          // Where
+    // Page: the matches over all pages, when the pattern is one few names
+    // match, so it was solved rather than sought page by page.
+    std::optional<std::uint64_t> total;
+    NearestAddresses nearest;  // Where
 };
 
 // Runs a job to its end, or until `stop` is set; `searched` (if given) counts
@@ -103,6 +106,12 @@ FindOutcome RunFindJob(const FindJob& job, const std::atomic<bool>* stop = nullp
 std::u16string SearchedText(std::uint64_t searched);
 // "3 件一致"
 std::u16string MatchCountText(int matches);
+// "全ページで 242 件": a question's matches over all pages, where known.
+std::u16string TotalText(std::uint64_t matches);
+// A pattern's matches over all pages when it is solved; nothing when it is
+// sought page by page (or `stop` is set while counting).
+std::optional<std::uint64_t> SolvedTotal(const NameMatcher& matcher,
+                                         const std::atomic<bool>* stop = nullptr);
 // "1,234"
 std::u16string GroupedNumber(std::uint64_t n);
 
@@ -124,7 +133,8 @@ class FindSession {
     // A worker's answer. False when it answers an older question (or one
     // stopped or cleared since): it is dropped and nothing changes.
     bool Accept(const FindOutcome& outcome);
-    // How far the running job has come.
+    // How far the running job has come. The windows tell it only once a
+    // search has run for a moment, so a quick answer shows no progress.
     void Progress(std::uint64_t generation, std::uint64_t searched);
 
     // Esc: the running job's answer will be dropped. False when none ran.

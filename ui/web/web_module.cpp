@@ -464,13 +464,15 @@ EMSCRIPTEN_KEEPALIVE void ludrin_find_address(int page, int cell) {
     Answered().after.push_back({page, cell % kPageColumns, cell / kPageColumns});
 }
 
-// The worker's answer: the page found (found != 0), or a name's count with
-// the addresses handed over before. A stale answer changes nothing.
+// The worker's answer: the page found (found != 0) with a solved pattern's
+// total (-1 when not known), or a name's count with the addresses handed
+// over before. A stale answer changes nothing.
 EMSCRIPTEN_KEEPALIVE const char* ludrin_find_accept(double generation, int found, int page,
-                                                    double count) {
+                                                    double count, double total) {
     FindOutcome outcome;
     outcome.generation = static_cast<std::uint64_t>(generation);
     if (found != 0) outcome.page = page;
+    if (total >= 0) outcome.total = static_cast<std::uint64_t>(total);
     outcome.nearest = std::exchange(Answered(), {});
     outcome.nearest.count = static_cast<std::uint64_t>(count);
     return AfterFind([&] { App().AcceptFind(outcome); });
@@ -549,6 +551,12 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_search_pages(int from, int forward, doub
     r.Key("searched").Integer(static_cast<long long>(step.searched));
     r.EndObject();
     return Done();
+}
+
+// The pattern's matches over all pages when it is solved, else -1.
+EMSCRIPTEN_KEEPALIVE double ludrin_search_total() {
+    const auto total = Matcher() ? SolvedTotal(*Matcher()) : std::nullopt;
+    return total ? static_cast<double>(*total) : -1;
 }
 
 // A whole name over all pages: its count and the addresses nearest to

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleEvent>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +23,7 @@
 #include "engine/name_search.h"
 #include "engine/page_text.h"
 #include "tests/support/expected_pages.h"
+#include "tests/support/pattern_scanning.h"
 #include "ui/core/find_session.h"
 #include "ui/core/form_description.h"
 #include "ui/qt/application.h"
@@ -445,9 +447,49 @@ class FindPanelTest : public QObject {
         }
     }
 
-    // --- A search of every page ------------------------------------------------
+    // --- Rare patterns and a search of every page ------------------------------
+
+    void aRarePatternOrOneOnNoPageIsAnsweredAtOnce_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("line");
+        // 242 names over all pages; the first after page 0 is on 36474559.
+        QTest::newRow("rare") << "クァクァクァタイガー" << 36474559
+                              << QStringLiteral("全ページで 242 件 — 1 件一致");
+        // Past every quick refusal, yet no man's name holds it.
+        QTest::newRow("nowhere")
+            << "クァクァクァクァ" << 0
+            << QStringLiteral("一致するページはありません — このページに一致はありません");
+    }
+
+    void aRarePatternOrOneOnNoPageIsAnsweredAtOnce() {
+        QFETCH(QString, text);
+        QFETCH(int, page);
+        QFETCH(QString, line);
+        ShowPage(0, Gender::Male);
+        OpenPanelFrom(Grid());
+        Ask({FindKind::StartsWith, text});
+        QSignalSpy answers(Panel(), &FindPanel::answerArrived);
+        QTest::keyClick(FindText(), Qt::Key_Return);
+        // Answered within a click's wait, and no progress is ever shown.
+        QElapsedTimer waited;
+        waited.start();
+        while (answers.isEmpty() && waited.elapsed() < 5000) {
+            QVERIFY2(!Status()->text().startsWith(QStringLiteral("探しています")),
+                     qPrintable(Status()->text()));
+            QTest::qWait(1);
+        }
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(ShownPage(), std::optional<int>(page));
+        const NameMatcher matcher(Gender::Male, PatternOf({FindKind::StartsWith, text}));
+        QCOMPARE(GridMarks(), matcher.MatchPage(page));
+        QCOMPARE(Status()->text(), line);
+    }
 
     void aLongSearchShowsProgressLeavesTheWindowFreeAndStopsOnEsc() {
+        // Few names match it, so it would be solved at once: sought page by
+        // page instead, as a search that takes its time.
+        const ludrin::testing::ScopedPatternScanning scanning;
         ShowPage(0, Gender::Male);
         OpenPanelFrom(Grid());
         // Past every quick refusal, and on no page: a man's name has at most
@@ -456,13 +498,14 @@ class FindPanelTest : public QObject {
         QSignalSpy answers(Panel(), &FindPanel::answerArrived);
         QTest::keyClick(FindText(), Qt::Key_Return);
         QVERIFY(Panel()->Session().Busy());
+        // Its progress shows once it has run a moment, and moves.
         const QString searching = QStringLiteral("探しています… ");
-        QVERIFY(Status()->text().startsWith(searching));
+        QTRY_VERIFY_WITH_TIMEOUT(Status()->text().startsWith(searching), kSearchTimeoutMs);
 #if !defined(__SANITIZE_ADDRESS__)
-        // The progress moves: its pages are counted a million at a time, a
-        // moment in an optimised build, far longer under the sanitizers.
-        QTRY_VERIFY_WITH_TIMEOUT(Status()->text() != Text(ludrin::SearchedText(0)),
-                                 kSearchTimeoutMs);
+        // Its pages are counted a million at a time: a moment in an
+        // optimised build, far longer under the sanitizers.
+        const QString first = Status()->text();
+        QTRY_VERIFY_WITH_TIMEOUT(Status()->text() != first, kSearchTimeoutMs);
         QVERIFY(Status()->text().startsWith(searching));
 #endif
 

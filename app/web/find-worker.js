@@ -24,7 +24,8 @@ const call = (engine, name, ...args) => callEngine(engine, `ludrin_search_${name
 const reply = (engine, name, ...args) => JSON.parse(engine.UTF8ToString(call(engine, name, ...args)));
 
 function searchPages(engine, job) {
-  call(engine, 'pattern', job.gender, job.text, job.kind, job.moraeMin, job.moraeMax);
+  call(engine, 'pattern', job.gender, job.text, job.kind, job.moraeMin, job.moraeMax,
+       job.scan === true);
   let from = job.from;
   let searched = 0;
   let slice = 1 << 14;

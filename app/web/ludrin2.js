@@ -751,6 +751,8 @@ function callEngine(engine, name, args) {
       else td.removeAttribute('aria-label');
     });
     findLine.textContent = find.line;
+    // While a search runs its line may say nothing yet: screen readers wait.
+    findPanel.setAttribute('aria-busy', String(find.busy));
     findFound.hidden = find.count === null;
     if (find.addresses.join(' ') !== listed) {
       listed = find.addresses.join(' ');

@@ -9,7 +9,8 @@ from browser_driver import Timeout, Unsupported
 from page_case import PageCase, pager
 
 COLUMNS = "ABCD"
-RARE = "クァクァクァタイガー"  # passes every quick refusal, matches no male name
+RARE = "クァクァクァタイガー"  # 242 male names over all pages, the first on 36474559
+NOWHERE = "クァクァクァクァ"  # passes every quick refusal, matches no male name
 SA = "%E3%82%B5"  # サ in a link
 
 
@@ -28,14 +29,16 @@ def found(gender, *pattern, page, backward=False):
     args = ["find", "-g", gender, *pattern, "--from", page + (-1 if backward else 1), "--limit", 33]
     if backward:
         args.append("--backward")
-    rows = [line.split("\t")[0].split(":") for line in names(*args).splitlines()]
+    rows = [line.split("\t")[0].split(":") for line in names(*args).splitlines()
+            if not line.startswith("count\t")]
     first = rows[0][0]
     return int(first), sorted(cell_index(cell) for p, cell in rows if p == first)
 
 
 def marks_of(gender, *pattern, page):
     rows = [line.split("\t")[0].split(":") for line in
-            names("find", "-g", gender, *pattern, "--from", page, "--limit", 33).splitlines()]
+            names("find", "-g", gender, *pattern, "--from", page, "--limit", 33).splitlines()
+            if not line.startswith("count\t")]
     return sorted(cell_index(cell) for p, cell in rows if int(p) == page)
 
 
@@ -60,11 +63,22 @@ class FindPanel(PageCase):
     def panel_open(self):
         return not self.js("return document.getElementById('find').hidden")
 
+    def busy(self):
+        return self.js("return document.getElementById('find').getAttribute('aria-busy')") == "true"
+
     def settled(self):
-        """Waits until no search runs: the line no longer says how far, nor
-        that it counts."""
-        self.browser.wait(lambda: not self.line().startswith(("探しています", "数えています")), 60,
-                          f"still searching: {self.line()}")
+        """Waits until no search runs (the panel is no longer busy, as
+        screen readers are told)."""
+        self.browser.wait(lambda: not self.busy(), 60, f"still searching: {self.line()}")
+
+    def scan_searches(self):
+        """Makes the page's searches seek page by page, as one that many
+        names match is sought, even when few names match: a search that
+        takes its time, as a test of its progress and of stopping it
+        needs. The worker is made on the first search."""
+        self.js("const Real = window.Worker;"
+                "window.Worker = class extends Real {"
+                "  postMessage(job) { super.postMessage({...job, scan: true}); } };")
 
     def type_find(self, text):
         """Types TEXT into the panel's text box. WebKit's driver sometimes
@@ -192,8 +206,33 @@ class FindPanel(PageCase):
         self.settled()
         self.assertIn(name, self.js("return localStorage.getItem('ludrin2.shortlist')"))
 
+    def test_a_rare_pattern_or_one_on_no_page_is_answered_at_once(self):
+        for text, page, line in [
+                (RARE, 36474559, "全ページで 242 件 — 1 件一致"),
+                (NOWHERE, 0, "一致するページはありません — このページに一致はありません")]:
+            with self.subTest(text=text):
+                self.open("#male/0")
+                self.browser.press("Control+f")
+                self.type_find(text)
+                # Every text the line takes, as a screen reader would hear it.
+                self.js("window.heard = [];"
+                        "new MutationObserver(() => heard.push("
+                        "  document.getElementById('find-line').textContent))"
+                        ".observe(document.getElementById('find-line'),"
+                        "  {childList: true, characterData: true, subtree: true});")
+                self.browser.press("Enter")
+                # Within the wait a click is given, and no progress ever shown.
+                self.browser.wait(lambda: not self.busy() and self.line() == line, 5, self.line())
+                self.assertEqual(self.page(), page)
+                # No page holds the pattern nowhere: the page shown has no mark.
+                self.assertEqual(self.marks(),
+                                 marks_of("male", "--starts", text, page=page) if page else [])
+                heard = self.js("return heard")
+                self.assertFalse([h for h in heard if h.startswith("探しています")], heard)
+
     def test_a_long_search_shows_progress_leaves_the_page_working_and_stops_on_esc(self):
         self.open("#male/100")
+        self.scan_searches()
         self.browser.press("Control+f")
         self.type_find(RARE)
         self.browser.press("Enter")

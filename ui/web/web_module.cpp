@@ -530,7 +530,10 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_find_open(int index) {
 
 // Sets the pattern the next steps look for.
 EMSCRIPTEN_KEEPALIVE void ludrin_search_pattern(int gender, const char* text, const char* kind,
-                                                int moraeMin, int moraeMax) {
+                                                int moraeMin, int moraeMax, int scan) {
+    // `scan`: sought page by page even when few names match, for the tests
+    // of a search that takes its time.
+    SetPatternSolving(scan == 0);
     Matcher().emplace(GenderOf(gender), PatternOf(QuestionOf(text, kind, moraeMin, moraeMax)));
 }
 

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Patterns solved backwards: each name once, and the find questions
-// NameMatcher answers with them. pattern_windows_test.cpp holds the matches to built pages.
+// Patterns solved backwards: each name once, the counts over all pages that
+// building every page gave, and the find questions NameMatcher answers with
+// them. pattern_windows_test.cpp holds the matches to built pages.
 #include "engine/pattern_locator.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +44,50 @@ TEST(PatternSolve, ANameWithTheTextTwiceCountsOnce) {
     }));
     EXPECT_EQ(seen.size(), visits);
     EXPECT_GT(twice, 0u);
+}
+
+// Counts over all 2^32 pages, established once by building every page
+// (tools/count_names, its own automata over the drawn entries).
+TEST(PatternSolve, CountsAsPinnedByBuildingEveryPage) {
+    std::istringstream pins(
+#include "pattern_counts.inc"
+    );
+    int pinned = 0, none = 0;
+    for (std::string line; std::getline(pins, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string gender, spec;
+        std::uint64_t count = 0;
+        ASSERT_TRUE(fields >> gender >> spec >> count) << line;
+        const Gender g = gender == "male"     ? Gender::Male
+                         : gender == "female" ? Gender::Female
+                                              : Gender::None;
+        // KIND=TEXT, then /MIN-MAX morae when bounded.
+        NamePattern pattern;
+        const std::size_t eq = spec.find('=');
+        std::string text = spec.substr(eq + 1);
+        if (const std::size_t slash = text.find('/'); slash != std::string::npos) {
+            ASSERT_EQ(std::sscanf(text.c_str() + slash + 1, "%d-%d", &pattern.moraeMin,
+                                  &pattern.moraeMax),
+                      2)
+                << line;
+            text.resize(slash);
+        }
+        const std::string kind = spec.substr(0, eq);
+        const std::u16string wide = FromUtf8(text);
+        (kind == "starts"     ? pattern.startsWith
+         : kind == "ends"     ? pattern.endsWith
+         : kind == "contains" ? pattern.contains
+                              : pattern.exactly) = wide;
+        const NameMatcher matcher(g, pattern);
+        ASSERT_EQ(matcher.status(), NameMatcher::Status::Ready) << line;
+        // Each is rare enough to be solved, so NameMatcher knows its count.
+        EXPECT_EQ(matcher.SolvedCount(), count) << line;
+        ++pinned;
+        none += count == 0;
+    }
+    EXPECT_GE(pinned, 6);
+    EXPECT_GE(none, 3);
 }
 
 // The find questions: a rare pattern's page at once, its count known; a

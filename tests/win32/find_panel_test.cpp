@@ -11,9 +11,13 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "tests/support/pattern_scanning.h"
 #include "tests/win32/window_test.h"
 #include "ui/core/find_session.h"
 #include "ui/core/form_description.h"
@@ -80,11 +84,13 @@ class Finding : public Shortlisting {
     HWND Panel(int id) { return form->Find()->Control(id); }
     std::wstring Status() { return TextOf(Panel(kFindStatusId)); }
     bool Busy() { return form->Find()->Session().Busy(); }
-    // The answer from the search thread, however long it takes to come.
-    void AwaitAnswer() {
+    // The answer from the search thread, however long it takes to come;
+    // `look` (if given) reads the panel after every pump until then.
+    void AwaitAnswer(const std::function<void()>& look = {}) {
         for (int i = 0; i < 3000 && Busy(); ++i) {
             Sleep(10);
             Pump();
+            if (look) look();
         }
         ASSERT_FALSE(Busy()) << "no answer";
     }
@@ -441,29 +447,82 @@ INSTANTIATE_TEST_SUITE_P(Window, FindWhereThreaded, ::testing::Bool(),
                              return info.param ? "ByEnter" : "ByDoubleClick";
                          });
 
+const std::wstring kSearching = L"\u63A2\u3057\u3066\u3044\u307E\u3059";  // 探しています
+
+// A question few names answer is solved, not sought page by page: a rare
+// prefix moves to its page at once, and one that no name has anywhere is
+// told so at once; neither shows a search's progress on the way.
+struct SolvedCase {
+    const char* name;
+    std::wstring_view text;             // 前方一致, male, asked from page 0
+    std::optional<std::int32_t> found;  // nothing: the page stays
+    std::wstring_view line;
+};
+
+class SolvedFindThreaded : public FindingThreaded,
+                           public ::testing::WithParamInterface<SolvedCase> {};
+
+TEST_P(SolvedFindThreaded, EnterAnswersWithoutShowingProgress) {
+    const SolvedCase& c = GetParam();
+    Click(Role::ShowTypedPageButton);
+    ASSERT_EQ(PageText(), L"0");
+    OpenPanel();
+    SetFocus(Panel(kFindTextId));
+    Type(c.text);
+    bool progressSeen = false;
+    const auto look = [&] { progressSeen |= Status().rfind(kSearching, 0) == 0; };
+    Key(VK_RETURN);
+    look();
+    AwaitAnswer(look);
+    EXPECT_FALSE(progressSeen);
+
+    const std::int32_t page = c.found.value_or(0);
+    EXPECT_EQ(ShownPageNumber(), page);
+    EXPECT_EQ(Cells(), ExpectedPage(page, Gender::Male));
+    ExpectMarks(NameMatcher(Gender::Male, NamePattern{FromWide(c.text)}), page);
+    EXPECT_EQ(Status(), c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, SolvedFindThreaded,
+    ::testing::Values(
+        // クァクァクァタイガー: 242 names over all pages, one of them on its page.
+        SolvedCase{"RarePrefix", L"\u30AF\u30A1\u30AF\u30A1\u30AF\u30A1\u30BF\u30A4\u30AC\u30FC",
+                   36474559,
+                   L"\u5168\u30DA\u30FC\u30B8\u3067 242 \u4EF6 \u2014 1 \u4EF6\u4E00\u81F4"},
+        // クァクァクァクァ: no name anywhere. 一致するページはありません —
+        // このページに一致はありません
+        SolvedCase{"NoNameAnywhere", L"\u30AF\u30A1\u30AF\u30A1\u30AF\u30A1\u30AF\u30A1",
+                   std::nullopt,
+                   L"\u4E00\u81F4\u3059\u308B\u30DA\u30FC\u30B8\u306F\u3042\u308A"
+                   L"\u307E\u305B\u3093 \u2014 \u3053\u306E\u30DA\u30FC\u30B8\u306B"
+                   L"\u4E00\u81F4\u306F\u3042\u308A\u307E\u305B\u3093"}),
+    [](const ::testing::TestParamInfo<SolvedCase>& info) { return std::string(info.param.name); });
+
 // A pattern that passes every quick refusal and that no page holds (a man's
-// name has at most three syllables before its ending, none with クァ): the
-// search shows how far it has come, leaves the window working meanwhile, and
-// Esc stops it; its late answer changes nothing.
+// name has at most three syllables before its ending, none with クァ), sought
+// page by page as a pattern many names match would be: the search shows how
+// far it has come once it has run a moment, leaves the window working
+// meanwhile, and Esc stops it; its late answer changes nothing.
 class LongSearchThreaded : public FindingThreaded, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(LongSearchThreaded, ShowsProgressLeavesTheWindowWorkingAndEscStopsIt) {
     const bool inPanel = GetParam();
+    const ludrin::testing::ScopedPatternScanning scanning;
     Click(Role::ShowTypedPageButton);
     OpenPanel();
     SetFocus(Panel(kFindTextId));
     Type(L"\u30AF\u30A1\u30AF\u30A1\u30AF\u30A1\u30AF\u30A1");  // クァクァクァクァ
     Key(VK_RETURN);
     ASSERT_TRUE(Busy());
-    const std::wstring searching = L"\u63A2\u3057\u3066\u3044\u307E\u3059\u2026 ";  // 探しています…
-    EXPECT_EQ(Status().rfind(searching, 0), 0u);
-    // Its progress polled while the window goes on: still searching.
-    for (int i = 0; i < 30; ++i) {
+    // Its progress, polled while the window goes on: still searching.
+    const std::wstring searching = kSearching + L"\u2026 ";  // 探しています…
+    for (int i = 0; i < 300 && Status().rfind(searching, 0) != 0; ++i) {
         Sleep(10);
         Pump();
     }
     ASSERT_TRUE(Busy());
-    EXPECT_EQ(Status().substr(0, searching.size()), searching);
+    ASSERT_EQ(Status().substr(0, searching.size()), searching);
     EXPECT_EQ(Status().back(), L')');  // "… 0.0% (1,048,576 ページ)"
 
     // The page buttons work while it runs.
@@ -499,6 +558,7 @@ INSTANTIATE_TEST_SUITE_P(Window, LongSearchThreaded, ::testing::Bool(),
 
 // A new question stops the one before: only the last one's answer counts.
 TEST_F(FindingThreaded, ANewQuestionReplacesARunningSearch) {
+    const ludrin::testing::ScopedPatternScanning scanning;  // the first one takes its time
     Click(Role::ShowTypedPageButton);
     OpenPanel();
     SetFocus(Panel(kFindTextId));

@@ -2,7 +2,9 @@
 // Finding names: where one name stands over all pages, for a fixed sample
 // of names and for the commonest one; the next page a pattern matches, for
 // a fixed sample of rare patterns and of patterns no name matches, and for
-// common ones. Figures, not checks: run it and read them.
+// common ones. Figures, not checks: run it and read them. With
+// --print-sample it prints the rare and the no-match samples instead, a JSON
+// object a line, for bench/web/pattern_bench.py to ask the same in a browser.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,8 +12,10 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/json_writer.h"
 #include "engine/name_entries.h"
 #include "engine/name_pattern.h"
 #include "engine/name_search.h"
@@ -320,4 +324,38 @@ BENCHMARK_CAPTURE(BM_FindCommon, starts_kwakwa, Gender::Male,
                   ludrin::NamePattern{u"クァクァ", u"", u"", 0, 0, u""})
     ->Unit(benchmark::kMicrosecond);
 
+void PrintSample() {
+    for (const Gender gender : {Gender::Male, Gender::Female, Gender::None}) {
+        for (const bool rare : {true, false}) {
+            for (const Question& q : rare ? RareSample(gender) : NoneSample(gender)) {
+                std::string line;
+                ludrin::JsonWriter w(line);
+                w.BeginObject();
+                w.Key("gender").Integer(static_cast<int>(gender));
+                w.Key("rare").Bool(rare);
+                w.Key("starts").String(ludrin::ToUtf8(q.pattern.startsWith));
+                w.Key("ends").String(ludrin::ToUtf8(q.pattern.endsWith));
+                w.Key("contains").String(ludrin::ToUtf8(q.pattern.contains));
+                w.Key("moraeMin").Integer(q.pattern.moraeMin);
+                w.Key("moraeMax").Integer(q.pattern.moraeMax);
+                w.Key("count").Integer(static_cast<long long>(q.count));
+                w.EndObject();
+                std::printf("%s\n", line.c_str());
+            }
+        }
+    }
+}
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--print-sample") {
+        PrintSample();
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -584,6 +584,20 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_search_where(int gender, const char* tex
     return Done();
 }
 
+// A pattern of several parts, as the panel never asks but the benchmark of
+// the search in the browser does: the next page with a match after `from`,
+// or -1 when no page has one.
+EMSCRIPTEN_KEEPALIVE double ludrin_search_parts(int gender, const char* starts, const char* ends,
+                                                const char* contains, int moraeMin, int moraeMax,
+                                                int from) {
+    SetPatternSolving(true);
+    const NameMatcher matcher(GenderOf(gender),
+                              NamePattern{FromUtf8(starts), FromUtf8(ends), FromUtf8(contains),
+                                          moraeMin, moraeMax, std::u16string()});
+    const auto page = matcher.FindPage(from, true);
+    return page ? *page : -1;
+}
+
 // A name's count alone, for the benchmark of the search in the browser.
 EMSCRIPTEN_KEEPALIVE double ludrin_search_count(int gender, const char* text) {
     const NameLocator locator(GenderOf(gender), FromUtf8(text));

@@ -295,10 +295,18 @@ int PrintFind(const ludrin::pager::FindOptions& o) {
     std::uint64_t found = 0;
     std::int32_t page = o.from;
     bool first = true;
+    // Pages gone past since P, so the walk ends once it comes round to P
+    // again, whether or not P itself has a match.
+    std::uint64_t travelled = 0;
     while (o.limit == 0 || found < o.limit) {
         if (!first) {
             const auto next = matcher.FindPage(page, !o.backward);
-            if (!next || *next == o.from) break;  // every page seen
+            if (!next) break;
+            const auto from = static_cast<std::uint32_t>(page);
+            const auto to = static_cast<std::uint32_t>(*next);
+            const std::uint32_t step = o.backward ? from - to : to - from;
+            travelled += step == 0 ? ludrin::kAllPages : step;
+            if (travelled >= ludrin::kAllPages) break;  // every page seen
             page = *next;
         }
         first = false;

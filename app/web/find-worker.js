@@ -16,6 +16,11 @@ importScripts('ludrin2.js');
 const ALL_PAGES = 2 ** 32;
 // About how long a slice takes, so the page's line moves about as often.
 const SLICE_MS = 100;
+// How long a search runs before the page is told how far it has come: every
+// question is answered well within it, even in a browser's first, slower
+// run of the engine on a busy machine, so only a search that truly takes its
+// time shows progress.
+const QUIET_MS = 1000;
 
 const ready = createLudrinEngine();
 
@@ -35,11 +40,12 @@ function searchPages(engine, job) {
     const step = reply(engine, 'pages', from, job.forward, Math.min(slice, ALL_PAGES - searched));
     searched += step.searched;
     if (step.found !== null) return { found: step.found, searched, total: call(engine, 'total') };
+    // A solved pattern's next page is known: the rest of the pages at once.
+    if (step.solved) slice = ALL_PAGES;
     // Page numbers wrap at 32 bits, as the engine's do.
     from = (job.forward ? from + step.searched : from - step.searched) | 0;
-    // Told once the search has run a moment, as the windows tell it: most
-    // questions are answered before anything would be seen.
-    if (performance.now() - begun >= SLICE_MS) postMessage({ generation: job.generation, searched });
+    if (performance.now() - begun >= QUIET_MS) postMessage({ generation: job.generation, searched });
+    if (step.solved) continue;
     const took = Math.max(performance.now() - started, 1);
     slice = Math.round(Math.max(1 << 12, Math.min(2 ** 30, slice * Math.min(4, SLICE_MS / took))));
   }

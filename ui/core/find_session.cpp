@@ -93,8 +93,10 @@ FindOutcome RunFindJob(const FindJob& job, const std::atomic<bool>* stop,
     constexpr std::uint64_t kStep = std::uint64_t{1} << 20;
     std::int32_t from = job.from;
     std::uint64_t done = 0;
+    bool solved = false;  // then the rest of the pages cost no more than one step
     while (done < kAllPages) {
-        const auto step = matcher.FindPageWithin(from, job.forward, kStep, stop);
+        const auto step =
+            matcher.FindPageWithin(from, job.forward, solved ? kAllPages - done : kStep, stop);
         done += step.searched;
         if (searched != nullptr) searched->store(done, std::memory_order_relaxed);
         if (step.found) {
@@ -106,6 +108,7 @@ FindOutcome RunFindJob(const FindJob& job, const std::atomic<bool>* stop,
             outcome.stopped = true;
             return outcome;
         }
+        solved = matcher.Solves();
         const auto moved = static_cast<std::uint32_t>(step.searched);
         from = static_cast<std::int32_t>(job.forward ? static_cast<std::uint32_t>(from) + moved
                                                      : static_cast<std::uint32_t>(from) - moved);

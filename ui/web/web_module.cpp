@@ -538,7 +538,8 @@ EMSCRIPTEN_KEEPALIVE void ludrin_search_pattern(int gender, const char* text, co
 }
 
 // Looks at up to `pages` pages from `from`: the page found ("found", or
-// null) and how many were looked at.
+// null), how many were looked at, and whether the pattern is solved
+// ("solved"), so that the rest of the pages cost no more than these.
 EMSCRIPTEN_KEEPALIVE const char* ludrin_search_pages(int from, int forward, double pages) {
     JsonWriter r = NewReply();
     r.BeginObject();
@@ -552,6 +553,7 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_search_pages(int from, int forward, doub
         r.Null();
     }
     r.Key("searched").Integer(static_cast<long long>(step.searched));
+    r.Key("solved").Bool(!step.found && Matcher() && Matcher()->Solves());
     r.EndObject();
     return Done();
 }

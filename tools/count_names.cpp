@@ -144,7 +144,7 @@ struct Drawn {
 // beginning of the text that what was read ends with, contains staying at
 // L once there. Every entry's run from every state is tabled.
 struct PatternPlan {
-    std::string spec;
+    std::string asked;  // as on the command line: KIND=TEXT[/MIN-MAX]
     std::string kind;
     // The text, kana or the letters of its reading, for the quick filter.
     std::u16string text;
@@ -188,7 +188,7 @@ struct PatternPlan {
     }
 
     bool Parse(const std::string& arg, Gender gender) {
-        spec = arg;
+        asked = arg;
         const std::size_t eq = arg.find('=');
         kind = arg.substr(0, eq);
         if (kind != "starts" && kind != "ends" && kind != "contains" && kind != "exactly") {
@@ -432,10 +432,10 @@ void ScanPages(const GenderPlan& p, const Targets& targets,
 }
 
 // The pattern's own test on a name's text, for the self check.
-bool TextMatches(const std::string& spec, std::u16string_view name) {
-    const std::size_t eq = spec.find('=');
-    const std::string kind = spec.substr(0, eq);
-    std::string text = spec.substr(eq + 1);
+bool TextMatches(const std::string& asked, std::u16string_view name) {
+    const std::size_t eq = asked.find('=');
+    const std::string kind = asked.substr(0, eq);
+    std::string text = asked.substr(eq + 1);
     int lo = 0, hi = 1000;
     if (const std::size_t slash = text.find('/'); slash != std::string::npos) {
         std::sscanf(text.c_str() + slash + 1, "%d-%d", &lo, &hi);
@@ -474,7 +474,7 @@ bool SelfCheck(const GenderPlan& p, const std::vector<PatternPlan>& patterns,
             if (fast != plain || hash != HashText(name.view()).value) return false;
             const std::uint64_t candidates = filter.Candidates(d, p.hasEnding);
             for (std::size_t q = 0; q < patterns.size(); ++q) {
-                const bool match = TextMatches(patterns[q].spec, name.view());
+                const bool match = TextMatches(patterns[q].asked, name.view());
                 if (patterns[q].Matches(d, p.hasEnding) != match) return false;
                 if (match && ((candidates >> (2 * q)) & 1u) == 0) return false;
             }
@@ -599,7 +599,7 @@ int Run(int argc, char** argv) {
         std::printf("%s\t%" PRIu64 "\n", names[t].c_str(), total.counts[t]);
     }
     for (std::size_t q = 0; q < patterns.size(); ++q) {
-        std::printf("%s\t%" PRIu64 "\n", patterns[q].spec.c_str(), total.patternCounts[q]);
+        std::printf("%s\t%" PRIu64 "\n", patterns[q].asked.c_str(), total.patternCounts[q]);
     }
     return 0;
 }

@@ -22,13 +22,25 @@ const SLICE_MS = 100;
 // time shows progress.
 const QUIET_MS = 1000;
 
-const ready = createLudrinEngine();
+// A question asked once as the worker starts, unheard: a browser runs new
+// WebAssembly slowly at first, and this way that is over before the user's
+// first question, which is then answered as quickly as any.
+const WARM_UP = {
+  gender: 0, text: 'クァクァクァタイガー', kind: 'starts', moraeMin: 0, moraeMax: 0, from: 0,
+  forward: true,
+};
+
+const ready = createLudrinEngine().then((engine) => {
+  searchPages(engine, WARM_UP, false);
+  return engine;
+});
 
 // The engine's ludrin_search_NAME, through the page script's caller.
 const call = (engine, name, ...args) => callEngine(engine, `ludrin_search_${name}`, args);
 const reply = (engine, name, ...args) => JSON.parse(engine.UTF8ToString(call(engine, name, ...args)));
 
-function searchPages(engine, job) {
+// TELL: whether the page hears how far it has come.
+function searchPages(engine, job, tell = true) {
   call(engine, 'pattern', job.gender, job.text, job.kind, job.moraeMin, job.moraeMax,
        job.scan === true);
   let from = job.from;
@@ -44,7 +56,7 @@ function searchPages(engine, job) {
     if (step.solved) slice = ALL_PAGES;
     // Page numbers wrap at 32 bits, as the engine's do.
     from = (job.forward ? from + step.searched : from - step.searched) | 0;
-    if (performance.now() - begun >= QUIET_MS) postMessage({ generation: job.generation, searched });
+    if (tell && performance.now() - begun >= QUIET_MS) postMessage({ generation: job.generation, searched });
     if (step.solved) continue;
     const took = Math.max(performance.now() - started, 1);
     slice = Math.round(Math.max(1 << 12, Math.min(2 ** 30, slice * Math.min(4, SLICE_MS / took))));

@@ -681,6 +681,7 @@ function callEngine(engine, name, args) {
 
   function openFind() {
     findPanel.hidden = false;
+    ensureWorker();
     findText.focus();
     findText.select();
   }
@@ -708,16 +709,21 @@ function callEngine(engine, name, args) {
     showFind(reply('find_stop'));
   }
 
+  // The worker is made as the panel opens, so it is ready by the first
+  // question.
+  function ensureWorker() {
+    if (worker) return;
+    worker = new Worker('find-worker.js');
+    worker.onmessage = (event) => answered(event.data);
+    worker.onerror = (event) => {
+      event.preventDefault();
+      endSearch();
+      stopSearch();
+    };
+  }
+
   function search(job) {
-    if (!worker) {
-      worker = new Worker('find-worker.js');
-      worker.onmessage = (event) => answered(event.data);
-      worker.onerror = (event) => {
-        event.preventDefault();
-        endSearch();
-        stopSearch();
-      };
-    }
+    ensureWorker();
     searching = true;
     worker.postMessage(job);
   }

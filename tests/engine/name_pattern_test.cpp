@@ -12,6 +12,7 @@
 #include "engine/page.h"
 #include "engine/page_text.h"
 #include "engine/utf8.h"
+#include "tests/support/page_windows.h"
 
 namespace ludrin {
 namespace {
@@ -200,20 +201,11 @@ TEST(NamePattern, NextAndPreviousPageAsAPlainScanIncludingTheWrap) {
         const std::int32_t from = 2147483600;
         const auto expected = rare.FindPage(from, forward);
         ASSERT_TRUE(expected.has_value());
-        std::uint32_t at = static_cast<std::uint32_t>(from);
-        std::uint64_t total = 0;
-        std::optional<std::int32_t> found;
-        while (!found) {
-            const auto step = rare.FindPageWithin(static_cast<std::int32_t>(at), forward, 997);
-            total += step.searched;
-            found = step.found;
-            at = forward ? at + static_cast<std::uint32_t>(step.searched)
-                         : at - static_cast<std::uint32_t>(step.searched);
-        }
-        EXPECT_EQ(found, expected);
-        EXPECT_EQ(static_cast<std::int32_t>(at), *expected);
-        EXPECT_EQ(total, forward ? static_cast<std::uint32_t>(*expected) - 2147483600u
-                                 : 2147483600u - static_cast<std::uint32_t>(*expected));
+        const auto s = testing::SearchInSteps(rare, from, forward, 997);
+        EXPECT_EQ(s.found, expected);
+        EXPECT_EQ(s.at, *expected);
+        EXPECT_EQ(s.pages, forward ? static_cast<std::uint32_t>(*expected) - 2147483600u
+                                   : 2147483600u - static_cast<std::uint32_t>(*expected));
     }
 }
 

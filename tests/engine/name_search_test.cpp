@@ -18,35 +18,21 @@
 #include "engine/name_export.h"
 #include "engine/page.h"
 #include "engine/utf8.h"
+#include "tests/support/page_windows.h"
 
 namespace ludrin {
 namespace {
 
-using Address = std::pair<std::int32_t, int>;  // page, cell
-
-struct Window {
-    std::int64_t first, last;  // pages, inclusive
-};
-
-constexpr Window kWindows[] = {
-    {-3000, 3000},
-    {-2147483648LL, -2147483648LL + 3000},
-    {2147483647LL - 3000, 2147483647LL},
-};
-
-bool InWindow(std::int32_t page) {
-    for (const Window& w : kWindows) {
-        if (page >= w.first && page <= w.last) return true;
-    }
-    return false;
-}
+using testing::Address;
+using testing::InPageWindow;
+using testing::kPageWindows;
 
 // Every name of the windows' pages, with its addresses, built the plain way.
 const std::map<std::u16string, std::set<Address>>& Built(Gender gender) {
     static std::map<Gender, std::map<std::u16string, std::set<Address>>> cache;
     auto& names = cache[gender];
     if (names.empty()) {
-        for (const Window& w : kWindows) {
+        for (const testing::PageWindow& w : kPageWindows) {
             for (std::int64_t p = w.first; p <= w.last; ++p) {
                 const auto page = static_cast<std::int32_t>(p);
                 const PageNames built = BuildPage(page, gender);
@@ -96,7 +82,7 @@ TEST_P(WhereTest, SolvedAddressesAreExactlyTheBuiltOnesInTheWindows) {
     std::vector<Address> sample;
     locator.ForEachAddress([&](std::int32_t page, int cell) {
         ++all;
-        if (InWindow(page)) {
+        if (InPageWindow(page)) {
             EXPECT_TRUE(inWindows.insert({page, cell}).second) << page;
         }
         if (sample.size() < 2000) sample.push_back({page, cell});
@@ -129,7 +115,7 @@ TEST(Where, EveryNameOfSomePagesInTheWindows) {
                 const std::u16string name = FoldKana(names[i].view());
                 std::set<Address> found;
                 NameLocator(gender, name).ForEachAddress([&](std::int32_t p, int cell) {
-                    if (InWindow(p)) found.insert({p, cell});
+                    if (InPageWindow(p)) found.insert({p, cell});
                 });
                 EXPECT_EQ(found, built.at(name)) << ToUtf8(name);
             }

@@ -18,6 +18,7 @@
 #include "engine/name_pattern.h"
 #include "engine/page.h"
 #include "engine/utf8.h"
+#include "tests/support/page_windows.h"
 
 namespace ludrin {
 namespace {
@@ -56,16 +57,16 @@ TEST(PatternSolve, CountsAsPinnedByBuildingEveryPage) {
     for (std::string line; std::getline(pins, line);) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
-        std::string gender, spec;
+        std::string gender, asked;
         std::uint64_t count = 0;
-        ASSERT_TRUE(fields >> gender >> spec >> count) << line;
+        ASSERT_TRUE(fields >> gender >> asked >> count) << line;
         const Gender g = gender == "male"     ? Gender::Male
                          : gender == "female" ? Gender::Female
                                               : Gender::None;
         // KIND=TEXT, then /MIN-MAX morae when bounded.
         NamePattern pattern;
-        const std::size_t eq = spec.find('=');
-        std::string text = spec.substr(eq + 1);
+        const std::size_t eq = asked.find('=');
+        std::string text = asked.substr(eq + 1);
         if (const std::size_t slash = text.find('/'); slash != std::string::npos) {
             ASSERT_EQ(std::sscanf(text.c_str() + slash + 1, "%d-%d", &pattern.moraeMin,
                                   &pattern.moraeMax),
@@ -73,7 +74,7 @@ TEST(PatternSolve, CountsAsPinnedByBuildingEveryPage) {
                 << line;
             text.resize(slash);
         }
-        const std::string kind = spec.substr(0, eq);
+        const std::string kind = asked.substr(0, eq);
         const std::u16string wide = FromUtf8(text);
         (kind == "starts"     ? pattern.startsWith
          : kind == "ends"     ? pattern.endsWith
@@ -148,22 +149,12 @@ TEST(PatternSolve, FindPageWithinCountsThePagesUpToTheMatch) {
         const std::int32_t from = 2147483600;
         const auto expected = tiger.FindPage(from, forward);
         ASSERT_TRUE(expected.has_value());
-        std::uint32_t at = static_cast<std::uint32_t>(from);
-        std::uint64_t total = 0;
-        std::optional<std::int32_t> found;
-        while (!found) {
-            const auto step = tiger.FindPageWithin(static_cast<std::int32_t>(at), forward,
-                                                   std::uint64_t{1} << 20);
-            ASSERT_GT(step.searched, 0u);
-            total += step.searched;
-            found = step.found;
-            at = forward ? at + static_cast<std::uint32_t>(step.searched)
-                         : at - static_cast<std::uint32_t>(step.searched);
-        }
-        EXPECT_EQ(found, expected);
-        EXPECT_EQ(static_cast<std::int32_t>(at), *expected);
-        EXPECT_EQ(total, forward ? static_cast<std::uint32_t>(*expected) - 2147483600u
-                                 : 2147483600u - static_cast<std::uint32_t>(*expected));
+        // Each step looks at some pages, else the search stops short.
+        const auto s = testing::SearchInSteps(tiger, from, forward, std::uint64_t{1} << 20);
+        EXPECT_EQ(s.found, expected);
+        EXPECT_EQ(s.at, *expected);
+        EXPECT_EQ(s.pages, forward ? static_cast<std::uint32_t>(*expected) - 2147483600u
+                                   : 2147483600u - static_cast<std::uint32_t>(*expected));
     }
     // Stopped before solving: nothing found, and the pages said looked at
     // are fewer than all, so the caller does not take them as searched.

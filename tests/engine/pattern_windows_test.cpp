@@ -14,28 +14,14 @@
 #include "engine/name_pattern.h"
 #include "engine/page.h"
 #include "engine/utf8.h"
+#include "tests/support/page_windows.h"
 
 namespace ludrin {
 namespace {
 
-using Address = std::pair<std::int32_t, int>;  // page, cell
-
-struct Window {
-    std::int64_t first, last;  // pages, inclusive
-};
-
-constexpr Window kWindows[] = {
-    {-3000, 3000},
-    {-2147483648LL, -2147483648LL + 3000},
-    {2147483647LL - 3000, 2147483647LL},
-};
-
-bool InWindow(std::int32_t page) {
-    for (const Window& w : kWindows) {
-        if (page >= w.first && page <= w.last) return true;
-    }
-    return false;
-}
+using testing::Address;
+using testing::InPageWindow;
+using testing::kPageWindows;
 
 struct Case {
     const char* label;
@@ -90,12 +76,12 @@ TEST_P(PatternSolveTest, SolvedMatchesAreTheBuiltOnesInTheWindows) {
     std::uint64_t count = 0;
     ASSERT_TRUE(locator.ForEachAddress(matcher, [&](std::int32_t page, int cell) {
         ++count;
-        if (InWindow(page)) {
+        if (InPageWindow(page)) {
             EXPECT_TRUE(solved.insert({page, cell}).second) << page;
         }
     }));
     std::set<Address> built;
-    for (const Window& w : kWindows) {
+    for (const testing::PageWindow& w : kPageWindows) {
         for (std::int64_t p = w.first; p <= w.last; ++p) {
             const auto page = static_cast<std::int32_t>(p);
             const auto marks = matcher.MatchPage(page);

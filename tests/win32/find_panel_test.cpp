@@ -285,7 +285,18 @@ TEST_F(Finding, PanelIsLaidOutAgainOnAMonitorOfAnotherScale) {
 
 // The cases below ask questions that the panel's search thread answers:
 // left out where threads are unreliable (tests/support/thread_rule.h).
-class FindingThreaded : public Finding {};
+class FindingThreaded : public Finding {
+  protected:
+    // From page 0, 前方一致 クァクァクァクァ, which no man's name holds: with
+    // page-by-page seeking on, a search of every page, which takes its time.
+    void StartLongSearch() {
+        Click(Role::ShowTypedPageButton);
+        OpenPanel();
+        SetFocus(Panel(kFindTextId));
+        Type(L"\u30AF\u30A1\u30AF\u30A1\u30AF\u30A1\u30AF\u30A1");  // クァクァクァクァ
+        Key(VK_RETURN);
+    }
+};
 
 TEST_F(FindingThreaded, EnterFindsTheNextPageWithAMatchAndMarksItShiftEnterGoesBack) {
     Click(Role::ShowTypedPageButton);
@@ -509,11 +520,7 @@ class LongSearchThreaded : public FindingThreaded, public ::testing::WithParamIn
 TEST_P(LongSearchThreaded, ShowsProgressLeavesTheWindowWorkingAndEscStopsIt) {
     const bool inPanel = GetParam();
     const ludrin::testing::ScopedPatternScanning scanning;
-    Click(Role::ShowTypedPageButton);
-    OpenPanel();
-    SetFocus(Panel(kFindTextId));
-    Type(L"\u30AF\u30A1\u30AF\u30A1\u30AF\u30A1\u30AF\u30A1");  // クァクァクァクァ
-    Key(VK_RETURN);
+    StartLongSearch();
     ASSERT_TRUE(Busy());
     // Its progress, polled while the window goes on: still searching.
     const std::wstring searching = kSearching + L"\u2026 ";  // 探しています…
@@ -559,11 +566,7 @@ INSTANTIATE_TEST_SUITE_P(Window, LongSearchThreaded, ::testing::Bool(),
 // A new question stops the one before: only the last one's answer counts.
 TEST_F(FindingThreaded, ANewQuestionReplacesARunningSearch) {
     const ludrin::testing::ScopedPatternScanning scanning;  // the first one takes its time
-    Click(Role::ShowTypedPageButton);
-    OpenPanel();
-    SetFocus(Panel(kFindTextId));
-    Type(L"\u30AF\u30A1\u30AF\u30A1\u30AF\u30A1\u30AF\u30A1");  // クァクァクァクァ
-    Key(VK_RETURN);
+    StartLongSearch();
     ASSERT_TRUE(Busy());
     Ask(L"\u30B5");
     const NameMatcher matcher(Gender::Male, NamePattern{u"\u30B5"});

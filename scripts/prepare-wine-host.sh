@@ -16,13 +16,19 @@
 #     (Linux 6.7 and later), never by switching the registration off for a
 #     moment under other programs; where that cannot be tried, the
 #     registration is used as it is;
-#   - with LUDRIN_WINE_EMULATE=1, qemu-i386 is registered and switched on
-#     even where 32-bit programs run natively, so the emulated path can be
-#     tried on any host (binfmt_misc's handlers come before the kernel's own
-#     ELF loader). The next run without it switches the emulation off again.
+#   - with LUDRIN_WINE_EMULATE=1, 32-bit Wine runs under qemu-i386 even
+#     where 32-bit programs run natively, so the emulated path can be tried
+#     on any host. Where the kernel gives a process tree a binfmt_misc
+#     instance of its own (Linux 6.7 and later), nothing is registered here:
+#     the last line says "this run only", and the caller runs its 32-bit
+#     stages through scripts/emulated-here.sh, so nothing else on the
+#     machine is emulated. Elsewhere qemu-i386 is registered and switched on
+#     for the whole machine (binfmt_misc's handlers come before the kernel's
+#     own ELF loader), and the next run without it switches it off again.
 #
 # Changes need root. The last line says how 32-bit Wine runs here:
 #   "32-bit Wine: native" or "32-bit Wine: emulated (qemu-i386)"   exit 0
+#   "32-bit Wine: emulated (qemu-i386, this run only)"            exit 0
 #   "SKIP 32-bit Wine cannot run here: REASON"                      exit 77
 # and exit 1 when the locale is missing and cannot be made.
 set -uo pipefail
@@ -81,7 +87,12 @@ emulate=${LUDRIN_WINE_EMULATE:-0}
 
 # --- Native 32-bit programs, looking past an emulation registered earlier.
 if [[ $emulate != 0 ]]; then
-    :  # straight to the emulation below
+    if "$(dirname "$0")/emulated-here.sh" --check 2>/dev/null; then
+        say "qemu-i386 in a binfmt_misc instance of the run's own: nothing else on this machine is emulated"
+        echo "32-bit Wine: emulated (qemu-i386, this run only)"
+        exit 0
+    fi
+    :  # the whole machine's emulation below
 elif entry_enabled; then
     runs_wine32_natively
     native=$?

@@ -11,8 +11,8 @@
 #   scripts/prepare-wine-prefix.sh PREFIX [LOADER]
 #
 # PREFIX is a new or empty folder. LOADER is the Wine to make it with: wine
-# (the default) or /usr/lib/wine/wine64 for a 64-bit run. Leaves no
-# wineserver running.
+# (the default) or /usr/lib/wine/wine64 (or scripts/wine64-steady.sh) for a
+# 64-bit run. Leaves no wineserver running.
 set -uo pipefail
 
 if (($# < 1 || $# > 2)); then
@@ -21,7 +21,10 @@ if (($# < 1 || $# > 2)); then
 fi
 export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 loader=${2:-wine}
-[[ $loader == */wine64 ]] && export WINELOADER=$loader
+if [[ $loader == */wine64* ]]; then
+    export WINELOADER=/usr/lib/wine/wine64
+    loader=$(dirname "$0")/wine64-steady.sh
+fi
 
 # Emulated 32-bit parts of the first start take minutes.
 timeout 600 "$loader" wineboot -i >/dev/null 2>&1 &&

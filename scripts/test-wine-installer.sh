@@ -48,7 +48,7 @@ source scripts/wine-session.sh
 # 32-bit loader first, which under emulation is a program start of its own.
 # Only our 32-bit programs run under `wine`, each `limited` to a few minutes.
 tool=wine
-[[ -x /usr/lib/wine/wine64 ]] && tool=/usr/lib/wine/wine64
+[[ -x /usr/lib/wine/wine64 ]] && tool=$wine64
 wine_session "$tool"
 # Wine's menu builder would copy the Start-menu entry into this machine's own
 # desktop menus.

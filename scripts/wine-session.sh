@@ -24,6 +24,8 @@ wine_failed=0
 xvfb=(xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24 -noreset")
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 wine_limit=${LUDRIN_WINE_LIMIT:-300}
+# The 64-bit loader as every script starts it.
+wine64=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine64-steady.sh
 limited() { timeout -k 10 "$wine_limit" "$@"; }
 
 wine_cleanup() {
@@ -39,13 +41,13 @@ wine_session() {  # loader
     # Wine's errors are kept, so a program that fails in Wine says why.
     export WINEPREFIX WINEDEBUG=fixme-all WINEDLLOVERRIDES="mscoree,mshtml="
     trap wine_cleanup EXIT
-    if [[ $loader == */wine64 ]]; then export WINELOADER=$loader; else unset WINELOADER; fi
+    if [[ $loader == */wine64* ]]; then export WINELOADER=/usr/lib/wine/wine64; else unset WINELOADER; fi
     check "Wine prefix (virtual desktop, fonts)" \
         "$(dirname "${BASH_SOURCE[0]}")/prepare-wine-prefix.sh" "$WINEPREFIX" "$loader" || finish
     # Wine's background services are 64-bit programs where they can be: they
     # are started natively even when 32-bit programs run emulated.
     local services=$loader
-    [[ -x /usr/lib/wine/wine64 ]] && services=/usr/lib/wine/wine64
+    [[ -x /usr/lib/wine/wine64 ]] && services=$wine64
     wineserver -k >/dev/null 2>&1
     wineserver -p
     DISPLAY='' "$services" cmd /c exit </dev/null >/dev/null 2>&1

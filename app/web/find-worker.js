@@ -14,13 +14,9 @@
 importScripts('ludrin2.js');
 
 const ALL_PAGES = 2 ** 32;
-// About how long a slice takes, so the page's line moves about as often.
+// About how long a slice takes, so the page's line moves about as often; the
+// page's engine shows the progress only once a search has run a moment.
 const SLICE_MS = 100;
-// How long a search runs before the page is told how far it has come: every
-// question is answered well within it, even in a browser's first, slower
-// run of the engine on a busy machine, so only a search that truly takes its
-// time shows progress.
-const QUIET_MS = 1000;
 
 // A question asked once as the worker starts, unheard: a browser runs new
 // WebAssembly slowly at first, and this way that is over before the user's
@@ -46,7 +42,6 @@ function searchPages(engine, job, tell = true) {
   let from = job.from;
   let searched = 0;
   let slice = 1 << 14;
-  const begun = performance.now();
   while (searched < ALL_PAGES) {
     const started = performance.now();
     const step = reply(engine, 'pages', from, job.forward, Math.min(slice, ALL_PAGES - searched));
@@ -56,7 +51,7 @@ function searchPages(engine, job, tell = true) {
     if (step.solved) slice = ALL_PAGES;
     // Page numbers wrap at 32 bits, as the engine's do.
     from = (job.forward ? from + step.searched : from - step.searched) | 0;
-    if (tell && performance.now() - begun >= QUIET_MS) postMessage({ generation: job.generation, searched });
+    if (tell) postMessage({ generation: job.generation, searched });
     if (step.solved) continue;
     const took = Math.max(performance.now() - started, 1);
     slice = Math.round(Math.max(1 << 12, Math.min(2 ** 30, slice * Math.min(4, SLICE_MS / took))));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@
 
 namespace ludrin {
 namespace {
+
+// A moment the running search's progress is told at.
+std::chrono::steady_clock::time_point AfterTheQuiet() {
+    return std::chrono::steady_clock::now() + kQuietBeforeProgress;
+}
 
 using testing_pages::ExpectedPage;
 
@@ -249,9 +255,9 @@ TEST_F(FindRound, AnAnswerShowsItsPageInTheAskedGenderAndMarksIt) {
     EXPECT_EQ(view.marks, female.MatchPage(12));  // marked at once, while it runs
 
     // The progress moves the line; an older question's does not.
-    commands.Progress(view.jobs[0].generation, std::uint64_t{1} << 31);
+    commands.Progress(view.jobs[0].generation, std::uint64_t{1} << 31, AfterTheQuiet());
     EXPECT_EQ(view.line, u"探しています… 50.0% (2,147,483,648 ページ)");
-    commands.Progress(view.jobs[0].generation - 1, 0);
+    commands.Progress(view.jobs[0].generation - 1, 0, AfterTheQuiet());
     EXPECT_EQ(view.line, u"探しています… 50.0% (2,147,483,648 ページ)");
 
     // The gender changed meanwhile: the answer is still the female one's.

@@ -18,6 +18,11 @@
 namespace ludrin {
 namespace {
 
+// A moment the running search's progress is told at.
+std::chrono::steady_clock::time_point AfterTheQuiet() {
+    return std::chrono::steady_clock::now() + kQuietBeforeProgress;
+}
+
 TEST(FindSession, QuestionsThatNeedNoSearchAreAnsweredAtOnce) {
     struct Case {
         FindQuestion question;
@@ -159,12 +164,15 @@ TEST(FindSession, AnswersToOldQuestionsAreDropped) {
     stopped.page = 7;
     EXPECT_FALSE(session.Accept(stopped));
     EXPECT_EQ(session.TakePageToShow(), std::nullopt);
-    session.Progress(second->generation, std::uint64_t{1} << 31);
+    session.Progress(second->generation, std::uint64_t{1} << 31, AfterTheQuiet());
     EXPECT_EQ(session.Status(), u"中止しました");
 
-    // Cleared while running: the same.
+    // Cleared while running: the same. Its progress is told only once it
+    // has run a moment.
     const auto third = session.Ask({u"サ", FindKind::StartsWith}, Gender::Male, 0, true);
-    session.Progress(third->generation, std::uint64_t{1} << 31);
+    session.Progress(third->generation, std::uint64_t{1} << 30);
+    EXPECT_EQ(session.Status(), u"");
+    session.Progress(third->generation, std::uint64_t{1} << 31, AfterTheQuiet());
     EXPECT_EQ(session.Status(), u"探しています… 50.0% (2,147,483,648 ページ)");
     session.Clear();
     late.generation = third->generation;

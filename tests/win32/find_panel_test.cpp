@@ -524,7 +524,7 @@ TEST_P(LongSearchThreaded, ShowsProgressLeavesTheWindowWorkingAndEscStopsIt) {
     ASSERT_TRUE(Busy());
     // Its progress, polled while the window goes on: still searching.
     const std::wstring searching = kSearching + L"\u2026 ";  // 探しています…
-    for (int i = 0; i < 300 && Status().rfind(searching, 0) != 0; ++i) {
+    for (int i = 0; i < 600 && Status().rfind(searching, 0) != 0; ++i) {
         Sleep(10);
         Pump();
     }

@@ -118,8 +118,9 @@ bool FindCommands::Accept(const FindOutcome& outcome) {
     return true;
 }
 
-void FindCommands::Progress(std::uint64_t generation, std::uint64_t searched) {
-    session_.Progress(generation, searched);
+void FindCommands::Progress(std::uint64_t generation, std::uint64_t searched,
+                            std::chrono::steady_clock::time_point now) {
+    session_.Progress(generation, searched, now);
     view_.ShowLine(session_.Line(pages_.Shown()));
 }
 

@@ -126,8 +126,10 @@ class FindCommands {
     // the list. False when it answers an older question (or one stopped or
     // cleared since): it is dropped and nothing changes.
     bool Accept(const FindOutcome& outcome);
-    // How far the search of question `generation` has come.
-    void Progress(std::uint64_t generation, std::uint64_t searched);
+    // How far the search of question `generation` has come (shown once it
+    // has run for kQuietBeforeProgress).
+    void Progress(std::uint64_t generation, std::uint64_t searched,
+                  std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
     // Esc: the running search stopped. False when none ran.
     bool Stop();
     // 消去: no marks, no line, no list.

@@ -197,9 +197,10 @@ std::optional<FindJob> FindSession::Ask(const FindQuestion& question, Gender gen
         }
     }
     running_ = generation_;
+    runningSince_ = std::chrono::steady_clock::now();
     // A pattern's line says nothing until its search has run long enough for
-    // the window to tell its progress: most are answered before that, and a
-    // line that flashes by, or is read out and then replaced, helps nobody.
+    // its progress to be told: most are answered before that, and a line
+    // that flashes by, or is read out and then replaced, helps nobody.
     status_ = job.type == FindJob::Type::Where ? std::u16string(kCounting) : std::u16string();
     return job;
 }
@@ -238,8 +239,10 @@ bool FindSession::Accept(const FindOutcome& outcome) {
     return true;
 }
 
-void FindSession::Progress(std::uint64_t generation, std::uint64_t searched) {
+void FindSession::Progress(std::uint64_t generation, std::uint64_t searched,
+                           std::chrono::steady_clock::time_point now) {
     if (generation != running_ || running_ == 0 || type_ != FindJob::Type::Page) return;
+    if (now - runningSince_ < kQuietBeforeProgress) return;
     status_ = SearchedText(searched);
 }
 

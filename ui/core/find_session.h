@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -115,6 +116,10 @@ std::optional<std::uint64_t> SolvedTotal(const NameMatcher& matcher,
 // "1,234"
 std::u16string GroupedNumber(std::uint64_t n);
 
+// How long a search runs before its panel tells how far it has come: a
+// question answered sooner shows, and a screen reader reads, no progress.
+inline constexpr std::chrono::milliseconds kQuietBeforeProgress{1000};
+
 // The panel's state on the window's thread.
 class FindSession {
   public:
@@ -133,9 +138,10 @@ class FindSession {
     // A worker's answer. False when it answers an older question (or one
     // stopped or cleared since): it is dropped and nothing changes.
     bool Accept(const FindOutcome& outcome);
-    // How far the running job has come. The windows tell it only once a
-    // search has run for a moment, so a quick answer shows no progress.
-    void Progress(std::uint64_t generation, std::uint64_t searched);
+    // How far the running job has come, told only once it has run for
+    // kQuietBeforeProgress, so a quick answer shows no progress.
+    void Progress(std::uint64_t generation, std::uint64_t searched,
+                  std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
 
     // Esc: the running job's answer will be dropped. False when none ran.
     bool Stop();
@@ -173,6 +179,7 @@ class FindSession {
 
     std::uint64_t generation_ = 0;
     std::uint64_t running_ = 0;
+    std::chrono::steady_clock::time_point runningSince_{};
     std::optional<FindQuestion> asked_;
     FindJob::Type type_ = FindJob::Type::Page;
     mutable std::optional<NameMatcher> matcher_;  // for the last gender asked of it

@@ -12,6 +12,7 @@
 #include <QToolTip>
 
 #include "ui/core/find_session.h"
+#include "ui/core/name_view.h"
 #include "ui/core/window_rules.h"
 #include "ui/qt/qt_text.h"
 
@@ -66,9 +67,11 @@ class CellDelegate : public QStyledItemDelegate {
         }
         painter->setPen(text);
         painter->setFont(font);
-        painter->drawText(option.rect.adjusted(2, 2, 0, 0),
-                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                          index.data(Qt::DisplayRole).toString());
+        // A text too long for its cell ends in "…"; the hint holds it whole.
+        const QRect textRect = option.rect.adjusted(2, 2, 0, 0);
+        const QString shown = QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(),
+                                                            Qt::ElideRight, textRect.width());
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
         if (option.state.testFlag(QStyle::State_HasFocus)) {
             QStyleOptionFocusRect focus;
             focus.QStyleOption::operator=(option);
@@ -117,13 +120,32 @@ NameGrid::NameGrid(int columns, int rows, int columnPitch, int rowPitch, QWidget
         }
     }
     setCurrentCell(0, 0);
-    hints_.resize(std::size_t(columns * rows));
+    names_.resize(std::size_t(columns * rows));
+    hints_.resize(names_.size());
 }
 
-void NameGrid::SetCell(int column, int row, const QString& text) {
+void NameGrid::SetCell(int column, int row, const QString& name) {
+    names_.at(std::size_t(row * columnCount() + column)) = name;
+    ShowCell(column, row);
+}
+
+const QString& NameGrid::Name(int column, int row) const {
+    return names_.at(std::size_t(row * columnCount() + column));
+}
+
+void NameGrid::ShowCell(int column, int row) {
     QTableWidgetItem* cell = item(row, column);
-    cell->setText(text);
+    const QString& name = Name(column, row);
+    cell->setText(readingsShown_ ? ToQString(FaceOf(ToU16(name), {}, true).text) : name);
     if (cell->data(kMarkedRole).toBool()) UpdateAccessibleText(cell);
+}
+
+void NameGrid::SetReadingsShown(bool shown) {
+    if (shown == readingsShown_) return;
+    readingsShown_ = shown;
+    for (int row = 0; row < rowCount(); ++row) {
+        for (int column = 0; column < columnCount(); ++column) ShowCell(column, row);
+    }
 }
 
 void NameGrid::SetMarked(int column, int row, bool marked) {
@@ -151,15 +173,19 @@ void NameGrid::SetCellHint(int column, int row, const QString& hint) {
     hints_.at(std::size_t(row * columnCount() + column)) = hint;
 }
 
+QString NameGrid::Hint(int column, int row) const {
+    const std::size_t at = std::size_t(row * columnCount() + column);
+    if (!readingsShown_) return hints_.at(at);
+    return ToQString(FaceOf(ToU16(names_.at(at)), ToU16(hints_.at(at)), true).hint);
+}
+
 bool NameGrid::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         // Qt's own item tooltip stays up for a time that grows with its
         // text; a cell's hint keeps the window's timing like every other.
         const auto* help = static_cast<QHelpEvent*>(event);
         const QTableWidgetItem* cell = itemAt(help->pos());
-        const QString hint =
-            cell != nullptr ? hints_.at(std::size_t(cell->row() * columnCount() + cell->column()))
-                            : QString();
+        const QString hint = cell != nullptr ? Hint(cell->column(), cell->row()) : QString();
         if (hint.isEmpty()) {
             QToolTip::hideText();
         } else {

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "engine/page.h"
+#include "engine/romaji.h"
+#include "tests/support/widest_readings.h"
 #include "ui/core/grid_actions.h"
 
 namespace ludrin {
@@ -63,6 +68,44 @@ TEST(NameView, CopyGivesWhatTheGridShowsAndWithReadingsBoth) {
     EXPECT_EQ(CopyText({0, 0, 1, 1}, cell, u"\n", true, true),
               u"アオ (Ao)\tサユモソン (Sayumoson)\nメシニー (Meshinii)\t");
     EXPECT_EQ(CopyText({1, 0, 1, 0}, cell, u"\n", false, false), u"サユモソン");
+}
+
+// The windows' fit tests measure only each gender's widest candidates; they
+// hold for every name only if no reading is wider than its candidates' bound.
+// Checked over built pages with two measures: letters counted, and letters
+// of very different widths, as a proportional font has them.
+TEST(NameView, WidestCandidatesBoundTheReadingsOfBuiltPages) {
+    const auto letters = [](std::u16string_view text) { return double(text.size()); };
+    const auto proportional = [](std::u16string_view text) {
+        double w = 0;
+        for (const char16_t c : text) {
+            w += c == u'm' || c == u'w'    ? 3.1
+                 : c == u'i' || c == u'\'' ? 0.9
+                 : c < u'a'                ? 2.3
+                                           : 1.7;
+        }
+        return w;
+    };
+    for (const Gender gender : {Gender::Male, Gender::Female, Gender::None}) {
+        for (const auto& width : {std::function<double(std::u16string_view)>(letters),
+                                  std::function<double(std::u16string_view)>(proportional)}) {
+            double bound = 0;
+            for (const auto& widest : testing_readings::WidestNames(gender, width)) {
+                bound = std::max(bound, width(widest.bound));
+                EXPECT_LE(width(testing_readings::Widen(Romanize(widest.kana))),
+                          width(widest.bound));
+            }
+            double widestBuilt = 0;
+            for (std::int32_t page = -2000; page < 2000; ++page) {
+                for (const NameText& name : BuildPage(page, gender)) {
+                    widestBuilt =
+                        std::max(widestBuilt, width(testing_readings::Widen(Romanize(name))));
+                }
+            }
+            EXPECT_LE(widestBuilt, bound) << static_cast<int>(gender);
+            EXPECT_GT(widestBuilt, bound * 0.7) << static_cast<int>(gender);  // and near it
+        }
+    }
 }
 
 }  // namespace

@@ -34,6 +34,26 @@ QColor MarkTint(const QPalette& palette) {
                   mix(base.blue(), amber.blue()));
 }
 
+// Where a cell's text goes: 2 pixels in from its top-left corner.
+QRect TextRect(const QRect& cell) {
+    return cell.adjusted(2, 2, 0, 0);
+}
+
+// A text too long for its cell ends in "…"; the hint holds it whole. (A
+// reading can be; a name in katakana never is.)
+QString Fitted(const QString& text, const QFont& font, int width) {
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(text) <= width) return text;
+    // Qt's eliding measures in fractions of a pixel and may end a pixel
+    // past the width; narrower asks until the whole text is inside.
+    QString cut;
+    for (int room = width; room > 0; --room) {
+        cut = metrics.elidedText(text, Qt::ElideRight, room);
+        if (metrics.horizontalAdvance(cut) <= width) break;
+    }
+    return cut;
+}
+
 // Text 2 pixels in from the cell's top-left corner, clipped to the cell, and
 // selected cells in selection colours whether or not the grid has focus. A
 // marked cell is tinted, and for those who cannot tell the tint, its name is
@@ -171,6 +191,13 @@ void NameGrid::UpdateAccessibleText(QTableWidgetItem* cell) {
 
 void NameGrid::SetCellHint(int column, int row, const QString& hint) {
     hints_.at(std::size_t(row * columnCount() + column)) = hint;
+}
+
+QString NameGrid::DrawnText(int column, int row) const {
+    const QTableWidgetItem* cell = item(row, column);
+    QFont drawn = font();
+    drawn.setBold(cell->data(kMarkedRole).toBool());
+    return Fitted(cell->text(), drawn, TextRect(visualItemRect(cell)).width());
 }
 
 QString NameGrid::Hint(int column, int row) const {

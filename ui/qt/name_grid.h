@@ -22,6 +22,9 @@ class NameGrid : public QTableWidget {
     const QString& Name(int column, int row) const;
     // The tooltip the cell shows.
     QString Hint(int column, int row) const;
+    // The text as the cell draws it: whole, or cut short with "…" where it
+    // is wider than the cell (the hint holds it whole).
+    QString DrawnText(int column, int row) const;
 
     // Whether the cells show the names' readings instead of their katakana
     // (FaceOf): the text, the hint and what a copy gives follow.

@@ -104,10 +104,11 @@ TEST_P(GridMenuOpens, WithItsJapaneseItemsAndKeys) {
         L"\u3059\u3079\u3066\u9078\u629E(&A)\tCtrl+A",
         L"\u5019\u88DC\u30EA\u30B9\u30C8\u306B\u8FFD\u52A0(&K)\tCtrl+K",
         L"\u5019\u88DC\u30EA\u30B9\u30C8\u3092\u958B\u304F(&L)\tCtrl+L",
-        L"\u691C\u7D22(&F)\tCtrl+F"};
+        L"\u691C\u7D22(&F)\tCtrl+F",
+        L"\u30ED\u30FC\u30DE\u5B57\u3067\u8868\u793A(&N)\tCtrl+R"};
     EXPECT_EQ(menu.items, items);
     // No shortlist given: keeping and opening it are greyed.
-    EXPECT_EQ(menu.enabled, (std::vector<bool>{true, true, true, false, false, true}));
+    EXPECT_EQ(menu.enabled, (std::vector<bool>{true, true, true, false, false, true, true}));
     // Each item as high and as wide as its text in the menu font at the
     // display's density.
     NONCLIENTMETRICSW metrics;
@@ -474,10 +475,10 @@ TEST_F(Shortlisting, ReadingsViewShowsCopiesAndKeepsAsItShould) {
     // Copy copies what the grid shows, copy with readings both.
     SelectCells(0, 0, 1, 1);
     Key('C', kControl);
-    EXPECT_EQ(Clipboard().substr(0, 13), L"Ao\tSayumoson\r");
+    EXPECT_EQ(Clipboard().substr(0, 14), L"Ao\tSayumoson\r\n");
     Key('C', kControl | kShift);
-    EXPECT_EQ(Clipboard().substr(0, 30),
-              L"\u30A2\u30AA (Ao)\t\u30B5\u30E6\u30E2\u30BD\u30F3 (Sayumoson)\r");
+    const std::wstring both = L"\u30A2\u30AA (Ao)\t\u30B5\u30E6\u30E2\u30BD\u30F3 (Sayumoson)\r\n";
+    EXPECT_EQ(Clipboard().substr(0, both.size()), both);
 
     // A kept name is the name, whatever the grid shows.
     SelectCells(1, 0, 1, 0);

@@ -167,8 +167,7 @@ function callEngine(engine, name, args) {
     const action = form.gridActions.find((a) => a.action === 'ShowReadings');
     labelWithKey(readingsBox.nextElementSibling, action.text, readingsBox);
     readingsBox.addEventListener('change', () => setReadings(readingsBox.checked));
-    const view = reply('start_readings', readStoreKey(form.readingsKey));
-    readingsBox.checked = view.readingsShown;
+    readingsBox.checked = call('start_readings', readStoreKey(form.readingsKey)) === 1;
   }
 
   function run(command) {

@@ -376,15 +376,15 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_view() {
 }
 
 // The grid's view as local storage keeps it (null when it holds nothing),
-// read by the windows' rule; the grid in that view.
-EMSCRIPTEN_KEEPALIVE const char* ludrin_start_readings(const char* stored) {
+// read by the windows' rule, before the first page: 1 for readings shown.
+EMSCRIPTEN_KEEPALIVE int ludrin_start_readings(const char* stored) {
     const std::u16string text = stored != nullptr ? FromUtf8(stored) : std::u16string();
     const ReadingsChoice choice = ReadStoredReadingsShown(
         stored != nullptr ? std::optional<std::u16string_view>(text) : std::nullopt,
         /*japanese=*/true);
     ReadingsWritable() = choice.writable;
     App().SetReadingsShown(choice.shown);
-    return View();
+    return choice.shown ? 1 : 0;
 }
 
 // The user's choice of view: the grid in it, and the value to store

@@ -76,15 +76,13 @@ TEST(NameView, CopyGivesWhatTheGridShowsAndWithReadingsBoth) {
 // of very different widths, as a proportional font has them.
 TEST(NameView, WidestCandidatesBoundTheReadingsOfBuiltPages) {
     const auto letters = [](std::u16string_view text) { return double(text.size()); };
+    // In whole units, so the sum is exact whatever order it is taken in.
     const auto proportional = [](std::u16string_view text) {
-        double w = 0;
+        int w = 0;
         for (const char16_t c : text) {
-            w += c == u'm' || c == u'w'    ? 3.1
-                 : c == u'i' || c == u'\'' ? 0.9
-                 : c < u'a'                ? 2.3
-                                           : 1.7;
+            w += c == u'm' || c == u'w' ? 31 : c == u'i' || c == u'\'' ? 9 : c < u'a' ? 23 : 17;
         }
-        return w;
+        return double(w);
     };
     for (const Gender gender : {Gender::Male, Gender::Female, Gender::None}) {
         for (const auto& width : {std::function<double(std::u16string_view)>(letters),

@@ -91,9 +91,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     SetTabOrder(form);
     // Commands are bound only now, so the initial checked state runs none.
     BindCommands(form);
-    // The window speaks Japanese, so the katakana are shown until the user
-    // or the settings choose otherwise.
-    grid_->SetReadingsShown(ReadingsShownByDefault(/*japanese=*/true));
+    // The language's view until the user or the settings choose otherwise.
+    grid_->SetReadingsShown(ReadingsShownByDefault(japanese_));
     gridMenu_ = new GridMenu(
         grid_, [this](GridAction action) { RunGridAction(action); },
         [this](GridAction action) { return CanRun(action); });
@@ -246,8 +245,7 @@ void MainWindow::SetSettings(QSettings* settings) {
     const QVariant stored = settings_->value(QString::fromLatin1(kReadingsShownKey));
     const std::u16string text = ToU16(stored.toString());
     const ReadingsChoice choice = ReadStoredReadingsShown(
-        stored.isValid() ? std::optional<std::u16string_view>(text) : std::nullopt,
-        /*japanese=*/true);
+        stored.isValid() ? std::optional<std::u16string_view>(text) : std::nullopt, japanese_);
     // A file that does not read is left as it is, like a value that does not.
     settingsWritable_ = choice.writable && settings_->status() == QSettings::NoError;
     grid_->SetReadingsShown(choice.shown);

@@ -119,6 +119,9 @@ class MainWindow : public QWidget, public PageView, private ShortlistHostView {
     ShortlistHost shortlist_{*this, commands_};
     ShortlistWindow* shortlistWindow_ = nullptr;  // built when first opened
     FindPanel* findPanel_ = nullptr;              // built when first opened
+    // The window's language, which chooses the grid's view until the user
+    // does: Japanese.
+    bool japanese_ = true;
     QSettings* settings_ = nullptr;
     bool settingsWritable_ = false;  // what they hold reads, or nothing is there
 };

@@ -141,9 +141,8 @@ MainWindow::MainWindow(HINSTANCE instance, const FormDesc& form)
         CreateTooltips(instance);
         CreateCellTooltips(instance);
         ApplyDpi(DpiOfWindow(hwnd_), nullptr);
-        // The window speaks Japanese, so the katakana are shown until the
-        // user or the registry choose otherwise.
-        readingsShown_ = ReadingsShownByDefault(/*japanese=*/true);
+        // The language's view until the user or the registry choose otherwise.
+        readingsShown_ = ReadingsShownByDefault(japanese_);
         SendMessageW(grid_, NGM_SETVIEW, readingsShown_, 0);
     } catch (...) {
         DestroyWindow(hwnd_);
@@ -532,7 +531,7 @@ void MainWindow::SetSettingsKey(std::wstring key) {
     if (settingsKey_.empty()) return;
     const std::optional<std::u16string> stored = ReadSetting(settingsKey_, kReadingsShownKey);
     const ReadingsChoice choice = ReadStoredReadingsShown(
-        stored ? std::optional<std::u16string_view>(*stored) : std::nullopt, /*japanese=*/true);
+        stored ? std::optional<std::u16string_view>(*stored) : std::nullopt, japanese_);
     settingsWritable_ = choice.writable;
     ShowReadings(choice.shown);
 }

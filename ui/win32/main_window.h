@@ -174,6 +174,9 @@ class MainWindow final : private PageView, private ShortlistHostView, private Fi
     std::vector<std::wstring> names_;  // the cells' names, row by row
     std::vector<std::wstring> hints_;  // the cells' hints as the page gave them
     bool readingsShown_ = false;
+    // The window's language, which chooses the grid's view until the user
+    // does: Japanese.
+    bool japanese_ = true;
     std::wstring settingsKey_;       // none: the view is not kept
     bool settingsWritable_ = false;  // what the key holds reads, or nothing is there
     std::unique_ptr<FindPanel> findPanel_;

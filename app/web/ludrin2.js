@@ -149,6 +149,7 @@ function callEngine(engine, name, args) {
   // check mark, and the choice into local storage once the user made it.
   function showReadings(view) {
     readingsBox.checked = view.readingsShown;
+    grid.classList.toggle('readings', view.readingsShown);
     const item = menu.querySelector('[data-action="ShowReadings"]');
     if (item) item.setAttribute('aria-checked', String(view.readingsShown));
     if (view.storeReadings === undefined) return;
@@ -168,6 +169,7 @@ function callEngine(engine, name, args) {
     labelWithKey(readingsBox.nextElementSibling, action.text, readingsBox);
     readingsBox.addEventListener('change', () => setReadings(readingsBox.checked));
     readingsBox.checked = call('start_readings', readStoreKey(form.readingsKey)) === 1;
+    grid.classList.toggle('readings', readingsBox.checked);
   }
 
   function run(command) {

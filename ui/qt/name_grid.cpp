@@ -39,11 +39,11 @@ QRect TextRect(const QRect& cell) {
     return cell.adjusted(2, 2, 0, 0);
 }
 
-// A text too long for its cell ends in "…"; the hint holds it whole. (A
-// reading can be; a name in katakana never is.)
-QString Fitted(const QString& text, const QFont& font, int width) {
+// A reading too long for its cell ends in "…"; the hint holds it whole. A
+// name in katakana is drawn as it always was, clipped by the cell.
+QString Fitted(const QString& text, const QFont& font, int width, bool reading) {
     const QFontMetrics metrics(font);
-    if (metrics.horizontalAdvance(text) <= width) return text;
+    if (!reading || metrics.horizontalAdvance(text) <= width) return text;
     // Qt's eliding measures in fractions of a pixel and may end a pixel
     // past the width; narrower asks until the whole text is inside.
     QString cut;
@@ -87,11 +87,11 @@ class CellDelegate : public QStyledItemDelegate {
         }
         painter->setPen(text);
         painter->setFont(font);
-        // A text too long for its cell ends in "…"; the hint holds it whole.
-        const QRect textRect = option.rect.adjusted(2, 2, 0, 0);
-        const QString shown = QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(),
-                                                            Qt::ElideRight, textRect.width());
-        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
+        const QRect textRect = TextRect(option.rect);
+        const auto* grid = qobject_cast<const NameGrid*>(option.widget);
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                          Fitted(index.data(Qt::DisplayRole).toString(), font, textRect.width(),
+                                 grid != nullptr && grid->ReadingsShown()));
         if (option.state.testFlag(QStyle::State_HasFocus)) {
             QStyleOptionFocusRect focus;
             focus.QStyleOption::operator=(option);
@@ -197,7 +197,7 @@ QString NameGrid::DrawnText(int column, int row) const {
     const QTableWidgetItem* cell = item(row, column);
     QFont drawn = font();
     drawn.setBold(cell->data(kMarkedRole).toBool());
-    return Fitted(cell->text(), drawn, TextRect(visualItemRect(cell)).width());
+    return Fitted(cell->text(), drawn, TextRect(visualItemRect(cell)).width(), readingsShown_);
 }
 
 QString NameGrid::Hint(int column, int row) const {

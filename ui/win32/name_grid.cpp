@@ -90,11 +90,13 @@ int TextWidth(HDC dc, const std::wstring& text) {
     return size.cx;
 }
 
-// The text as it fits `room` pixels in the font selected into `dc`: whole,
-// or as much of it as fits with "…" after. (A reading can be too wide; a
-// name in katakana never is.)
-std::wstring Fitted(HDC dc, const std::wstring& text, int room) {
-    if (TextWidth(dc, text) <= room) return text;
+// The text as the cell draws it in the font selected into `dc`: a reading as
+// it fits `room` pixels, whole or as much of it as fits with "…" after; a
+// name in katakana as it always was, clipped by the cell.
+std::wstring Fitted(HDC dc, const GridState& s, int column, int row) {
+    const std::wstring& text = s.shown[row * s.layout.columns + column];
+    const int room = s.Room(column, row);
+    if (!s.readingsShown || TextWidth(dc, text) <= room) return text;
     std::wstring cut = text;
     while (!cut.empty()) {
         cut.pop_back();
@@ -167,7 +169,7 @@ void PaintTo(HWND hwnd, GridState& s, HDC dc, const RECT& area) {
                                : mark   ? marked
                                         : GetSysColor(COLOR_WINDOW));
                 SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-                const std::wstring text = Fitted(dc, s.Shown(column, row), s.Room(column, row));
+                const std::wstring text = Fitted(dc, s, column, row);
                 const int x = s.TextLeft(column), y = cell.top + s.layout.textInset;
                 ExtTextOutW(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, &cell, text.c_str(),
                             static_cast<UINT>(text.size()), nullptr);
@@ -391,8 +393,7 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridSta
             if (!s.Contains(column, row) || !lParam) return FALSE;
             HDC dc = GetDC(hwnd);
             HGDIOBJ old = SelectObject(dc, s.font ? s.font : GetStockObject(DEFAULT_GUI_FONT));
-            *reinterpret_cast<std::wstring*>(lParam) =
-                Fitted(dc, s.Shown(column, row), s.Room(column, row));
+            *reinterpret_cast<std::wstring*>(lParam) = Fitted(dc, s, column, row);
             SelectObject(dc, old);
             ReleaseDC(hwnd, dc);
             return TRUE;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // ludrin2: the window for browsing pages of katakana names.
 #include <QIcon>
+#include <QSettings>
 #include <optional>
 
 #include "shortlist/shortlist_file.h"
@@ -23,8 +24,12 @@ int main(int argc, char* argv[]) {
             shortlist.emplace(*shortlistFile);
         }
 
+        // ~/.config/ludrin2/ludrin2.ini: the grid's view between runs.
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ludrin2"),
+                           QStringLiteral("ludrin2"));
         ludrin::qt::MainWindow window;
         if (shortlist) window.SetShortlist(&*shortlist);
+        window.SetSettings(&settings);
         window.show();
         return QApplication::exec();
     } catch (...) {

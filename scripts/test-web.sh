@@ -12,7 +12,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 
 cmake --preset default >/dev/null &&
-    cmake --build --preset default --target ludrin2-names -j "$(nproc)" || exit 1
+    cmake --build --preset default --target ludrin2-names reading_pieces -j "$(nproc)" || exit 1
 cmake --preset web >/dev/null && cmake --build --preset web -j "$(nproc)" || exit 1
 
 site=build/web/site
@@ -38,4 +38,5 @@ fi
 
 # Debian's Selenium belongs to Debian's Python, whatever python3 comes first
 # on PATH.
-PYTHONPATH=tools /usr/bin/python3 tests/web/browser_test.py "$site" build/default/pager/ludrin2-names "$@"
+PYTHONPATH=tools /usr/bin/python3 tests/web/browser_test.py "$site" build/default/pager/ludrin2-names \
+    --pieces build/default/tests/reading_pieces "$@"

@@ -7,21 +7,25 @@
 # (docs/screenshot-linux-menu.png) and the shortlist window with a few kept
 # names and a note (docs/screenshot-linux-shortlist.png). With --find,
 # retakes docs/screenshot-linux-find.png: the find panel beside the window,
-# with the cells of a found page marked.
+# with the cells of a found page marked. With --romaji, takes
+# docs/screenshot-linux-romaji.png: the same page in Latin letters (Ctrl+R).
 # Needs xvfb, xauth, openbox, xdotool, imagemagick and a built ludrin2:
-#   tools/make-screenshot-linux.sh [--features | --find] [path/to/ludrin2]
+#   tools/make-screenshot-linux.sh [--features | --find | --romaji] [path/to/ludrin2]
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 mode=window
 case "$1" in
     --features) mode=features; shift ;;
     --find) mode=find; shift ;;
+    --romaji) mode=romaji; shift ;;
 esac
 exe=$(realpath "${1:-$root/build/default/app/ludrin2}")
 if [ -z "$LUDRIN_SHOT_INNER" ]; then
     screen=640x480x24
     if [ $mode = window ]; then
         set -- "$exe"
+    elif [ $mode = romaji ]; then
+        set -- --romaji "$exe"
     else
         set -- --$mode "$exe"
         screen=1024x768x24  # room for the shortlist or the find panel beside the window
@@ -29,13 +33,13 @@ if [ -z "$LUDRIN_SHOT_INNER" ]; then
     exec env LUDRIN_SHOT_INNER=1 xvfb-run -a -s "-screen 0 $screen" "$0" "$@"
 fi
 
-# The shortlist of the pictures, not the user's.
+# The shortlist and the settings of the pictures, not the user's.
 data=$(mktemp -d)
 openbox >/dev/null 2>&1 &
 wm=$!
 trap 'kill $app $wm 2>/dev/null; rm -rf "$data"' EXIT
 sleep 1
-XDG_DATA_HOME=$data QT_QPA_PLATFORM=xcb "$exe" &
+XDG_DATA_HOME=$data XDG_CONFIG_HOME=$data QT_QPA_PLATFORM=xcb "$exe" &
 app=$!
 # Only the visible one: Qt also makes a hidden 1x1 window of the same name.
 win=$(xdotool search --sync --onlyvisible --name 'ルドリン２' | head -n 1)
@@ -69,6 +73,15 @@ xdotool key Tab space
 sleep 1
 if [ $mode = window ]; then
     import -window root -trim +repage "$root/docs/screenshot-linux.png"
+    exit 0
+fi
+if [ $mode = romaji ]; then
+    # Into the grid (its first cell), then its key for Latin letters.
+    xdotool mousemove --window "$win" 66 21 click 1
+    xdotool mousemove 630 470
+    xdotool key ctrl+r
+    sleep 1
+    import -window root -trim +repage "$root/docs/screenshot-linux-romaji.png"
     exit 0
 fi
 

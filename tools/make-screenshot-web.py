@@ -6,8 +6,10 @@
 # dark mode (docs/screenshot-web-phone.png). With --find, instead, the find
 # panel open under the grid with 前方一致 サ asked and its matches marked, at
 # a desktop width, light and dark (docs/screenshot-web-find.png and
-# docs/screenshot-web-find-dark.png).
-#   tools/make-screenshot-web.py [--find] [SITE_FOLDER]      (default build/web/site)
+# docs/screenshot-web-find-dark.png). With --romaji, the same page as the
+# desktop picture in Latin letters, its checkbox ticked
+# (docs/screenshot-web-romaji.png).
+#   tools/make-screenshot-web.py [--find | --romaji] [SITE_FOLDER]      (default build/web/site)
 import pathlib
 import sys
 
@@ -22,7 +24,8 @@ root = pathlib.Path(__file__).resolve().parents[1]
 
 args = sys.argv[1:]
 find = "--find" in args
-args = [a for a in args if a != "--find"]
+romaji = "--romaji" in args
+args = [a for a in args if a not in ("--find", "--romaji")]
 site = args[0] if args else str(root / "build/web/site")
 server, base = serve(site)
 driver = chromium("--hide-scrollbars", "--window-size=800,900")
@@ -49,9 +52,24 @@ def find_pictures():
         driver.save_screenshot(str(root / "docs" / name))
 
 
+def romaji_picture():
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": 760, "height": 420, "deviceScaleFactor": 1, "mobile": False})
+    show("#female/12")
+    driver.execute_script("localStorage.clear()")
+    show("#female/12")
+    driver.find_element(By.ID, "readings-shown").click()
+    ActionChains(driver).move_to_element(driver.find_elements(By.CSS_SELECTOR, "#names td")[9]).perform()
+    driver.save_screenshot(str(root / "docs/screenshot-web-romaji.png"))
+    driver.execute_script("localStorage.clear()")
+
+
 try:
     if find:
         find_pictures()
+        sys.exit(0)
+    if romaji:
+        romaji_picture()
         sys.exit(0)
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                            {"width": 760, "height": 720, "deviceScaleFactor": 1, "mobile": False})

@@ -7,7 +7,7 @@
 # mingw), wine, xvfb, xauth, imagemagick and the ja_JP.UTF-8 locale. A host
 # that cannot run 32-bit programs needs scripts/prepare-wine-host.sh first
 # (as root), and then takes about a quarter of an hour, under emulation.
-#   tools/make-screenshot-windows.sh [--dpi N] [--dark] [OUTPUT.png [BUILD_DIR [menu|shortlist|tooltip|find]]]
+#   tools/make-screenshot-windows.sh [--dpi N] [--dark] [OUTPUT.png [BUILD_DIR [menu|shortlist|tooltip|find|romaji]]]
 # BUILD_DIR build/mingw-x64 shows the 64-bit stand-in, under wine64. With
 # "menu" the grid's context menu is open (docs/screenshot-windows-menu.png);
 # with "shortlist" six names are kept, two noted, and the shortlist window is
@@ -16,7 +16,9 @@
 # (docs/screenshot-windows-tooltip.png). With "find" the page is 105 of
 # female names, the find panel is open beside the window and サ asked, so
 # page 109 shows with its three matches marked (docs/screenshot-windows-find.png),
-# on a desktop wide enough for both. The shortlist file is the
+# on a desktop wide enough for both. With "romaji" the grid shows the names in
+# Latin letters, chosen from its menu (docs/screenshot-windows-romaji.png).
+# The shortlist file and the registry are the
 # throw-away prefix's own. With --dpi 144 the display is at 144 dpi (Wine's
 # LogPixels) and the desktop as much larger, for docs/screenshot-windows-144dpi.png
 # and, with "shortlist", docs/screenshot-windows-shortlist-144dpi.png. With
@@ -49,9 +51,9 @@ out=$(realpath -m "${1:-$root/docs/screenshot-windows.png}")
 build=$(realpath -m "${2:-$root/build/mingw}")
 feature=${3:-}
 case $feature in
-    "" | menu | shortlist | tooltip | find) ;;
+    "" | menu | shortlist | tooltip | find | romaji) ;;
     *)
-        echo "make-screenshot: unknown feature $feature (menu, shortlist, tooltip or find)" >&2
+        echo "make-screenshot: unknown feature $feature (menu, shortlist, tooltip, find or romaji)" >&2
         exit 2
         ;;
 esac

@@ -9,8 +9,9 @@
 // and the shortlist window is left open; with "tooltip", the pointer rests on
 // the second name and its hint is up; with "find", the find panel is opened
 // from the grid's menu and サ asked (前方一致), so the page it finds shows
-// its marked names beside the open panel.
-// Usage: show_page LUDRIN2_EXE PAGE [male|female|none [READY [menu|shortlist|tooltip|find]]]
+// its marked names beside the open panel; with "romaji", the grid is shown in
+// Latin letters from its menu.
+// Usage: show_page LUDRIN2_EXE PAGE [male|female|none [READY [menu|shortlist|tooltip|find|romaji]]]
 #include <windows.h>
 
 #include <commctrl.h>
@@ -176,6 +177,11 @@ void ShowFeature(HWND form, const wchar_t* feature) {
     }
     if (std::wcscmp(feature, L"tooltip") == 0) {
         RestOn(form, grid, 1, 0);
+        return;
+    }
+    if (std::wcscmp(feature, L"romaji") == 0) {
+        RightClick(grid, 0, 0);
+        Choose(form, L'n');  // ローマ字で表示
         return;
     }
     if (std::wcscmp(feature, L"shortlist") != 0) return;

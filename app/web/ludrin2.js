@@ -132,12 +132,44 @@ function callEngine(engine, name, args) {
       if (view.hints[i] && text) cells[i].title = view.hints[i];
       else cells[i].removeAttribute('title');
     });
+    showReadings(view);
     if (view.link) status.textContent = view.announcement;
     if (view.error) window.alert(`${form.caption}\n\n${view.error}`);
     if (view.link && !performance.getEntriesByName('ludrin-first-grid').length) {
       performance.mark('ludrin-first-grid');
     }
     showFind(view);
+  }
+
+  // --- Names in Latin letters ---
+
+  const readingsBox = document.getElementById('readings-shown');
+
+  // The grid's view as the engine gives it: the checkbox and the menu's
+  // check mark, and the choice into local storage once the user made it.
+  function showReadings(view) {
+    readingsBox.checked = view.readingsShown;
+    grid.classList.toggle('readings', view.readingsShown);
+    const item = menu.querySelector('[data-action="ShowReadings"]');
+    if (item) item.setAttribute('aria-checked', String(view.readingsShown));
+    if (view.storeReadings === undefined) return;
+    try {
+      localStorage.setItem(form.readingsKey, view.storeReadings);
+    } catch {
+      // Not kept for the next visit; this one goes on.
+    }
+  }
+
+  function setReadings(shown) {
+    render(reply('show_readings', shown));
+  }
+
+  function buildReadings() {
+    const action = form.gridActions.find((a) => a.action === 'ShowReadings');
+    labelWithKey(readingsBox.nextElementSibling, action.text, readingsBox);
+    readingsBox.addEventListener('change', () => setReadings(readingsBox.checked));
+    readingsBox.checked = call('start_readings', readStoreKey(form.readingsKey)) === 1;
+    grid.classList.toggle('readings', readingsBox.checked);
   }
 
   function run(command) {
@@ -224,6 +256,7 @@ function callEngine(engine, name, args) {
       }
       case 'OpenShortlist': openShortlist(); break;
       case 'Find': openFind(); break;
+      case 'ShowReadings': setReadings(!readingsBox.checked); break;
       default: break;
     }
   }
@@ -289,7 +322,8 @@ function callEngine(engine, name, args) {
       const item = document.createElement('button');
       const { label, key } = accessKey(a.text);
       item.type = 'button';
-      item.setAttribute('role', 'menuitem');
+      item.setAttribute('role', a.checkable ? 'menuitemcheckbox' : 'menuitem');
+      if (a.checkable) item.setAttribute('aria-checked', String(readingsBox.checked));
       item.dataset.action = a.action;
       item.dataset.key = key;
       item.tabIndex = -1;
@@ -864,6 +898,7 @@ function callEngine(engine, name, args) {
     }
     applyForm();
     buildGrid();
+    buildReadings();
     buildMenu();
     buildShortlist();
     buildFind();

@@ -9,6 +9,7 @@
 #include "ui/core/shortlist_presenter.h"
 #include "ui/win32/application.h"
 #include "ui/win32/main_window.h"
+#include "ui/win32/settings.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     using namespace ludrin::win32;
@@ -25,6 +26,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
         }
         MainWindow window(instance);
         if (shortlist) window.SetShortlist(&*shortlist);
+        window.SetSettingsKey(kSettingsKey);
         window.Show(showCommand);
         return RunMessageLoop([&window](MSG& msg) { return window.PreTranslate(msg); });
     } catch (...) {

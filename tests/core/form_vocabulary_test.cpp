@@ -54,6 +54,7 @@ TEST(FormVocabulary, GridMenuIsUnchanged) {
         char letter;
         bool shift;
         std::u16string_view keyText;
+        bool checkable = false;
     } menu[] = {
         {GridAction::Copy, u"コピー(&C)", 'C', false, u"Ctrl+C"},
         {GridAction::CopyWithReading, u"ローマ字付きでコピー(&R)", 'C', true, u"Ctrl+Shift+C"},
@@ -61,6 +62,7 @@ TEST(FormVocabulary, GridMenuIsUnchanged) {
         {GridAction::Keep, u"候補リストに追加(&K)", 'K', false, u"Ctrl+K"},
         {GridAction::OpenShortlist, u"候補リストを開く(&L)", 'L', false, u"Ctrl+L"},
         {GridAction::Find, u"検索(&F)", 'F', false, u"Ctrl+F"},
+        {GridAction::ShowReadings, u"ローマ字で表示(&N)", 'R', false, u"Ctrl+R", true},
     };
     ASSERT_EQ(std::size(kGridActions), std::size(menu));
     for (std::size_t i = 0; i < std::size(menu); ++i) {
@@ -72,6 +74,7 @@ TEST(FormVocabulary, GridMenuIsUnchanged) {
         EXPECT_EQ(d.key.letter, menu[i].letter) << i;
         EXPECT_EQ(d.key.shift, menu[i].shift) << i;
         EXPECT_TRUE(d.keyText == menu[i].keyText) << i;
+        EXPECT_EQ(d.checkable, menu[i].checkable) << i;
     }
 }
 

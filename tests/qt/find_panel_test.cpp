@@ -382,6 +382,39 @@ class FindPanelTest : public QObject {
         QCOMPARE(ShownPage(), shown);
     }
 
+    // The grid in Latin letters: the marks stay on their cells and are read
+    // out with the readings, and a find typed in rōmaji marks what it did.
+    void marksAndFindsAreTheSameInLatinLetters() {
+        ShowPage(12, Gender::Male);
+        OpenPanelFrom(PageBox());
+        const Asked asked{FindKind::EndsWith, "son"};
+        Ask(asked);
+        QTest::keyClick(FindText(), Qt::Key_Return);
+        const NameMatcher matcher(Gender::Male, PatternOf(asked));
+        const std::int32_t found = *matcher.FindPage(12, true);
+        CheckFound(found, matcher);
+        const Marks marks = GridMarks();
+
+        form_->SetReadingsShown(true);
+        QCOMPARE(GridMarks(), marks);
+        CheckCellsAreReadAsMarked();
+        for (int i = 0; i < kNamesPerPage; ++i) {
+            if (!marks[std::size_t(i)]) continue;
+            QVERIFY2(Grid()
+                         ->item(i / kPageColumns, i % kPageColumns)
+                         ->text()
+                         .endsWith(QStringLiteral("son")),
+                     qPrintable(Grid()->item(i / kPageColumns, i % kPageColumns)->text()));
+        }
+        // Enter again: the next page with a match, its cells marked as always.
+        QTest::keyClick(FindText(), Qt::Key_Return);
+        const std::int32_t next = *matcher.FindPage(found, true);
+        QTRY_COMPARE_WITH_TIMEOUT(PageBox()->text(), QString::number(next), kSearchTimeoutMs);
+        QTRY_VERIFY(!Panel()->Session().Busy());
+        QCOMPARE(GridMarks(), matcher.MatchPage(next));
+        CheckCellsAreReadAsMarked();
+    }
+
     void aQuestionWithoutAnswerSaysWhy() {
         // Nothing shown yet: the page box's page is shown first.
         OpenPanelFrom(PageBox());

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -30,14 +31,17 @@
 #include "shortlist/shortlist_file.h"
 #include "tests/support/expected_pages.h"
 #include "tests/support/shortlist_files.h"
+#include "tests/support/widest_readings.h"
 #include "ui/core/form_description.h"
 #include "ui/core/grid_actions.h"
+#include "ui/core/name_view.h"
 #include "ui/core/shortlist_presenter.h"
 #include "ui/core/window_rules.h"
 #include "ui/qt/application.h"
 #include "ui/qt/find_panel.h"
 #include "ui/qt/grid_menu.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/name_grid.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/shortlist_window.h"
 
@@ -485,6 +489,11 @@ class ShortlistWindowTest : public QObject {
                 QCOMPARE(Shortlist()->windowTitle(), ToQString(ludrin::kShortlistTitle));
                 QCOMPARE(Rows()->rowCount(), 0);
                 break;
+            case GridAction::ShowReadings:
+                QCOMPARE(clipboard, QStringLiteral("before"));
+                QCOMPARE(Grid()->item(0, 1)->text(), QStringLiteral("Sayumoson"));
+                QVERIFY(form_->Menu()->Action(action)->isChecked());
+                break;
             case GridAction::Find:
                 QVERIFY(form_->Finder() != nullptr);
                 QTRY_VERIFY(form_->Finder()->isVisible());
@@ -540,6 +549,135 @@ class ShortlistWindowTest : public QObject {
         QVERIFY(!bare.Menu()->Action(GridAction::Keep)->isEnabled());
         QVERIFY(!bare.Menu()->Action(GridAction::OpenShortlist)->isEnabled());
         QTest::keyClick(bare.Menu()->Menu(), Qt::Key_Escape);
+    }
+
+    // --- Names in Latin letters ------------------------------------------------
+
+    void readingsViewShowsCopiesAndKeepsAsItShould() {
+        ShowPage(0);
+        QCOMPARE(Grid()->item(0, 1)->text(), QStringLiteral("サユモソン"));  // off by default
+        QVERIFY(!form_->Menu()->Action(GridAction::ShowReadings)->isChecked());
+        Select(0, 0, 1, 1);
+        RunAction(GridAction::ShowReadings, false);
+        QCOMPARE(Grid()->item(0, 1)->text(), QStringLiteral("Sayumoson"));
+        QCOMPARE(Grid()->item(0, 0)->text(), QStringLiteral("Ao"));
+
+        // Copy copies what the grid shows, copy with readings both.
+        RunAction(GridAction::Copy, false);
+        QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], QStringLiteral("Ao\tSayumoson"));
+        RunAction(GridAction::CopyWithReading, true);
+        lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines[0], QStringLiteral("アオ (Ao)\tサユモソン (Sayumoson)"));
+
+        // The hint keeps the katakana one step away.
+        Activate(form_.get());
+        QTest::qWait(ludrin::kToolTipShowMs + 100);  // no earlier hint still awake
+        QTest::mouseMove(Grid()->viewport(), CellCenter(1, 0));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("サユモソン (Sayumoson) — 0:B1"));
+        QToolTip::hideText();
+
+        // A kept name is the name, whatever the grid shows.
+        Select(1, 0, 1, 0);
+        RunAction(GridAction::Keep, false);
+        QCOMPARE(OnDisk().Entries().at(0).name, std::string("サユモソン"));
+        QCOMPARE(OnDisk().Entries().at(0).romaji, std::string("Sayumoson"));
+
+        // Another page comes in Latin letters too; the menu shows the mark.
+        QTest::mouseClick(Control(Role::NextPageButton), Qt::LeftButton);
+        QCOMPARE(
+            Grid()->item(0, 1)->text(),
+            ludrin::qt::ToQString(
+                ludrin::FaceOf(ludrin::qt::ToU16(NameAt(1, Gender::Male, 1, 0)), {}, true).text));
+        Grid()->setFocus();
+        QTest::keyClick(Grid(), Qt::Key_Menu);
+        QTRY_VERIFY(GridMenu() != nullptr && GridMenu()->isVisible());
+        QVERIFY(MenuItem(GridAction::ShowReadings)->isCheckable());
+        QVERIFY(MenuItem(GridAction::ShowReadings)->isChecked());
+        QTest::mouseClick(GridMenu(), Qt::LeftButton, {},
+                          GridMenu()->actionGeometry(MenuItem(GridAction::ShowReadings)).center());
+        QTRY_VERIFY(!GridMenu()->isVisible());
+        QCOMPARE(Grid()->item(0, 1)->text(), NameAt(1, Gender::Male, 1, 0));
+        QVERIFY(!form_->Menu()->Action(GridAction::ShowReadings)->isChecked());
+    }
+
+    void readingsChoiceIsKeptBetweenRuns() {
+        const QString ini = QString::fromStdString((folder_->path() / "ludrin2.ini").string());
+        {
+            QSettings settings(ini, QSettings::IniFormat);
+            form_->SetSettings(&settings);
+            ShowPage(3);
+            RunAction(GridAction::ShowReadings, false);
+        }
+        // The next run, in a window of its own, reads the same settings.
+        const auto nextRun = [&ini] {
+            auto settings = std::make_unique<QSettings>(ini, QSettings::IniFormat);
+            auto window = std::make_unique<MainWindow>();
+            window->SetSettings(settings.get());
+            return std::pair(std::move(settings), std::move(window));
+        };
+        {
+            auto [settings, window] = nextRun();
+            QVERIFY(window->Grid()->ReadingsShown());
+            QVERIFY(window->Menu()->Action(GridAction::ShowReadings)->isChecked());
+            window->SetReadingsShown(false);
+        }
+        QVERIFY(!nextRun().second->Grid()->ReadingsShown());
+
+        // What does not read is the default, and is left as it was.
+        WriteBytes(folder_->path() / "ludrin2.ini", "[General]\nReadingsShown=yes\n");
+        {
+            auto [settings, window] = nextRun();
+            QVERIFY(!window->Grid()->ReadingsShown());
+            window->SetReadingsShown(true);
+            QVERIFY(window->Grid()->ReadingsShown());
+        }
+        QCOMPARE(ReadBytes(folder_->path() / "ludrin2.ini"),
+                 std::string("[General]\nReadingsShown=yes\n"));
+    }
+
+    // Each gender's widest readings (WidestNames) fit the cell in its font,
+    // or are cut short with an ellipsis, the whole reading in the hint.
+    void everyReadingFitsItsCell() {
+        ShowPage(0);
+        form_->SetReadingsShown(true);
+        auto* grid = static_cast<ludrin::qt::NameGrid*>(Grid());
+        const QFontMetrics metrics(grid->font());
+        // The delegate's text starts 2 pixels in.
+        const int room = Grid()->visualItemRect(Grid()->item(0, 0)).width() - 2;
+        const auto width = [&metrics](std::u16string_view text) {
+            return double(metrics.horizontalAdvance(ToQString(text)));
+        };
+        int cut = 0;
+        for (const Gender gender : {Gender::Male, Gender::Female, Gender::None}) {
+            for (const auto& widest : ludrin::testing_readings::WidestNames(gender, width)) {
+                grid->SetCell(0, 0, ToQString(widest.kana));
+                grid->SetCellHint(0, 0, QStringLiteral("0:A1"));
+                const QString reading = Grid()->item(0, 0)->text();
+                QVERIFY(metrics.horizontalAdvance(reading) <= width(widest.bound));
+                const QString drawn = grid->DrawnText(0, 0);
+                QVERIFY2(metrics.horizontalAdvance(drawn) <= room,
+                         qPrintable(QStringLiteral("%1: %2 of %3")
+                                        .arg(drawn)
+                                        .arg(metrics.horizontalAdvance(drawn))
+                                        .arg(room)));
+                if (drawn == reading) continue;
+                ++cut;
+                QVERIFY2(drawn.endsWith(QChar(0x2026)), qPrintable(drawn));
+                QVERIFY(reading.startsWith(drawn.chopped(1)));
+                QVERIFY(grid->Hint(0, 0).contains(QStringLiteral("(") + reading + QChar(')')));
+            }
+        }
+        qInfo("%d of the widest readings cut to fit %d pixels", cut, room);
+        // The katakana are never cut.
+        form_->SetReadingsShown(false);
+        for (const Gender gender : {Gender::Male, Gender::Female, Gender::None}) {
+            grid->SetCell(
+                0, 0, ToQString(ludrin::testing_readings::WidestNames(gender, width).back().kana));
+            QCOMPARE(grid->DrawnText(0, 0), Grid()->item(0, 0)->text());
+        }
     }
 
     // --- The shortlist window ---------------------------------------------------

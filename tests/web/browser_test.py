@@ -668,6 +668,8 @@ def main():
     parser = argparse.ArgumentParser(description="The web page's cases in each browser engine.")
     parser.add_argument("site")
     parser.add_argument("pager")
+    parser.add_argument("--pieces", metavar="PROGRAM",
+                        help="tests/web/reading_pieces, for the fit of every reading")
     parser.add_argument("--engine", action="append", choices=ENGINES,
                         help="one engine (repeatable); all three by default")
     parser.add_argument("-k", dest="patterns", action="append", default=[],
@@ -677,7 +679,7 @@ def main():
                         help="also write each engine's outcome there, a line each: "
                              "ENGINE passed|failed|skipped SECONDS DETAIL")
     args = parser.parse_args()
-    page_case.SITE, page_case.PAGER = args.site, args.pager
+    page_case.SITE, page_case.PAGER, page_case.PIECES = args.site, args.pager, args.pieces
     modules = case_modules()
     outcomes = []
     for engine in args.engine or ENGINES:

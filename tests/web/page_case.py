@@ -28,7 +28,7 @@ import unittest
 # tools/, on PYTHONPATH (scripts/test-web.sh).
 from browser_driver import launch, serve
 
-SITE = PAGER = None  # set by browser_test.py
+SITE = PAGER = PIECES = None  # set by browser_test.py
 GENDERS = ["male", "female", "none"]
 CELLS = "#names td"
 

@@ -400,6 +400,27 @@ TEST(WebAppTest, CopiesAsTheWindowsDo) {
     EXPECT_EQ(app.Copy({1, 0, 1, 1}, true).substr(0, 18), u"サユモソン (Sayumoson)\n");
 }
 
+TEST(WebAppTest, ReadingsViewChangesWhatIsShownAndCopiedOnly) {
+    WebApp app;
+    app.OpenLink("male/0?find=*son");
+    const std::string link = app.Link();
+    const FindMarks marks = app.Marks();
+    app.SetReadingsShown(true);
+    EXPECT_EQ(app.Face(1, 0).text, u"Sayumoson");
+    EXPECT_EQ(app.Face(1, 0).hint, u"サユモソン (Sayumoson) \u2014 0:B1");
+    EXPECT_EQ(app.Cell(1, 0), u"サユモソン");  // the name itself, for keeping and finding
+    EXPECT_EQ(app.Copy({0, 0, 1, 0}, false), u"Ao\tSayumoson");
+    EXPECT_EQ(app.Copy({1, 0, 1, 0}, true), u"サユモソン (Sayumoson)");
+    // The link and the find's marks are the same whatever is shown.
+    EXPECT_EQ(app.Link(), link);
+    EXPECT_EQ(app.Marks(), marks);
+    ASSERT_TRUE(app.Run(Command::NextPage));
+    EXPECT_EQ(app.Face(1, 0).text, FaceOf(app.Cell(1, 0), {}, true).text);
+    app.SetReadingsShown(false);
+    EXPECT_EQ(app.Face(1, 0).text, app.Cell(1, 0));
+    EXPECT_EQ(app.Face(1, 0).hint, app.Hint(1, 0));
+}
+
 // --- The shortlist in the browser's storage ----------------------------------
 
 const KeptTime kNow{std::chrono::milliseconds{1'700'000'000'000}};

@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,13 +17,16 @@
 
 #include "shortlist/shortlist_file.h"
 #include "tests/support/expected_pages.h"
+#include "tests/support/widest_readings.h"
 #include "tests/win32/window_test.h"
 #include "ui/core/form_description.h"
 #include "ui/core/grid_actions.h"
+#include "ui/core/name_view.h"
 #include "ui/core/shortlist_presenter.h"
 #include "ui/core/window_rules.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/main_window.h"
+#include "ui/win32/settings.h"
 #include "ui/win32/shortlist_window.h"
 #include "ui/win32/win32_text.h"
 
@@ -100,10 +104,11 @@ TEST_P(GridMenuOpens, WithItsJapaneseItemsAndKeys) {
         L"\u3059\u3079\u3066\u9078\u629E(&A)\tCtrl+A",
         L"\u5019\u88DC\u30EA\u30B9\u30C8\u306B\u8FFD\u52A0(&K)\tCtrl+K",
         L"\u5019\u88DC\u30EA\u30B9\u30C8\u3092\u958B\u304F(&L)\tCtrl+L",
-        L"\u691C\u7D22(&F)\tCtrl+F"};
+        L"\u691C\u7D22(&F)\tCtrl+F",
+        L"\u30ED\u30FC\u30DE\u5B57\u3067\u8868\u793A(&N)\tCtrl+R"};
     EXPECT_EQ(menu.items, items);
     // No shortlist given: keeping and opening it are greyed.
-    EXPECT_EQ(menu.enabled, (std::vector<bool>{true, true, true, false, false, true}));
+    EXPECT_EQ(menu.enabled, (std::vector<bool>{true, true, true, false, false, true, true}));
     // Each item as high and as wide as its text in the menu font at the
     // display's density.
     NONCLIENTMETRICSW metrics;
@@ -454,6 +459,129 @@ TEST_F(Shortlisting, AnExportThatCannotBeWrittenIsTold) {
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
+// --- Names in Latin letters ----------------------------------------------------------------------
+
+TEST_F(Shortlisting, ReadingsViewShowsCopiesAndKeepsAsItShould) {
+    Click(Role::ShowTypedPageButton);
+    EXPECT_EQ(Cell(1, 0), L"\u30B5\u30E6\u30E2\u30BD\u30F3");  // off by default
+    SetFocus(Grid());
+    Key('R', kControl);
+    EXPECT_EQ(Cell(0, 0), L"Ao");
+    EXPECT_EQ(Cell(1, 0), L"Sayumoson");
+    // The hint keeps the katakana one step away.
+    EXPECT_EQ(CellTip(form->CellTooltip(), Grid(), 1, 0),
+              L"\u30B5\u30E6\u30E2\u30BD\u30F3 (Sayumoson) \u2014 0:B1");
+
+    // Copy copies what the grid shows, copy with readings both.
+    SelectCells(0, 0, 1, 1);
+    Key('C', kControl);
+    EXPECT_EQ(Clipboard().substr(0, 14), L"Ao\tSayumoson\r\n");
+    Key('C', kControl | kShift);
+    const std::wstring both = L"\u30A2\u30AA (Ao)\t\u30B5\u30E6\u30E2\u30BD\u30F3 (Sayumoson)\r\n";
+    EXPECT_EQ(Clipboard().substr(0, both.size()), both);
+
+    // A kept name is the name, whatever the grid shows.
+    SelectCells(1, 0, 1, 0);
+    KeepByKey();
+    ASSERT_EQ(presenter->RowCount(), 1u);
+    EXPECT_EQ(OnDisk().at(0).name, "\u30B5\u30E6\u30E2\u30BD\u30F3");
+
+    // The next page comes in Latin letters; the menu shows the mark, and its
+    // item turns the view back.
+    Click(Role::NextPageButton);
+    const Page next = ExpectedPage(1, Gender::Male);
+    EXPECT_EQ(Cell(2, 3), W(FaceOf(FromWide(next[3 * kPageColumns + 2]), {}, true).text));
+    SetFocus(Grid());
+    menu.choose = L'n';
+    Key(VK_APPS);
+    ASSERT_EQ(menu.opened, 1);
+    ASSERT_EQ(menu.checked.size(), std::size(kGridActions));
+    EXPECT_TRUE(menu.checked.back());
+    EXPECT_FALSE(menu.checked.front());
+    EXPECT_FALSE(form->ReadingsShown());
+    EXPECT_EQ(Cells(), next);
+    EXPECT_EQ(CellTip(form->CellTooltip(), Grid(), 1, 0).find(L" ("), std::wstring::npos);
+}
+
+TEST_F(Window, ReadingsChoiceIsKeptInTheRegistry) {
+    const std::wstring key =
+        L"Software\\Ludrin2Tests\\Run" + std::to_wstring(GetCurrentProcessId());
+    const auto nextRun = [&key] {
+        auto window = std::make_unique<MainWindow>(GetModuleHandleW(nullptr));
+        window->SetSettingsKey(key);
+        return window;
+    };
+    form->SetSettingsKey(key);
+    EXPECT_FALSE(form->ReadingsShown());
+    SetFocus(Grid());
+    Key('R', kControl);
+    EXPECT_TRUE(form->ReadingsShown());
+    EXPECT_EQ(ReadSetting(key, kReadingsShownKey), std::u16string(u"1"));
+    {
+        const auto window = nextRun();
+        EXPECT_TRUE(window->ReadingsShown());
+        window->SetReadingsShown(false);
+    }
+    EXPECT_FALSE(nextRun()->ReadingsShown());
+
+    // What does not read is the default, and is left as it was.
+    for (const std::u16string_view stored : {u"yes", u""}) {
+        ASSERT_TRUE(WriteSetting(key, kReadingsShownKey, stored));
+        const auto window = nextRun();
+        EXPECT_FALSE(window->ReadingsShown());
+        window->SetReadingsShown(true);
+        EXPECT_TRUE(window->ReadingsShown());
+        EXPECT_EQ(ReadSetting(key, kReadingsShownKey), std::u16string(stored));
+    }
+    RegDeleteKeyW(HKEY_CURRENT_USER, key.c_str());
+    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Ludrin2Tests");
+}
+
+// Each gender's widest readings (WidestNames) fit the cell at this density,
+// in the grid's font, or are cut short with "…".
+TEST_F(Window, EveryReadingFitsItsCell) {
+    Click(Role::ShowTypedPageButton);
+    form->SetReadingsShown(true);
+    const Dpi dpi = TestDpi();
+    const int room =
+        dpi.Scale(kMainForm.grid.ColumnPitch()) - 1 - dpi.Scale(2);  // the line, the inset
+    const auto width = [this](std::u16string_view text) {
+        return double(TextSize(Grid(), W(text)).cx);
+    };
+    int cut = 0;
+    for (const Gender gender : {Gender::Male, Gender::Female, Gender::None}) {
+        for (const auto& widest : testing_readings::WidestNames(gender, width)) {
+            const std::wstring kana = W(widest.kana);
+            SendMessageW(Grid(), NGM_SETCELL, MAKEWPARAM(0, 0),
+                         reinterpret_cast<LPARAM>(kana.c_str()));
+            const std::wstring reading = Cell(0, 0);
+            EXPECT_LE(width(FromWide(reading)), width(widest.bound));
+            std::wstring drawn;
+            ASSERT_TRUE(SendMessageW(Grid(), NGM_GETDRAWN, MAKEWPARAM(0, 0),
+                                     reinterpret_cast<LPARAM>(&drawn)));
+            EXPECT_LE(TextSize(Grid(), drawn).cx, room) << FromWide(drawn).size();
+            if (drawn == reading) continue;
+            ++cut;
+            ASSERT_FALSE(drawn.empty());
+            EXPECT_EQ(drawn.back(), L'\u2026');
+            EXPECT_EQ(reading.substr(0, drawn.size() - 1), drawn.substr(0, drawn.size() - 1));
+        }
+    }
+    std::printf("%d of the widest readings cut to fit %d pixels at %d dpi\n", cut, room,
+                dpi.Value());
+    // A hint holds the whole reading.
+    EXPECT_NE(CellTip(form->CellTooltip(), Grid(), 1, 0).find(L"(Sayumoson)"), std::wstring::npos);
+    // The katakana are never cut.
+    form->SetReadingsShown(false);
+    for (const Gender gender : {Gender::Male, Gender::Female, Gender::None}) {
+        const std::wstring kana = W(testing_readings::WidestNames(gender, width).back().kana);
+        SendMessageW(Grid(), NGM_SETCELL, MAKEWPARAM(0, 0), reinterpret_cast<LPARAM>(kana.c_str()));
+        std::wstring drawn;
+        SendMessageW(Grid(), NGM_GETDRAWN, MAKEWPARAM(0, 0), reinterpret_cast<LPARAM>(&drawn));
+        EXPECT_EQ(drawn, kana);
+    }
+}
+
 // --- The grid's actions, by menu and by key ------------------------------------------------------
 
 struct ActionCase {
@@ -499,6 +627,9 @@ TEST_P(GridActions, RunFromTheMenuAndFromTheirKeys) {
     } else if (action == "OpenShortlist") {
         ASSERT_NE(form->Shortlist(), nullptr);
         EXPECT_TRUE(IsWindowVisible(form->Shortlist()->Hwnd()));
+    } else if (action == "ShowReadings") {
+        EXPECT_TRUE(form->ReadingsShown());
+        EXPECT_EQ(Cell(1, 0), L"Sayumoson");
     } else if (action == "Find") {
         ASSERT_NE(form->Find(), nullptr);
         EXPECT_TRUE(IsWindowVisible(form->Find()->Hwnd()));
@@ -523,7 +654,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          ActionCase{"SelectAll", L'a', 'A', false},
                                          ActionCase{"Keep", L'k', 'K', false},
                                          ActionCase{"OpenShortlist", L'l', 'L', false},
-                                         ActionCase{"Find", L'f', 'F', false}),
+                                         ActionCase{"Find", L'f', 'F', false},
+                                         ActionCase{"ShowReadings", L'n', 'R', false}),
                        ::testing::Bool()),
     [](const ::testing::TestParamInfo<std::tuple<ActionCase, bool>>& info) {
         return std::string(std::get<0>(info.param).name) +

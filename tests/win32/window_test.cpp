@@ -182,12 +182,14 @@ LRESULT CALLBACK WatchMenu(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         seen->menu = menu;
         seen->items.clear();
         seen->enabled.clear();
+        seen->checked.clear();
         for (int i = 0; i < GetMenuItemCount(menu); ++i) {
             wchar_t text[128] = {};
             GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
             seen->items.push_back(text);
-            seen->enabled.push_back(
-                !(GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED));
+            const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+            seen->enabled.push_back(!(state & MF_GRAYED));
+            seen->checked.push_back((state & MF_CHECKED) != 0);
         }
     } else if (message == WM_ENTERIDLE && wParam == MSGF_MENU && !seen->idleSeen) {
         // The menu is up and waiting for the user: type its access key, or

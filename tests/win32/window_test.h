@@ -229,6 +229,7 @@ struct SeenMenu {
     int opened = 0;
     std::vector<std::wstring> items;
     std::vector<bool> enabled;
+    std::vector<bool> checked;
     wchar_t choose = 0;
     bool idleSeen = false;
     HMENU menu = nullptr;

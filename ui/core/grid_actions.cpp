@@ -2,6 +2,7 @@
 #include "ui/core/grid_actions.h"
 
 #include "engine/romaji.h"
+#include "ui/core/name_view.h"
 
 namespace ludrin {
 
@@ -40,6 +41,7 @@ bool CanRun(GridAction action, const GridState& state) {
         case GridAction::CopyWithReading:
         case GridAction::SelectAll:
         case GridAction::Find:
+        case GridAction::ShowReadings:
             break;
     }
     return true;
@@ -47,10 +49,15 @@ bool CanRun(GridAction action, const GridState& state) {
 
 std::u16string CopyText(const CellRange& range,
                         const std::function<std::u16string(int column, int row)>& cell,
-                        std::u16string_view lineBreak, bool withReading) {
-    if (!withReading) return SelectionText(range, cell, lineBreak);
+                        std::u16string_view lineBreak, bool withReading, bool readingsShown) {
+    if (withReading) {
+        return SelectionText(
+            range, [&cell](int column, int row) { return NameWithReading(cell(column, row)); },
+            lineBreak);
+    }
+    if (!readingsShown) return SelectionText(range, cell, lineBreak);
     return SelectionText(
-        range, [&cell](int column, int row) { return NameWithReading(cell(column, row)); },
+        range, [&cell](int column, int row) { return FaceOf(cell(column, row), {}, true).text; },
         lineBreak);
 }
 

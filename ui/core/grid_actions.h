@@ -32,12 +32,14 @@ struct ActionKey {
 // A menu item, from one of the form's actions. GridAction is the form's too:
 // Copy (the selection, tab-separated), CopyWithReading (the same, each name
 // with its reading), SelectAll, Keep (the selected names into the
-// shortlist), OpenShortlist (the shortlist window), Find (the find panel).
+// shortlist), OpenShortlist (the shortlist window), Find (the find panel),
+// ShowReadings (the grid in Latin letters or in katakana, a checked item).
 struct GridActionDesc {
     GridAction action;
     std::u16string_view text;  // the menu item, "(&C)" marking its access key
     ActionKey key;
     std::u16string_view keyText;  // as the menu shows it
+    bool checkable;               // an item with a check mark, on or off
 };
 
 // The context menu of the grid, in order, as the form's actions give it.
@@ -55,10 +57,12 @@ struct GridState {
 // (a name is its page, cell and gender), opening the shortlist needs one.
 bool CanRun(GridAction action, const GridState& state);
 
-// The text a copy gives: tabs between columns, `lineBreak` between rows, and
-// with `withReading` each name followed by its reading.
+// The text a copy gives, from the cells' names: tabs between columns,
+// `lineBreak` between rows; with `withReading` each name followed by its
+// reading, else what the grid shows (the readings, with `readingsShown`).
 std::u16string CopyText(const CellRange& range,
                         const std::function<std::u16string(int column, int row)>& cell,
-                        std::u16string_view lineBreak, bool withReading);
+                        std::u16string_view lineBreak, bool withReading,
+                        bool readingsShown = false);
 
 }  // namespace ludrin

@@ -177,8 +177,10 @@ def main(ui_path, out_path, vocabulary_path):
     actions = []
     for a in form.findall("action"):
         letter, shift = key_of(prop(a, "shortcut").text)
+        checkable = prop(a, "checkable")
         actions.append((prop(a, "gridAction").text, prop(a, "text").text, letter, shift,
-                        prop(a, "shortcut").text))
+                        prop(a, "shortcut").text,
+                        checkable is not None and checkable.text == "true"))
     unique([a[0] for a in actions], "grid action")
     radios = ["Role::" + prop(w, "role").text for w, _ in controls
               if w.get("class") == "QRadioButton"]
@@ -221,9 +223,10 @@ def main(ui_path, out_path, vocabulary_path):
     ]
 
     action_lines = [
-        "    {GridAction::%s, %s, {'%s', %s}, %s}," % (name, u16(text), letter,
-                                                    "true" if shift else "false", u16(key_text))
-        for name, text, letter, shift, key_text in actions
+        "    {GridAction::%s, %s, {'%s', %s}, %s, %s}," % (
+            name, u16(text), letter, "true" if shift else "false", u16(key_text),
+            "true" if checkable else "false")
+        for name, text, letter, shift, key_text, checkable in actions
     ]
 
     out = [

@@ -7,8 +7,8 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QTableWidget>
 
+#include "ui/qt/name_grid.h"
 #include "ui/qt/qt_text.h"
 
 namespace ludrin::qt {
@@ -24,7 +24,7 @@ QKeySequence KeyOf(const ActionKey& key) {
 
 }  // namespace
 
-GridMenu::GridMenu(QTableWidget* grid, Handler handler, IsEnabled enabled)
+GridMenu::GridMenu(NameGrid* grid, Handler handler, IsEnabled enabled)
     : QObject(grid), grid_(grid), handler_(std::move(handler)), enabled_(std::move(enabled)) {
     for (const GridActionDesc& desc : kGridActions) {
         auto* action = new QAction(ToQString(desc.text), grid);
@@ -33,6 +33,12 @@ GridMenu::GridMenu(QTableWidget* grid, Handler handler, IsEnabled enabled)
         // Ctrl+F opens the find panel from anywhere in the window.
         action->setShortcutContext(desc.action == GridAction::Find ? Qt::WindowShortcut
                                                                    : Qt::WidgetShortcut);
+        if (desc.checkable) {
+            action->setCheckable(true);
+            // Qt flips the mark on a trigger; the handler sets it from what
+            // the grid then shows.
+            action->setChecked(grid->ReadingsShown());
+        }
         connect(action, &QAction::triggered, this, [this, a = desc.action] { Trigger(a); });
         grid->addAction(action);
         actions_[desc.action] = action;
@@ -53,8 +59,8 @@ QString GridMenu::SelectionText(bool withReading) const {
     const std::optional<CellRange> range = Selection();
     if (!range) return {};
     return ToQString(CopyText(
-        *range, [this](int column, int row) { return ToU16(grid_->item(row, column)->text()); },
-        u"\n", withReading));
+        *range, [this](int column, int row) { return ToU16(grid_->Name(column, row)); }, u"\n",
+        withReading, grid_->ReadingsShown()));
 }
 
 void GridMenu::Trigger(GridAction action) {

@@ -15,9 +15,10 @@
 
 class QAction;
 class QMenu;
-class QTableWidget;
 
 namespace ludrin::qt {
+
+class NameGrid;
 
 // The menu's accessible name.
 inline constexpr std::u16string_view kGridMenuName = u"名前の操作";
@@ -30,8 +31,9 @@ class GridMenu : public QObject {
 
     // Gives `grid` the actions of kGridActions. Copying and selecting are
     // done here; every other action goes to `handler`, and only while
-    // `enabled` says it can run.
-    GridMenu(QTableWidget* grid, Handler handler, IsEnabled enabled);
+    // `enabled` says it can run. A checkable action's check mark follows the
+    // grid's view (SetChecked); its handler decides what a trigger changes.
+    GridMenu(NameGrid* grid, Handler handler, IsEnabled enabled);
 
     QAction* Action(GridAction action) const { return actions_.at(action); }
     // The menu, once it has been opened.
@@ -50,7 +52,7 @@ class GridMenu : public QObject {
     // Opens the menu at `global`, or from the keyboard at the current cell.
     void Popup(std::optional<QPoint> global);
 
-    QTableWidget* grid_;
+    NameGrid* grid_;
     Handler handler_;
     IsEnabled enabled_;
     std::map<GridAction, QAction*> actions_;

@@ -10,11 +10,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QShortcut>
 #include <algorithm>
 #include <limits>
 #include <string>
 
+#include "ui/core/name_view.h"
 #include "ui/core/window_rules.h"
 #include "ui/qt/application.h"
 #include "ui/qt/find_panel.h"
@@ -89,6 +91,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     SetTabOrder(form);
     // Commands are bound only now, so the initial checked state runs none.
     BindCommands(form);
+    // The language's view until the user or the settings choose otherwise.
+    grid_->SetReadingsShown(ReadingsShownByDefault(japanese_));
     gridMenu_ = new GridMenu(
         grid_, [this](GridAction action) { RunGridAction(action); },
         [this](GridAction action) { return CanRun(action); });
@@ -233,6 +237,30 @@ void MainWindow::OpenFind() {
 
 void MainWindow::PageFilled() {
     if (findPanel_ != nullptr) findPanel_->PageFilled();
+}
+
+void MainWindow::SetSettings(QSettings* settings) {
+    settings_ = settings;
+    if (settings_ == nullptr) return;
+    const QVariant stored = settings_->value(QString::fromLatin1(kReadingsShownKey));
+    const std::u16string text = ToU16(stored.toString());
+    const ReadingsChoice choice = ReadStoredReadingsShown(
+        stored.isValid() ? std::optional<std::u16string_view>(text) : std::nullopt, japanese_);
+    // A file that does not read is left as it is, like a value that does not.
+    settingsWritable_ = choice.writable && settings_->status() == QSettings::NoError;
+    grid_->SetReadingsShown(choice.shown);
+    gridMenu_->Action(GridAction::ShowReadings)->setChecked(choice.shown);
+}
+
+void MainWindow::SetReadingsShown(bool shown) {
+    grid_->SetReadingsShown(shown);
+    gridMenu_->Action(GridAction::ShowReadings)->setChecked(shown);
+    if (settings_ != nullptr && settingsWritable_) {
+        // QSettings writes the whole file anew and renames it into place.
+        settings_->setValue(QString::fromLatin1(kReadingsShownKey),
+                            ToQString(StoredReadingsShown(shown)));
+        settings_->sync();
+    }
 }
 
 void MainWindow::UpdateRadioTabStops(QWidget* group) {

@@ -21,6 +21,7 @@
 
 class QLineEdit;
 class QRadioButton;
+class QSettings;
 
 namespace ludrin::qt {
 
@@ -54,6 +55,15 @@ class MainWindow : public QWidget, public PageView, private ShortlistHostView {
     // The shortlist window, once it has been opened.
     ShortlistWindow* Shortlist() const { return shortlistWindow_; }
     GridMenu* Menu() const { return gridMenu_; }
+    NameGrid* Grid() const { return grid_; }
+
+    // Where the grid's view (katakana or readings) is kept between runs; it
+    // must outlive the window. Read now; without one the view starts as the
+    // language's default and is not kept.
+    void SetSettings(QSettings* settings);
+    // Shows the names' readings in the grid, or their katakana, and keeps
+    // the choice where it can.
+    void SetReadingsShown(bool shown);
     // The find panel, once it has been opened.
     FindPanel* Finder() const { return findPanel_; }
 
@@ -109,6 +119,11 @@ class MainWindow : public QWidget, public PageView, private ShortlistHostView {
     ShortlistHost shortlist_{*this, commands_};
     ShortlistWindow* shortlistWindow_ = nullptr;  // built when first opened
     FindPanel* findPanel_ = nullptr;              // built when first opened
+    // The window's language, which chooses the grid's view until the user
+    // does: Japanese.
+    bool japanese_ = true;
+    QSettings* settings_ = nullptr;
+    bool settingsWritable_ = false;  // what they hold reads, or nothing is there
 };
 
 }  // namespace ludrin::qt

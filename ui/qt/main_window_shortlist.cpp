@@ -20,6 +20,7 @@ void MainWindow::RunGridAction(GridAction action) {
         if (action == GridAction::Keep) shortlist_.Keep();
         if (action == GridAction::OpenShortlist) shortlist_.Open();
         if (action == GridAction::Find) OpenFind();
+        if (action == GridAction::ShowReadings) SetReadingsShown(!grid_->ReadingsShown());
     } catch (...) {
         ShowCurrentException(this);
     }

@@ -12,6 +12,7 @@
 #include <QToolTip>
 
 #include "ui/core/find_session.h"
+#include "ui/core/name_view.h"
 #include "ui/core/window_rules.h"
 #include "ui/qt/qt_text.h"
 
@@ -31,6 +32,26 @@ QColor MarkTint(const QPalette& palette) {
     auto mix = [](int a, int b) { return int(a + (b - a) * kAmount + 0.5); };
     return QColor(mix(base.red(), amber.red()), mix(base.green(), amber.green()),
                   mix(base.blue(), amber.blue()));
+}
+
+// Where a cell's text goes: 2 pixels in from its top-left corner.
+QRect TextRect(const QRect& cell) {
+    return cell.adjusted(2, 2, 0, 0);
+}
+
+// A reading too long for its cell ends in "…"; the hint holds it whole. A
+// name in katakana is drawn as it always was, clipped by the cell.
+QString Fitted(const QString& text, const QFont& font, int width, bool reading) {
+    const QFontMetrics metrics(font);
+    if (!reading || metrics.horizontalAdvance(text) <= width) return text;
+    // Qt's eliding measures in fractions of a pixel and may end a pixel
+    // past the width; narrower asks until the whole text is inside.
+    QString cut;
+    for (int room = width; room > 0; --room) {
+        cut = metrics.elidedText(text, Qt::ElideRight, room);
+        if (metrics.horizontalAdvance(cut) <= width) break;
+    }
+    return cut;
 }
 
 // Text 2 pixels in from the cell's top-left corner, clipped to the cell, and
@@ -66,9 +87,11 @@ class CellDelegate : public QStyledItemDelegate {
         }
         painter->setPen(text);
         painter->setFont(font);
-        painter->drawText(option.rect.adjusted(2, 2, 0, 0),
-                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                          index.data(Qt::DisplayRole).toString());
+        const QRect textRect = TextRect(option.rect);
+        const auto* grid = qobject_cast<const NameGrid*>(option.widget);
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                          Fitted(index.data(Qt::DisplayRole).toString(), font, textRect.width(),
+                                 grid != nullptr && grid->ReadingsShown()));
         if (option.state.testFlag(QStyle::State_HasFocus)) {
             QStyleOptionFocusRect focus;
             focus.QStyleOption::operator=(option);
@@ -117,13 +140,32 @@ NameGrid::NameGrid(int columns, int rows, int columnPitch, int rowPitch, QWidget
         }
     }
     setCurrentCell(0, 0);
-    hints_.resize(std::size_t(columns * rows));
+    names_.resize(std::size_t(columns * rows));
+    hints_.resize(names_.size());
 }
 
-void NameGrid::SetCell(int column, int row, const QString& text) {
+void NameGrid::SetCell(int column, int row, const QString& name) {
+    names_.at(std::size_t(row * columnCount() + column)) = name;
+    ShowCell(column, row);
+}
+
+const QString& NameGrid::Name(int column, int row) const {
+    return names_.at(std::size_t(row * columnCount() + column));
+}
+
+void NameGrid::ShowCell(int column, int row) {
     QTableWidgetItem* cell = item(row, column);
-    cell->setText(text);
+    const QString& name = Name(column, row);
+    cell->setText(readingsShown_ ? ToQString(FaceOf(ToU16(name), {}, true).text) : name);
     if (cell->data(kMarkedRole).toBool()) UpdateAccessibleText(cell);
+}
+
+void NameGrid::SetReadingsShown(bool shown) {
+    if (shown == readingsShown_) return;
+    readingsShown_ = shown;
+    for (int row = 0; row < rowCount(); ++row) {
+        for (int column = 0; column < columnCount(); ++column) ShowCell(column, row);
+    }
 }
 
 void NameGrid::SetMarked(int column, int row, bool marked) {
@@ -151,15 +193,26 @@ void NameGrid::SetCellHint(int column, int row, const QString& hint) {
     hints_.at(std::size_t(row * columnCount() + column)) = hint;
 }
 
+QString NameGrid::DrawnText(int column, int row) const {
+    const QTableWidgetItem* cell = item(row, column);
+    QFont drawn = font();
+    drawn.setBold(cell->data(kMarkedRole).toBool());
+    return Fitted(cell->text(), drawn, TextRect(visualItemRect(cell)).width(), readingsShown_);
+}
+
+QString NameGrid::Hint(int column, int row) const {
+    const std::size_t at = std::size_t(row * columnCount() + column);
+    if (!readingsShown_) return hints_.at(at);
+    return ToQString(FaceOf(ToU16(names_.at(at)), ToU16(hints_.at(at)), true).hint);
+}
+
 bool NameGrid::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         // Qt's own item tooltip stays up for a time that grows with its
         // text; a cell's hint keeps the window's timing like every other.
         const auto* help = static_cast<QHelpEvent*>(event);
         const QTableWidgetItem* cell = itemAt(help->pos());
-        const QString hint =
-            cell != nullptr ? hints_.at(std::size_t(cell->row() * columnCount() + cell->column()))
-                            : QString();
+        const QString hint = cell != nullptr ? Hint(cell->column(), cell->row()) : QString();
         if (hint.isEmpty()) {
             QToolTip::hideText();
         } else {

@@ -15,17 +15,29 @@ class NameGrid : public QTableWidget {
     // Cells `columnPitch` x `rowPitch` pixels apart: a cell and its grid line.
     NameGrid(int columns, int rows, int columnPitch, int rowPitch, QWidget* parent = nullptr);
 
-    void SetCell(int column, int row, const QString& text);
-    // The tooltip of a cell; empty for none.
+    // A cell's name in katakana; the cell shows it or its reading.
+    void SetCell(int column, int row, const QString& name);
+    // The tooltip of a cell as the page gives it; empty for none.
     void SetCellHint(int column, int row, const QString& hint);
+    const QString& Name(int column, int row) const;
+    // The tooltip the cell shows.
+    QString Hint(int column, int row) const;
+    // The text as the cell draws it: whole, or cut short with "…" where it
+    // is wider than the cell (the hint holds it whole).
+    QString DrawnText(int column, int row) const;
+
+    // Whether the cells show the names' readings instead of their katakana
+    // (FaceOf): the text, the hint and what a copy gives follow.
+    void SetReadingsShown(bool shown);
+    bool ReadingsShown() const { return readingsShown_; }
 
     // A cell that matches the find: drawn tinted, bold and outlined, and
     // read out with "一致" after its name.
     void SetMarked(int column, int row, bool marked);
     bool IsMarked(int column, int row) const;
 
-    // The selected cells as spreadsheets copy them: tabs between columns,
-    // newlines between rows.
+    // The selected cells as spreadsheets copy them, as they are shown: tabs
+    // between columns, newlines between rows.
     QString SelectedText() const;
 
     // A grid of names has nothing to search for by typing.
@@ -39,10 +51,13 @@ class NameGrid : public QTableWidget {
 
   private:
     void UpdateAccessibleText(QTableWidgetItem* cell);
+    void ShowCell(int column, int row);
 
     // Beside the items, not in them: an item's tooltip is model data, and
     // setting it would tell every view of a change 32 times a page.
-    std::vector<QString> hints_;  // row by row
+    std::vector<QString> names_;  // row by row
+    std::vector<QString> hints_;
+    bool readingsShown_ = false;
 };
 
 }  // namespace ludrin::qt

@@ -269,6 +269,10 @@ const std::u16string& WebApp::Hint(int column, int row) const {
     return hints_.at(CellIndex(column, row));
 }
 
+CellFace WebApp::Face(int column, int row) const {
+    return FaceOf(Cell(column, row), Hint(column, row), readingsShown_);
+}
+
 std::string WebApp::Link() const {
     if (!Shown()) return {};
     std::string link = WritePageLink({Shown()->page, Shown()->gender});
@@ -290,7 +294,8 @@ std::u16string WebApp::Announcement() const {
 
 std::u16string WebApp::Copy(const CellRange& range, bool withReading) const {
     return CopyText(
-        range, [this](int column, int row) { return Cell(column, row); }, u"\n", withReading);
+        range, [this](int column, int row) { return Cell(column, row); }, u"\n", withReading,
+        readingsShown_);
 }
 
 }  // namespace ludrin::web

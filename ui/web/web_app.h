@@ -18,6 +18,7 @@
 #include "engine/page.h"
 #include "ui/core/find_commands.h"
 #include "ui/core/find_session.h"
+#include "ui/core/name_view.h"
 #include "ui/core/page_commands.h"
 #include "ui/core/window_rules.h"
 #include "ui/web/browser_shortlist.h"
@@ -74,8 +75,14 @@ class WebApp final : private PageView, private FindView {
 
     const std::u16string& BoxText() const { return pageText_; }
     Gender CheckedGender() const;
+    // A cell's name and hint as the page commands wrote them.
     const std::u16string& Cell(int column, int row) const;
     const std::u16string& Hint(int column, int row) const;
+    // Whether the grid shows the names' readings instead of their katakana;
+    // a cell as it is then shown (FaceOf).
+    void SetReadingsShown(bool shown) { readingsShown_ = shown; }
+    bool ReadingsShown() const { return readingsShown_; }
+    CellFace Face(int column, int row) const;
     const std::u16string& ErrorText() const { return error_; }
     const std::optional<ShownPage>& Shown() const { return commands_.Shown(); }
 
@@ -108,7 +115,8 @@ class WebApp final : private PageView, private FindView {
     std::string Link() const;
     // What a screen reader says when the page changes: "ページ 12、女性".
     std::u16string Announcement() const;
-    // The text a copy of cells gives, as in the windows.
+    // The text a copy of cells gives, as in the windows: what the grid
+    // shows, or each name with its reading.
     std::u16string Copy(const CellRange& range, bool withReading) const;
 
   private:
@@ -143,6 +151,7 @@ class WebApp final : private PageView, private FindView {
     Role checked_;
     std::array<std::u16string, kNamesPerPage> cells_;
     std::array<std::u16string, kNamesPerPage> hints_;
+    bool readingsShown_ = false;
     TimeOfDay time_{};
     std::u16string error_;
     FindCommands finding_{*this, commands_};

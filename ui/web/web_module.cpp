@@ -8,6 +8,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <iterator>
@@ -25,6 +26,7 @@
 #include "ui/core/find_session.h"
 #include "ui/core/form_description.h"
 #include "ui/core/grid_actions.h"
+#include "ui/core/name_view.h"
 #include "ui/core/shortlist_commands.h"
 #include "ui/core/shortlist_presenter.h"
 #include "ui/core/window_rules.h"
@@ -75,6 +77,17 @@ BrowserShortlist& List() {
     static BrowserShortlist list;
     return list;
 }
+// Whether the view's choice may be stored over what local storage holds,
+// and the value to store after the user's choice.
+bool& ReadingsWritable() {
+    static bool writable = true;
+    return writable;
+}
+std::optional<std::u16string_view>& ReadingsToStore() {
+    static std::optional<std::u16string_view> store;
+    return store;
+}
+
 // The find panel's state for the page shown: its line, the marked cells,
 // the 完全一致 count and list, the question (for a link's panel), whether the
 // worker's search is now stale, and a job for the worker when one is to run.
@@ -139,15 +152,23 @@ const char* View(const std::optional<CellAddress>& select = std::nullopt) {
     r.BeginObject();
     Field(r, "pageText", app.BoxText());
     r.Key("gender").Integer(static_cast<int>(app.CheckedGender()));
+    // The cells as the grid's view shows them: names or readings.
+    std::array<CellFace, kNamesPerPage> faces;
+    for (int row = 0; row < kPageRows; ++row) {
+        for (int column = 0; column < kPageColumns; ++column) {
+            faces[static_cast<std::size_t>(row * kPageColumns + column)] = app.Face(column, row);
+        }
+    }
     r.Key("cells").BeginArray();
-    for (int row = 0; row < kPageRows; ++row) {
-        for (int column = 0; column < kPageColumns; ++column) r.String(app.Cell(column, row));
-    }
+    for (const CellFace& face : faces) r.String(face.text);
     r.EndArray().Key("hints").BeginArray();
-    for (int row = 0; row < kPageRows; ++row) {
-        for (int column = 0; column < kPageColumns; ++column) r.String(app.Hint(column, row));
-    }
+    for (const CellFace& face : faces) r.String(face.hint);
     r.EndArray();
+    r.Key("readingsShown").Bool(app.ReadingsShown());
+    // What local storage is to keep of the view, once, after the user chose.
+    if (std::optional<std::u16string_view> store = std::exchange(ReadingsToStore(), std::nullopt)) {
+        Field(r, "storeReadings", *store);
+    }
     Field(r, "link", app.Link());
     Field(r, "announcement", app.Announcement());
     Field(r, "error", app.ErrorText());
@@ -269,6 +290,8 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_form() {
     r.Key("tabChain").BeginArray();
     for (const ControlDesc* c : TabChain(kMainForm)) r.String(NameOf(c->role));
     r.EndArray();
+    // Where local storage keeps the grid's view.
+    r.Key("readingsKey").String(std::string("ludrin2.") + std::string(kReadingsShownKey));
     r.Key("gridActions").BeginArray();
     for (const GridActionDesc& a : kGridActions) {
         r.BeginObject();
@@ -277,6 +300,7 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_form() {
         Field(r, "key", std::string_view(&a.key.letter, 1));
         r.Key("shift").Bool(a.key.shift);
         Field(r, "keyText", a.keyText);
+        r.Key("checkable").Bool(a.checkable);
         r.EndObject();
     }
     r.EndArray().Key("find").BeginObject();
@@ -348,6 +372,26 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_open_link(const char* fragment) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* ludrin_view() {
+    return View();
+}
+
+// The grid's view as local storage keeps it (null when it holds nothing),
+// read by the windows' rule, before the first page: 1 for readings shown.
+EMSCRIPTEN_KEEPALIVE int ludrin_start_readings(const char* stored) {
+    const std::u16string text = stored != nullptr ? FromUtf8(stored) : std::u16string();
+    const ReadingsChoice choice = ReadStoredReadingsShown(
+        stored != nullptr ? std::optional<std::u16string_view>(text) : std::nullopt,
+        /*japanese=*/true);
+    ReadingsWritable() = choice.writable;
+    App().SetReadingsShown(choice.shown);
+    return choice.shown ? 1 : 0;
+}
+
+// The user's choice of view: the grid in it, and the value to store
+// ("storeReadings") unless storage holds something that does not read.
+EMSCRIPTEN_KEEPALIVE const char* ludrin_show_readings(int shown) {
+    App().SetReadingsShown(shown != 0);
+    if (ReadingsWritable()) ReadingsToStore() = StoredReadingsShown(shown != 0);
     return View();
 }
 

@@ -32,6 +32,9 @@ void MainWindow::RunGridAction(GridAction action) {
         case GridAction::Find:
             OpenFind();
             break;
+        case GridAction::ShowReadings:
+            SetReadingsShown(!readingsShown_);
+            break;
     }
 }
 
@@ -50,8 +53,11 @@ void MainWindow::ShowGridMenu(LPARAM at) {
     for (std::size_t i = 0; i < std::size(kGridActions); ++i) {
         const GridActionDesc& desc = kGridActions[i];
         const std::wstring text = ToWide(desc.text) + L"\t" + ToWide(desc.keyText);
-        AppendMenuW(menu, MF_STRING | (CanRun(desc.action) ? MF_ENABLED : MF_GRAYED), i + 1,
-                    text.c_str());
+        const bool checked = desc.checkable && readingsShown_;
+        AppendMenuW(menu,
+                    MF_STRING | (CanRun(desc.action) ? MF_ENABLED : MF_GRAYED) |
+                        (checked ? MF_CHECKED : MF_UNCHECKED),
+                    i + 1, text.c_str());
     }
     const int chosen =
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN,

@@ -8,9 +8,11 @@
 #include <utility>
 
 #include "engine/error.h"
+#include "ui/core/name_view.h"
 #include "ui/core/window_rules.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/name_grid.h"
+#include "ui/win32/settings.h"
 #include "ui/win32/win32_text.h"
 #include "ui/win32/window_proc.h"
 
@@ -139,6 +141,9 @@ MainWindow::MainWindow(HINSTANCE instance, const FormDesc& form)
         CreateTooltips(instance);
         CreateCellTooltips(instance);
         ApplyDpi(DpiOfWindow(hwnd_), nullptr);
+        // The language's view until the user or the registry choose otherwise.
+        readingsShown_ = ReadingsShownByDefault(japanese_);
+        SendMessageW(grid_, NGM_SETVIEW, readingsShown_, 0);
     } catch (...) {
         DestroyWindow(hwnd_);
         if (font_) DeleteObject(font_);
@@ -480,6 +485,8 @@ bool MainWindow::IsChecked(Role radio) const {
 
 void MainWindow::SetCell(int column, int row, std::u16string_view text) {
     const std::wstring wide = ToWide(text);
+    names_.resize(static_cast<std::size_t>(form_.grid.columns * form_.grid.rows));
+    names_.at(static_cast<std::size_t>(row * form_.grid.columns + column)) = wide;
     SendMessageW(grid_, NGM_SETCELL, MAKEWPARAM(column, row),
                  reinterpret_cast<LPARAM>(wide.c_str()));
 }
@@ -497,15 +504,50 @@ void MainWindow::CheckRadio(Role radio) {
 }
 
 void MainWindow::SetCellHint(int column, int row, std::u16string_view hint) {
-    std::wstring text = ToWide(hint);
+    const auto cell = static_cast<std::size_t>(row * form_.grid.columns + column);
     hints_.resize(static_cast<std::size_t>(form_.grid.columns * form_.grid.rows));
-    hints_.at(static_cast<std::size_t>(row * form_.grid.columns + column)) = text;
+    hints_.at(cell) = ToWide(hint);
+    SetCellTip(cell, ShownHint(cell));
+}
+
+std::wstring MainWindow::ShownHint(std::size_t cell) const {
+    if (cell >= hints_.size()) return {};
+    if (!readingsShown_) return hints_[cell];
+    const std::wstring name = cell < names_.size() ? names_[cell] : std::wstring();
+    return ToWide(FaceOf(FromWide(name), FromWide(hints_[cell]), true).hint);
+}
+
+void MainWindow::SetCellTip(std::size_t cell, std::wstring text) {
     TTTOOLINFOW tool{};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;
     tool.hwnd = grid_;
-    tool.uId = static_cast<UINT_PTR>(row * form_.grid.columns + column);
+    tool.uId = static_cast<UINT_PTR>(cell);
     tool.lpszText = text.data();
     SendMessageW(cellTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void MainWindow::SetSettingsKey(std::wstring key) {
+    settingsKey_ = std::move(key);
+    if (settingsKey_.empty()) return;
+    const std::optional<std::u16string> stored = ReadSetting(settingsKey_, kReadingsShownKey);
+    const ReadingsChoice choice = ReadStoredReadingsShown(
+        stored ? std::optional<std::u16string_view>(*stored) : std::nullopt, japanese_);
+    settingsWritable_ = choice.writable;
+    ShowReadings(choice.shown);
+}
+
+void MainWindow::SetReadingsShown(bool shown) {
+    ShowReadings(shown);
+    if (!settingsKey_.empty() && settingsWritable_) {
+        WriteSetting(settingsKey_, kReadingsShownKey, StoredReadingsShown(shown));
+    }
+}
+
+void MainWindow::ShowReadings(bool shown) {
+    readingsShown_ = shown;
+    SendMessageW(grid_, NGM_SETVIEW, shown, 0);
+    // The hints follow, with the find's marks as they stand.
+    Refilled();
 }
 
 TimeOfDay MainWindow::Time() const {

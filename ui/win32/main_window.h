@@ -68,6 +68,15 @@ class MainWindow final : private PageView, private ShortlistHostView, private Fi
     // The shortlist the grid keeps names in; without one, keeping and the
     // shortlist window are unavailable. It is read on first use only.
     void SetShortlist(ShortlistPresenter* presenter) { shortlist_.SetPresenter(presenter); }
+    // The registry key under HKEY_CURRENT_USER where the grid's view
+    // (katakana or readings) is kept between runs, read now (kSettingsKey
+    // in the program); without one the view starts as the language's
+    // default and is not kept.
+    void SetSettingsKey(std::wstring key);
+    // Shows the names' readings in the grid, or their katakana, and keeps
+    // the choice where it can.
+    void SetReadingsShown(bool shown);
+    bool ReadingsShown() const { return readingsShown_; }
 
     // Dialog keyboard handling (Tab, arrows in the gender group, Space and
     // Enter on buttons) for a message taken from the queue. True when the
@@ -114,6 +123,11 @@ class MainWindow final : private PageView, private ShortlistHostView, private Fi
     void Refilled();
     // The marks of the page shown, drawn and in the cells' hints.
     void ApplyMarks(const FindMarks& marks);
+    // A cell's hint as the grid's view shows it (FaceOf), and into its tool.
+    std::wstring ShownHint(std::size_t cell) const;
+    void SetCellTip(std::size_t cell, std::wstring text);
+    // The view without keeping it.
+    void ShowReadings(bool shown);
     // Ctrl+F, F3 and Esc for the find panel, from anywhere in the window.
     bool FindKey(const MSG& msg);
     // FindHost
@@ -157,7 +171,14 @@ class MainWindow final : private PageView, private ShortlistHostView, private Fi
     MessageBoxFunction warningBox_;
     ShortlistHost shortlist_{*this, commands_};
     std::unique_ptr<ShortlistWindow> shortlistWindow_;
-    std::vector<std::wstring> hints_;  // the cells' hints as the page gave them, row by row
+    std::vector<std::wstring> names_;  // the cells' names, row by row
+    std::vector<std::wstring> hints_;  // the cells' hints as the page gave them
+    bool readingsShown_ = false;
+    // The window's language, which chooses the grid's view until the user
+    // does: Japanese.
+    bool japanese_ = true;
+    std::wstring settingsKey_;       // none: the view is not kept
+    bool settingsWritable_ = false;  // what the key holds reads, or nothing is there
     std::unique_ptr<FindPanel> findPanel_;
 };
 

@@ -54,14 +54,9 @@ void MainWindow::ApplyMarks(const FindMarks& marks) {
             SendMessageW(grid_, NGM_SETMARK, MAKEWPARAM(column, row), marked);
             if (i >= hints_.size()) continue;
             // What a screen reader says of the cell, and the pointer shows.
-            std::wstring text = hints_[i];
+            std::wstring text = ShownHint(i);
             if (marked) text += ToWide(find_text::kMarkedCell);
-            TTTOOLINFOW tool{};
-            tool.cbSize = TTTOOLINFOW_V2_SIZE;
-            tool.hwnd = grid_;
-            tool.uId = static_cast<UINT_PTR>(i);
-            tool.lpszText = text.data();
-            SendMessageW(cellTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+            SetCellTip(i, std::move(text));
         }
     }
 }

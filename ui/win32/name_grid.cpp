@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/core/grid_actions.h"
+#include "ui/core/name_view.h"
 #include "ui/core/window_rules.h"
 
 namespace ludrin::win32 {
@@ -19,7 +20,9 @@ struct Cell {
 
 struct GridState {
     NameGridLayout layout{};
-    std::vector<std::wstring> cells;
+    std::vector<std::wstring> cells;  // the names, as set
+    std::vector<std::wstring> shown;  // what each cell shows
+    bool readingsShown = false;
     std::vector<bool> marks;  // cells matching a find
     Cell current;             // the cell last placed without Shift
     Cell extent;              // the other corner of the selection
@@ -27,6 +30,27 @@ struct GridState {
     HFONT font = nullptr;
 
     std::wstring& At(int column, int row) { return cells[row * layout.columns + column]; }
+    std::wstring& Shown(int column, int row) { return shown[row * layout.columns + column]; }
+    void Show(int column, int row) {
+        const std::wstring& name = At(column, row);
+        if (!readingsShown) {
+            Shown(column, row) = name;
+            return;
+        }
+        const std::u16string text =
+            FaceOf(std::u16string_view(reinterpret_cast<const char16_t*>(name.data()), name.size()),
+                   {}, true)
+                .text;
+        Shown(column, row).assign(text.begin(), text.end());
+    }
+    // Where a cell's text starts, and how much of it the cell has room for
+    // (a marked cell's text is drawn twice, a little apart).
+    int TextLeft(int column) const { return column * layout.columnPitch + layout.textInset; }
+    int MarkOffset() const { return std::max(1, layout.textInset / 2); }
+    int Room(int column, int row) const {
+        return CellRect(column, row).right - TextLeft(column) -
+               (marks[row * layout.columns + column] ? MarkOffset() : 0);
+    }
     bool Contains(int column, int row) const {
         return column >= 0 && column < layout.columns && row >= 0 && row < layout.rows;
     }
@@ -60,6 +84,27 @@ GridState* StateOf(HWND hwnd) {
     return reinterpret_cast<GridState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
+int TextWidth(HDC dc, const std::wstring& text) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+// The text as the cell draws it in the font selected into `dc`: a reading as
+// it fits `room` pixels, whole or as much of it as fits with "…" after; a
+// name in katakana as it always was, clipped by the cell.
+std::wstring Fitted(HDC dc, const GridState& s, int column, int row) {
+    const std::wstring& text = s.shown[row * s.layout.columns + column];
+    const int room = s.Room(column, row);
+    if (!s.readingsShown || TextWidth(dc, text) <= room) return text;
+    std::wstring cut = text;
+    while (!cut.empty()) {
+        cut.pop_back();
+        if (TextWidth(dc, cut + L"\u2026") <= room) break;
+    }
+    return cut + L"\u2026";
+}
+
 std::wstring SelectionText(const GridState& s, bool withReading) {
     const CellRange range{
         std::min(s.current.column, s.extent.column), std::min(s.current.row, s.extent.row),
@@ -70,7 +115,7 @@ std::wstring SelectionText(const GridState& s, bool withReading) {
             const std::wstring& cell = s.cells[row * s.layout.columns + column];
             return std::u16string(reinterpret_cast<const char16_t*>(cell.data()), cell.size());
         },
-        u"\r\n", withReading);
+        u"\r\n", withReading, s.readingsShown);
     return std::wstring(reinterpret_cast<const wchar_t*>(text.data()), text.size());
 }
 
@@ -124,8 +169,8 @@ void PaintTo(HWND hwnd, GridState& s, HDC dc, const RECT& area) {
                                : mark   ? marked
                                         : GetSysColor(COLOR_WINDOW));
                 SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-                const std::wstring& text = s.At(column, row);
-                const int x = cell.left + s.layout.textInset, y = cell.top + s.layout.textInset;
+                const std::wstring text = Fitted(dc, s, column, row);
+                const int x = s.TextLeft(column), y = cell.top + s.layout.textInset;
                 ExtTextOutW(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, &cell, text.c_str(),
                             static_cast<UINT>(text.size()), nullptr);
                 if (mark) {
@@ -134,8 +179,8 @@ void PaintTo(HWND hwnd, GridState& s, HDC dc, const RECT& area) {
                     // font would lose the Japanese glyphs where they come
                     // from a linked font.)
                     SetBkMode(dc, TRANSPARENT);
-                    ExtTextOutW(dc, x + std::max(1, s.layout.textInset / 2), y, ETO_CLIPPED, &cell,
-                                text.c_str(), static_cast<UINT>(text.size()), nullptr);
+                    ExtTextOutW(dc, x + s.MarkOffset(), y, ETO_CLIPPED, &cell, text.c_str(),
+                                static_cast<UINT>(text.size()), nullptr);
                     SetBkMode(dc, OPAQUE);
                 }
                 if (focused && column == s.current.column && row == s.current.row) {
@@ -313,6 +358,7 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridSta
             const int row = HIWORD(wParam);
             if (!s.Contains(column, row) || !lParam) return FALSE;
             s.At(column, row) = reinterpret_cast<const wchar_t*>(lParam);
+            s.Show(column, row);
             const RECT cell = s.CellRect(column, row);
             InvalidateRect(hwnd, &cell, FALSE);
             return TRUE;
@@ -338,9 +384,29 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridSta
             const int column = LOWORD(wParam);
             const int row = HIWORD(wParam);
             if (!s.Contains(column, row) || !lParam) return FALSE;
-            *reinterpret_cast<std::wstring*>(lParam) = s.At(column, row);
+            *reinterpret_cast<std::wstring*>(lParam) = s.Shown(column, row);
             return TRUE;
         }
+        case NGM_GETDRAWN: {
+            const int column = LOWORD(wParam);
+            const int row = HIWORD(wParam);
+            if (!s.Contains(column, row) || !lParam) return FALSE;
+            HDC dc = GetDC(hwnd);
+            HGDIOBJ old = SelectObject(dc, s.font ? s.font : GetStockObject(DEFAULT_GUI_FONT));
+            *reinterpret_cast<std::wstring*>(lParam) = Fitted(dc, s, column, row);
+            SelectObject(dc, old);
+            ReleaseDC(hwnd, dc);
+            return TRUE;
+        }
+        case NGM_SETVIEW:
+            if (s.readingsShown != (wParam != 0)) {
+                s.readingsShown = wParam != 0;
+                for (int row = 0; row < s.layout.rows; ++row) {
+                    for (int column = 0; column < s.layout.columns; ++column) s.Show(column, row);
+                }
+                RepaintGrid(hwnd);
+            }
+            return TRUE;
         case NGM_SETLAYOUT: {
             const auto* layout = reinterpret_cast<const NameGridLayout*>(lParam);
             if (!layout || !Usable(*layout) || layout->columns != s.layout.columns ||
@@ -378,6 +444,7 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         try {
             state->layout = *layout;
             state->cells.resize(static_cast<std::size_t>(layout->columns * layout->rows));
+            state->shown.resize(state->cells.size());
             state->marks.resize(state->cells.size());
         } catch (...) {
             delete state;

@@ -31,11 +31,11 @@ struct GridSelection {
 
 // Messages of the grid. Cell addresses are MAKEWPARAM(column, row).
 enum : UINT {
-    // lParam: const wchar_t*, the new text. Returns TRUE, or FALSE for a cell
+    // lParam: const wchar_t*, the new name. Returns TRUE, or FALSE for a cell
     // outside the grid.
     NGM_SETCELL = WM_APP + 0x100,
-    // lParam: std::wstring* that receives the text. Returns FALSE for a cell
-    // outside the grid.
+    // lParam: std::wstring* that receives the text the cell shows. Returns
+    // FALSE for a cell outside the grid.
     NGM_GETCELL,
     // lParam: GridSelection* that receives the selection.
     NGM_GETSELECTION,
@@ -43,8 +43,8 @@ enum : UINT {
     NGM_SETCURRENT,
     // Selects every cell, the first one current.
     NGM_SELECTALL,
-    // Copies the selection to the clipboard, CR LF between rows; with wParam
-    // TRUE each name followed by its reading. Returns FALSE when the
+    // Copies the selection to the clipboard as it is shown, CR LF between
+    // rows; with wParam TRUE each name followed by its reading. Returns FALSE when the
     // clipboard would not take it.
     NGM_COPY,
     // Sent to the parent for a key of the grid's actions (Ctrl+C, Ctrl+A,
@@ -59,6 +59,13 @@ enum : UINT {
     NGM_SETMARK,
     // Whether MAKEWPARAM(column, row) is marked.
     NGM_GETMARK,
+    // wParam TRUE: the cells show the names' readings (ludrin::FaceOf), FALSE:
+    // the names as set. NGM_GETCELL and NGM_COPY follow.
+    NGM_SETVIEW,
+    // lParam: std::wstring* that receives the text as the cell draws it:
+    // whole, or cut short with "…" where it is wider than the cell. Returns
+    // FALSE for a cell outside the grid.
+    NGM_GETDRAWN,
 };
 
 // Registers the window class once per process; returns false on failure.

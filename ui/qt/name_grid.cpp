@@ -11,7 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
-#include "ui/core/find_session.h"
+#include "ui/core/grid_actions.h"
 #include "ui/core/window_rules.h"
 #include "ui/qt/qt_text.h"
 
@@ -141,14 +141,21 @@ bool NameGrid::IsMarked(int column, int row) const {
 }
 
 void NameGrid::UpdateAccessibleText(QTableWidgetItem* cell) {
-    const QVariant text = cell->data(kMarkedRole).toBool()
-                              ? QVariant(cell->text() + ToQString(find_text::kMarkedCell))
+    // Unmarked, the item's own text is its name.
+    const bool marked = cell->data(kMarkedRole).toBool();
+    const QVariant text = marked && !cell->text().isEmpty()
+                              ? QVariant(ToQString(SpokenName(ToU16(cell->text()), true)))
                               : QVariant();
     if (cell->data(Qt::AccessibleTextRole) != text) cell->setData(Qt::AccessibleTextRole, text);
 }
 
 void NameGrid::SetCellHint(int column, int row, const QString& hint) {
     hints_.at(std::size_t(row * columnCount() + column)) = hint;
+    // The hint is the cell's description too, as in every front end.
+    QTableWidgetItem* cell = item(row, column);
+    if (cell->data(Qt::AccessibleDescriptionRole).toString() != hint) {
+        cell->setData(Qt::AccessibleDescriptionRole, hint);
+    }
 }
 
 bool NameGrid::viewportEvent(QEvent* event) {

@@ -506,6 +506,9 @@ void MainWindow::SetCellHint(int column, int row, std::u16string_view hint) {
     tool.uId = static_cast<UINT_PTR>(row * form_.grid.columns + column);
     tool.lpszText = text.data();
     SendMessageW(cellTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    // The cell's description for screen readers.
+    SendMessageW(grid_, NGM_SETHINT, MAKEWPARAM(column, row),
+                 reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 TimeOfDay MainWindow::Time() const {

@@ -333,7 +333,9 @@ TEST_F(GridAccessibilityThreaded, AnotherProcessReadsEveryNameAndFollowsKeysClic
             Pump();
         }
         EXPECT_FALSE(form->Find()->Session().Busy());
-        const NameMatcher matcher(ShownGender(), NamePattern{u"サ"});
+        NamePattern pattern;
+        pattern.startsWith = u"サ";
+        const NameMatcher matcher(ShownGender(), pattern);
         const auto found = matcher.MatchPage(ShownPage());
         Marks marks{};
         std::copy(found.begin(), found.end(), marks.begin());

@@ -180,14 +180,17 @@ class GridAccessibility : public Window {
         const LONG current = s.row * kPageColumns + s.column + 1;
         EXPECT_EQ(r.focus, focused ? current : -1);
         std::vector<LONG> selected;
+        std::vector<std::wstring> heard, expected, described, hints;
         for (int i = 0; i < kNamesPerPage; ++i) {
             const int column = i % kPageColumns, row = i / kPageColumns;
             const CellReading& c = r.cells[std::size_t(i)];
             const std::u16string name(reinterpret_cast<const char16_t*>(names[i].data()),
                                       names[i].size());
             const CellSpeech speech = SpeechOf(name, CellAddress{page, column, row}, marks[i]);
-            EXPECT_EQ(c.name, W(speech.name)) << i;
-            EXPECT_EQ(c.description, W(speech.description)) << i;
+            heard.push_back(c.name);
+            expected.push_back(W(speech.name));
+            described.push_back(c.description);
+            hints.push_back(W(speech.description));
             EXPECT_EQ(c.role, ROLE_SYSTEM_CELL) << i;
             const bool isSelected =
                 column >= s.left && column <= s.right && row >= s.top && row <= s.bottom;
@@ -202,12 +205,19 @@ class GridAccessibility : public Window {
             EXPECT_TRUE(PtInRect(&c.location, centre)) << i;
             EXPECT_EQ(c.hit, i + 1) << i;
         }
+        EXPECT_EQ(heard, expected) << "page " << page;
+        EXPECT_EQ(described, hints) << "page " << page;
         EXPECT_EQ(r.selection, selected);
     }
 
     // One script for either reader; `mark` marks some cells of the page
     // shown and says which.
     void FollowTheGrid(Reader& reader, const std::function<Marks()>& mark) {
+        // Before a page is shown every cell is there, and says nothing.
+        const GridReading empty = reader.Read();
+        ASSERT_EQ(empty.cells.size(), std::size_t(kNamesPerPage));
+        for (const CellReading& c : empty.cells) EXPECT_EQ(c.name, L"");
+        Click(Role::ShowTypedPageButton);
         ExpectReading(reader.Read());
 
         // The keys move the focus, and a reader hears each cell it lands on.
@@ -298,8 +308,8 @@ TEST_F(GridAccessibility, ReadInItsOwnProcessFollowsKeysClicksAndPages) {
 // so rather than reading freed memory.
 TEST_F(GridAccessibility, AnObjectHeldAfterTheWindowAnswersNothing) {
     IAccessible* object = nullptr;
-    ASSERT_EQ(AccessibleObjectFromWindow(Grid(), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                         reinterpret_cast<void**>(&object)),
+    ASSERT_EQ(AccessibleObjectFromWindow(Grid(), static_cast<DWORD>(OBJID_CLIENT),
+                                         __uuidof(IAccessible), reinterpret_cast<void**>(&object)),
               S_OK);
     LONG count = 0;
     EXPECT_EQ(object->get_accChildCount(&count), S_OK);

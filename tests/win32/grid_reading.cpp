@@ -47,8 +47,8 @@ std::vector<LONG> Ids(VARIANT& v) {
     if (v.vt == VT_I4) ids.push_back(v.lVal);
     if (v.vt == VT_UNKNOWN && v.punkVal) {
         IEnumVARIANT* children = nullptr;
-        if (SUCCEEDED(
-                v.punkVal->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&children)))) {
+        if (SUCCEEDED(v.punkVal->QueryInterface(__uuidof(IEnumVARIANT),
+                                                reinterpret_cast<void**>(&children)))) {
             VARIANT item;
             VariantInit(&item);
             ULONG fetched = 0;
@@ -76,8 +76,8 @@ void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG c
 GridReading ReadGrid(HWND grid) {
     GridReading r;
     IAccessible* object = nullptr;
-    r.got = AccessibleObjectFromWindow(grid, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                       reinterpret_cast<void**>(&object));
+    r.got = AccessibleObjectFromWindow(grid, static_cast<DWORD>(OBJID_CLIENT),
+                                       __uuidof(IAccessible), reinterpret_cast<void**>(&object));
     if (FAILED(r.got) || !object) return r;
     object->get_accChildCount(&r.count);
     r.role = Number(object, &IAccessible::get_accRole, CHILDID_SELF);

@@ -4,6 +4,8 @@
 #include <new>
 #include <vector>
 
+// Interfaces by __uuidof: mingw-w64's oleacc import library exports
+// IID_IAccessible as a function, whose address is no IID.
 namespace ludrin::win32 {
 namespace {
 
@@ -14,7 +16,7 @@ class ChildEnum final : public IEnumVARIANT {
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (!out) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IEnumVARIANT) {
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(IEnumVARIANT)) {
             *out = static_cast<IEnumVARIANT*>(this);
             AddRef();
             return S_OK;
@@ -84,7 +86,8 @@ class GridAccessible final : public IAccessible {
         // The window's own object answers for the grid as a window: its
         // parent, place, name from its label, and keyboard shortcut.
         void* standard = nullptr;
-        if (SUCCEEDED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, IID_IAccessible, &standard))) {
+        if (SUCCEEDED(
+                CreateStdAccessibleObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible), &standard))) {
             standard_ = static_cast<IAccessible*>(standard);
         }
     }
@@ -98,7 +101,8 @@ class GridAccessible final : public IAccessible {
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (!out) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) ||
+            iid == __uuidof(IAccessible)) {
             *out = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;

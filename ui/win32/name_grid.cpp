@@ -342,7 +342,8 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridSta
                     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
                 (void)com;
                 if (!s.accessible) s.accessible = NewGridAccessible(hwnd, &s);
-                if (s.accessible) return LresultFromObject(IID_IAccessible, wParam, s.accessible);
+                if (s.accessible)
+                    return LresultFromObject(__uuidof(IAccessible), wParam, s.accessible);
             }
             break;
         case kAnnouncePage:

@@ -12,6 +12,9 @@
 // decimal.
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <string>
 
@@ -64,6 +67,7 @@ int main(int argc, char** argv) {
     if (argc != 2) return 2;
     HWND grid = reinterpret_cast<HWND>(static_cast<INT_PTR>(std::stoll(argv[1])));
     if (!IsWindow(grid)) return 3;
+    _setmode(_fileno(stdout), _O_BINARY);  // lines end in \n alone
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     HookGridEvents(grid);
     HANDLE in = GetStdHandle(STD_INPUT_HANDLE);

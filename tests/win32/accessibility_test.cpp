@@ -153,7 +153,11 @@ bool Has(const std::vector<SeenEvent>& events, DWORD event, LONG child) {
     return std::find(events.begin(), events.end(), SeenEvent{event, child}) != events.end();
 }
 
-class GridAccessibility : public Window {
+// Every case hands the grid's object out through COM's marshalling, which
+// starts Wine's RPC threads in the window's process (and the reader's), even
+// within one process; so the suite is Threaded: it runs on the 64-bit
+// stand-in and native 32-bit Wine, not under qemu-i386.
+class GridAccessibilityThreaded : public Window {
   protected:
     std::int32_t ShownPage() { return std::stoi(PageText()); }
     Gender ShownGender() {
@@ -290,7 +294,7 @@ class GridAccessibility : public Window {
 };
 
 // In the window's own process, with the marks the find panel would draw.
-TEST_F(GridAccessibility, ReadInItsOwnProcessFollowsKeysClicksAndPages) {
+TEST_F(GridAccessibilityThreaded, ReadInItsOwnProcessFollowsKeysClicksAndPages) {
     InProcessReader reader(Grid(), [this] { Pump(); });
     FollowTheGrid(reader, [this] {
         Marks marks{};
@@ -306,7 +310,7 @@ TEST_F(GridAccessibility, ReadInItsOwnProcessFollowsKeysClicksAndPages) {
 
 // The window's object is gone with it: a reader still holding it is told
 // so rather than reading freed memory.
-TEST_F(GridAccessibility, AnObjectHeldAfterTheWindowAnswersNothing) {
+TEST_F(GridAccessibilityThreaded, AnObjectHeldAfterTheWindowAnswersNothing) {
     IAccessible* object = nullptr;
     ASSERT_EQ(AccessibleObjectFromWindow(Grid(), static_cast<DWORD>(OBJID_CLIENT),
                                          __uuidof(IAccessible), reinterpret_cast<void**>(&object)),
@@ -320,11 +324,8 @@ TEST_F(GridAccessibility, AnObjectHeldAfterTheWindowAnswersNothing) {
     object->Release();
 }
 
-// Another process, as a screen reader is, with the marks of a real find.
-// The find answers on the panel's thread, and COM's calls between the
-// processes run on threads of their own in both.
-class GridAccessibilityThreaded : public GridAccessibility {};
-
+// Another process, as a screen reader is, with the marks of a real find
+// (answered on the panel's search thread).
 TEST_F(GridAccessibilityThreaded, AnotherProcessReadsEveryNameAndFollowsKeysClicksAndPages) {
     OtherProcessReader reader(Grid(), [this] { Pump(); });
     ASSERT_TRUE(reader.Started());

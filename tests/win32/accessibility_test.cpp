@@ -176,6 +176,14 @@ class GridAccessibilityThreaded : public Window {
         ASSERT_EQ(r.cells.size(), std::size_t(kNamesPerPage));
         EXPECT_EQ(r.role, ROLE_SYSTEM_TABLE);
         EXPECT_TRUE(r.state & STATE_SYSTEM_MULTISELECTABLE);
+        // The table's own place is the system's answer for the window: its
+        // client area on the screen.
+        RECT client;
+        GetClientRect(Grid(), &client);
+        MapWindowPoints(Grid(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+        EXPECT_TRUE(EqualRect(&r.location, &client))
+            << r.location.left << "," << r.location.top << " " << r.location.right << ","
+            << r.location.bottom;
         const bool focused = GetFocus() == Grid();
         EXPECT_EQ(bool(r.state & STATE_SYSTEM_FOCUSED), focused);
         const std::int32_t page = ShownPage();

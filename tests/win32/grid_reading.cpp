@@ -82,6 +82,10 @@ GridReading ReadGrid(HWND grid) {
     object->get_accChildCount(&r.count);
     r.role = Number(object, &IAccessible::get_accRole, CHILDID_SELF);
     r.state = Number(object, &IAccessible::get_accState, CHILDID_SELF);
+    LONG left = 0, top = 0, width = 0, height = 0;
+    if (SUCCEEDED(object->accLocation(&left, &top, &width, &height, Child(CHILDID_SELF)))) {
+        r.location = {left, top, left + width, top + height};
+    }
     VARIANT v;
     VariantInit(&v);
     if (object->get_accFocus(&v) == S_OK && v.vt == VT_I4) r.focus = v.lVal;
@@ -98,7 +102,6 @@ GridReading ReadGrid(HWND grid) {
         c.description = Take(text);
         c.role = Number(object, &IAccessible::get_accRole, id);
         c.state = Number(object, &IAccessible::get_accState, id);
-        LONG left = 0, top = 0, width = 0, height = 0;
         if (SUCCEEDED(object->accLocation(&left, &top, &width, &height, Child(id)))) {
             c.location = {left, top, left + width, top + height};
             VARIANT hit;
@@ -118,7 +121,8 @@ GridReading ReadGrid(HWND grid) {
 std::string ToText(const GridReading& r) {
     std::ostringstream out;
     out << "grid\t" << r.got << '\t' << r.count << '\t' << r.role << '\t' << r.state << '\t'
-        << r.focus << '\t' << r.selection.size();
+        << r.location.left << '\t' << r.location.top << '\t' << r.location.right << '\t'
+        << r.location.bottom << '\t' << r.focus << '\t' << r.selection.size();
     for (const LONG id : r.selection) out << '\t' << id;
     out << '\n';
     for (const CellReading& c : r.cells) {
@@ -154,13 +158,14 @@ GridReading GridFromText(const std::string& text) {
     std::string line;
     while (std::getline(in, line)) {
         const std::vector<std::string> f = Fields(line);
-        if (f[0] == "grid" && f.size() >= 7) {
+        if (f[0] == "grid" && f.size() >= 11) {
             r.got = static_cast<HRESULT>(Long(f, 1));
             r.count = Long(f, 2);
             r.role = Long(f, 3);
             r.state = Long(f, 4);
-            r.focus = Long(f, 5);
-            for (std::size_t i = 7; i < f.size(); ++i) r.selection.push_back(Long(f, i));
+            r.location = {Long(f, 5), Long(f, 6), Long(f, 7), Long(f, 8)};
+            r.focus = Long(f, 9);
+            for (std::size_t i = 11; i < f.size(); ++i) r.selection.push_back(Long(f, i));
         } else if (f[0] == "cell" && f.size() == 10) {
             CellReading c;
             c.name = Wide(f[1]);

@@ -25,6 +25,7 @@ struct CellReading {
 struct GridReading {
     HRESULT got = E_FAIL;  // the object from the window
     LONG count = -1, role = -1, state = 0;
+    RECT location{};              // the grid's own, on the screen
     LONG focus = -1;              // get_accFocus: a child id, or -1 for none
     std::vector<LONG> selection;  // get_accSelection, as child ids
     std::vector<CellReading> cells;

@@ -52,8 +52,12 @@ links=$(table CustomAction | tail -n +4 | cut -f 1,3,4 | sort)
 expected=$(printf '%s\t%s\t%s\n' AboutLinkToReadme ARPURLINFOABOUT 'file:///[#README.md]' \
     HelpLinkToReadme ARPHELPLINK 'file:///[#README.md]' | sort)
 [[ $links == "$expected" ]] || fail "the links are set by:"$'\n'"$links"
+# Each runs once the folder is known and before the entry is written.
+sequence() { table InstallExecuteSequence | awk -F'\t' -v a="$1" '$1 == a { print $3 }'; }
 for action in HelpLinkToReadme AboutLinkToReadme; do
-    table InstallExecuteSequence | grep -q "^$action"$'\t' || fail "$action is never run"
+    at=$(sequence "$action")
+    [[ -n $at ]] && ((at > $(sequence CostFinalize) && at < $(sequence RegisterProduct))) ||
+        fail "$action runs at '$at', not between CostFinalize and RegisterProduct"
 done
 for name in $tables; do
     [[ $name == _* ]] && continue

@@ -9,7 +9,8 @@
 //   quit    the end
 //
 // Each answer ends with a line "end". GRID is the window's handle in
-// decimal.
+// decimal, or "window" for the grid of the first main window found (to read
+// a running ludrin2.exe by hand: echo read | wine grid_reader.exe window).
 #include <windows.h>
 
 #include <fcntl.h>
@@ -42,7 +43,8 @@ bool NextLine(HANDLE in, std::string& pending, std::string& line) {
             return true;
         }
         DWORD available = 0;
-        if (!PeekNamedPipe(in, nullptr, 0, nullptr, &available, nullptr)) return false;
+        // Not a pipe (a terminal, a file): read as it comes.
+        if (!PeekNamedPipe(in, nullptr, 0, nullptr, &available, nullptr)) available = 1;
         if (available == 0) {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
             TakeMessages();
@@ -65,7 +67,14 @@ void Answer(const std::string& text) {
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
-    HWND grid = reinterpret_cast<HWND>(static_cast<INT_PTR>(std::stoll(argv[1])));
+    const std::string which = argv[1];
+    HWND grid = nullptr;
+    if (which == "window") {
+        grid = FindWindowExW(FindWindowW(L"Ludrin2MainWindow", nullptr), nullptr,
+                             L"Ludrin2NameGrid", nullptr);
+    } else {
+        grid = reinterpret_cast<HWND>(static_cast<INT_PTR>(std::stoll(which)));
+    }
     if (!IsWindow(grid)) return 3;
     _setmode(_fileno(stdout), _O_BINARY);  // lines end in \n alone
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

@@ -316,6 +316,55 @@ TEST_F(GridAccessibilityThreaded, ReadInItsOwnProcessFollowsKeysClicksAndPages) 
     });
 }
 
+// A reader walks the table cell by cell, and can move the focus itself.
+TEST_F(GridAccessibilityThreaded, NavigatesTheTableAndSelectsACell) {
+    IAccessible* object = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(Grid(), static_cast<DWORD>(OBJID_CLIENT),
+                                         __uuidof(IAccessible), reinterpret_cast<void**>(&object)),
+              S_OK);
+    struct Step {
+        LONG from, direction, to;  // to 0: nowhere
+    };
+    const Step steps[] = {
+        {CHILDID_SELF, NAVDIR_FIRSTCHILD, 1},
+        {CHILDID_SELF, NAVDIR_LASTCHILD, 32},
+        {1, NAVDIR_RIGHT, 2},
+        {1, NAVDIR_DOWN, 5},
+        {1, NAVDIR_LEFT, 0},
+        {1, NAVDIR_UP, 0},
+        {4, NAVDIR_RIGHT, 0},
+        {4, NAVDIR_NEXT, 5},
+        {5, NAVDIR_PREVIOUS, 4},
+        {5, NAVDIR_LEFT, 0},
+        {32, NAVDIR_DOWN, 0},
+        {32, NAVDIR_NEXT, 0},
+        {32, NAVDIR_UP, 28},
+        {32, NAVDIR_FIRSTCHILD, 0},
+    };
+    for (const Step& step : steps) {
+        VARIANT start, end;
+        VariantInit(&start);
+        start.vt = VT_I4;
+        start.lVal = step.from;
+        VariantInit(&end);
+        const HRESULT hr = object->accNavigate(step.direction, start, &end);
+        const LONG to = hr == S_OK && end.vt == VT_I4 ? end.lVal : 0;
+        EXPECT_EQ(to, step.to) << step.from << " towards " << step.direction;
+        EXPECT_EQ(hr, step.to ? S_OK : S_FALSE) << step.from << " towards " << step.direction;
+        VariantClear(&end);
+    }
+    VARIANT cell;
+    VariantInit(&cell);
+    cell.vt = VT_I4;
+    cell.lVal = 10;
+    EXPECT_EQ(object->accSelect(SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION, cell), S_OK);
+    EXPECT_EQ(GetFocus(), Grid());
+    ExpectSelection(SelectionOf(Grid()), {1, 2, 1, 2, 1, 2});
+    cell.lVal = 33;
+    EXPECT_EQ(object->accSelect(SELFLAG_TAKEFOCUS, cell), E_INVALIDARG);
+    object->Release();
+}
+
 // The window's object is gone with it: a reader still holding it is told
 // so rather than reading freed memory.
 TEST_F(GridAccessibilityThreaded, AnObjectHeldAfterTheWindowAnswersNothing) {

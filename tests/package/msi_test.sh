@@ -59,11 +59,15 @@ for action in HelpLinkToReadme AboutLinkToReadme; do
     [[ -n $at ]] && ((at > $(sequence CostFinalize) && at < $(sequence RegisterProduct))) ||
         fail "$action runs at '$at', not between CostFinalize and RegisterProduct"
 done
+# (Exporting a table of streams writes its files: into a folder of its own.)
+msi=$(realpath "$msi")
+streams=$(mktemp -d)
 for name in $tables; do
     [[ $name == _* ]] && continue
-    addresses=$(table "$name" | grep -oiE '(https?|ftp)://[^[:space:]]*')
+    addresses=$(cd "$streams" && table "$name" | grep -oiE '(https?|ftp)://[^[:space:]]*')
     [[ -z $addresses ]] || fail "$name holds a web address: $addresses"
 done
+rm -rf "$streams"
 
 # The four files, each in its folder, and nothing else.
 files=$(table File | tail -n +4 | cut -f 2,3 | sort)

@@ -56,8 +56,9 @@ expected=$(printf '%s\t%s\t%s\n' AboutLinkToReadme ARPURLINFOABOUT 'file:///[#RE
 sequence() { table InstallExecuteSequence | awk -F'\t' -v a="$1" '$1 == a { print $3 }'; }
 for action in HelpLinkToReadme AboutLinkToReadme; do
     at=$(sequence "$action")
-    [[ -n $at ]] && ((at > $(sequence CostFinalize) && at < $(sequence RegisterProduct))) ||
+    if [[ -z $at ]] || ((at <= $(sequence CostFinalize) || at >= $(sequence RegisterProduct))); then
         fail "$action runs at '$at', not between CostFinalize and RegisterProduct"
+    fi
 done
 # (Exporting a table of streams writes its files: into a folder of its own.)
 msi=$(realpath "$msi")

@@ -175,9 +175,17 @@ arp_fields() {  # product code, version
     text=$(registry)
     entry=$(arp_entry "$1" <<<"$text") || fail "no entry for $1" || return 1
     for line in '"DisplayName"="ルドリン２"' "\"DisplayVersion\"=\"$2\"" \
-        '"Publisher"="ルドリン制作室"' '"HelpLink"="https://github.com/ludrin/ludrin2"'; do
+        '"Publisher"="ルドリン制作室"'; do
         grep -qxF "$line" <<<"$entry" || fail "missing: $line" || { echo "$entry"; return 1; }
     done
+    # Help and "about" open the README installed, never a web address.
+    local name link
+    for name in HelpLink URLInfoAbout; do
+        link=$(sed -n "s/^\"$name\"=\"\(.*\)\"\$/\1/p" <<<"$entry" | sed 's/\\\\/\\/g')
+        [[ $link == file:///*README.md && -f $(unix_path "${link#file:///}") ]] ||
+            fail "$name is '$link', not the installed README" || { echo "$entry"; return 1; }
+    done
+    ! grep -qiE '"(https?|ftp)://' <<<"$entry" || fail "a web address in: $entry" || return 1
     # Wine keeps the icon as the product's, where Windows' list of installed
     # programs finds it.
     icon=$(sed -n "s/^\"ProductIcon\"=\"\(.*$1.*ludrin2\.ico\)\"\$/\1/p" <<<"$text" | sed 's/\\\\/\\/g')

@@ -780,14 +780,14 @@ function callEngine(engine, name, args) {
   }
 
   // The find's part of a reply: the marked cells (a tint and an outline, and
-  // the word for screen readers), the panel's line and list, the address.
+  // what screen readers hear of them, from the engine), the panel's line and list, the address.
   function showFind(view) {
     showLink(view.link);
     const find = view.find;
     find.marks.forEach((marked, i) => {
       const td = cells[i];
       td.classList.toggle('match', marked);
-      if (marked && td.textContent) td.setAttribute('aria-label', td.textContent + form.find.matched);
+      if (marked && find.spoken[i]) td.setAttribute('aria-label', find.spoken[i]);
       else td.removeAttribute('aria-label');
     });
     findLine.textContent = find.line;

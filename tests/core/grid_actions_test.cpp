@@ -15,6 +15,24 @@ TEST(GridActions, HintIsReadingAndAddress) {
     EXPECT_EQ(CellHint(u"", CellAddress{0, 0, 0}), u"");  // an empty cell has none
 }
 
+TEST(GridActions, WhatACellSays) {
+    struct Case {
+        std::u16string_view name;
+        bool marked;
+        std::u16string_view spoken, description;
+    };
+    const Case cases[] = {
+        {u"サユモソン", false, u"サユモソン", u"Sayumoson \u2014 12:C4"},
+        {u"サユモソン", true, u"サユモソン 一致", u"Sayumoson \u2014 12:C4"},
+        {u"", true, u"", u""},  // no page yet: nothing to hear, marked or not
+    };
+    for (const Case& c : cases) {
+        const CellSpeech speech = SpeechOf(c.name, CellAddress{12, 2, 3}, c.marked);
+        EXPECT_EQ(speech.name, c.spoken);
+        EXPECT_EQ(speech.description, c.description);
+    }
+}
+
 TEST(GridActions, CopyWithAndWithoutReadings) {
     const std::u16string cells[2][2] = {{u"アオ", u"サユモソン"}, {u"メシニー", u""}};
     const auto cell = [&](int column, int row) { return cells[row][column]; };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The Windows installer's tables, read with msiinfo (msitools): what it says
-# about itself under installed programs, the upgrade rules, the four files,
+# about itself under installed programs (its help links the installed
+# README, and no web address anywhere), the upgrade rules, the four files,
 # the Start-menu entry and the code page its Japanese texts are kept in.
 #   tests/package/msi_test.sh MSI VERSION
 set -uo pipefail
@@ -35,7 +36,6 @@ Property|ProductVersion\t@VERSION@
 Property|Manufacturer\tルドリン制作室
 Property|UpgradeCode\t{361AA4B3-5BAB-42BF-A4B8-C9D8B0578D42}
 Property|ARPPRODUCTICON\tludrin2.ico
-Property|ARPHELPLINK\thttps://github.com/ludrin/ludrin2
 Property|ALLUSERS\t2
 Property|MSIINSTALLPERUSER\t1
 Upgrade|{361AA4B3-5BAB-42BF-A4B8-C9D8B0578D42}\t@VERSION@\t\t\t2\t\tNEWERVERSIONDETECTED
@@ -45,6 +45,30 @@ Directory|INSTALLDIR\tProgramFilesFolder\tludrin2
 Directory|BINDIR\tINSTALLDIR\tbin
 _ForceCodepage|932\t_ForceCodepage
 ROWS
+
+# Help and "about" under installed programs: the installed README, set once
+# its folder is known; and no web address anywhere, as none is ours.
+links=$(table CustomAction | tail -n +4 | cut -f 1,3,4 | sort)
+expected=$(printf '%s\t%s\t%s\n' AboutLinkToReadme ARPURLINFOABOUT 'file:///[#README.md]' \
+    HelpLinkToReadme ARPHELPLINK 'file:///[#README.md]' | sort)
+[[ $links == "$expected" ]] || fail "the links are set by:"$'\n'"$links"
+# Each runs once the folder is known and before the entry is written.
+sequence() { table InstallExecuteSequence | awk -F'\t' -v a="$1" '$1 == a { print $3 }'; }
+for action in HelpLinkToReadme AboutLinkToReadme; do
+    at=$(sequence "$action")
+    if [[ -z $at ]] || ((at <= $(sequence CostFinalize) || at >= $(sequence RegisterProduct))); then
+        fail "$action runs at '$at', not between CostFinalize and RegisterProduct"
+    fi
+done
+# (Exporting a table of streams writes its files: into a folder of its own.)
+msi=$(realpath "$msi")
+streams=$(mktemp -d)
+for name in $tables; do
+    [[ $name == _* ]] && continue
+    addresses=$(cd "$streams" && table "$name" | grep -oiE '(https?|ftp)://[^[:space:]]*')
+    [[ -z $addresses ]] || fail "$name holds a web address: $addresses"
+done
+rm -rf "$streams"
 
 # The four files, each in its folder, and nothing else.
 files=$(table File | tail -n +4 | cut -f 2,3 | sort)

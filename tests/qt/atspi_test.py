@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """The window as a screen reader sees it over AT-SPI: every control named,
-a page confirmed through the accessible actions, all 32 cells read back; a
+a page confirmed through the accessible actions, all 32 cells read back with
+their hints as descriptions; a
 find whose status line is announced and whose marked cell is read as
 matching; a name kept from the grid's context menu and read back from the
 shortlist window.
@@ -214,6 +215,12 @@ def main():
             time.sleep(0.1)
         if cells != expected:
             failures.append("cells read %r, expected %r" % (cells, expected))
+        # Each cell's description is its hint: the reading and the address.
+        for i in range(table.nRows * table.nColumns):
+            description = table.getAccessibleAt(i // 4, i % 4).description
+            address = "%s:%s%d" % (PAGE, "ABCD"[i % 4], i // 4 + 1)
+            if not description.endswith(" \u2014 " + address) or len(description) <= len(address) + 3:
+                failures.append("cell %s describes itself as %r" % (address, description))
 
         check_find(app, pager, failures)
         check_shortlist(app, pager, data_home.name, failures)

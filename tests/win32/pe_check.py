@@ -17,7 +17,8 @@ JAPANESE = 0x0411
 CP932 = 932
 # DLLs every Windows has; the C runtime msvcrt.dll is one of them.
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "comdlg32.dll",
-               "msvcrt.dll", "advapi32.dll", "shell32.dll", "ole32.dll", "ntdll.dll"}
+               "msvcrt.dll", "advapi32.dll", "shell32.dll", "ole32.dll", "ntdll.dll",
+               "oleacc.dll", "oleaut32.dll"}
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 ASM = "{urn:schemas-microsoft-com:asm.v1}"
 ASM3 = "{urn:schemas-microsoft-com:asm.v3}"

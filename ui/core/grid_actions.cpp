@@ -2,6 +2,7 @@
 #include "ui/core/grid_actions.h"
 
 #include "engine/romaji.h"
+#include "ui/core/find_session.h"
 #include "ui/core/name_view.h"
 
 namespace ludrin {
@@ -17,6 +18,15 @@ std::u16string Widen(std::string_view ascii) {
 std::u16string CellHint(std::u16string_view name, const CellAddress& address) {
     if (name.empty()) return {};
     return Widen(Romanize(name)) + u" \u2014 " + Widen(FormatCellAddress(address));
+}
+
+std::u16string SpokenName(std::u16string_view name, bool marked) {
+    if (name.empty() || !marked) return std::u16string(name);
+    return std::u16string(name) + std::u16string(find_text::kMarkedCell);
+}
+
+CellSpeech SpeechOf(std::u16string_view name, const CellAddress& address, bool marked) {
+    return {SpokenName(name, marked), CellHint(name, address)};
 }
 
 std::u16string NameWithReading(std::u16string_view name) {

@@ -20,6 +20,17 @@ namespace ludrin {
 // "Sayumoson — 0:B1": the reading and the address.
 std::u16string CellHint(std::u16string_view name, const CellAddress& address);
 
+// What a screen reader hears of a cell, the same in every front end (the Qt
+// grid's accessible items, the page's ARIA grid, the Win32 grid's MSAA
+// object): the name, followed by 「 一致」 while a find marks the cell, and
+// the hint as its description. An empty cell says nothing, marked or not.
+struct CellSpeech {
+    std::u16string name;         // "サユモソン 一致"
+    std::u16string description;  // "Sayumoson — 0:B1"
+};
+CellSpeech SpeechOf(std::u16string_view name, const CellAddress& address, bool marked);
+std::u16string SpokenName(std::u16string_view name, bool marked);
+
 // "サユモソン (Sayumoson)"; an empty cell stays empty.
 std::u16string NameWithReading(std::u16string_view name);
 

@@ -12,6 +12,7 @@
 #include <QToolTip>
 
 #include "ui/core/find_session.h"
+#include "ui/core/grid_actions.h"
 #include "ui/core/name_view.h"
 #include "ui/core/window_rules.h"
 #include "ui/qt/qt_text.h"
@@ -158,6 +159,11 @@ void NameGrid::ShowCell(int column, int row) {
     const QString& name = Name(column, row);
     cell->setText(readingsShown_ ? ToQString(FaceOf(ToU16(name), {}, true).text) : name);
     if (cell->data(kMarkedRole).toBool()) UpdateAccessibleText(cell);
+    // The hint as shown is the cell's description too, as in every front end.
+    const QString hint = Hint(column, row);
+    if (cell->data(Qt::AccessibleDescriptionRole).toString() != hint) {
+        cell->setData(Qt::AccessibleDescriptionRole, hint);
+    }
 }
 
 void NameGrid::SetReadingsShown(bool shown) {
@@ -183,14 +189,17 @@ bool NameGrid::IsMarked(int column, int row) const {
 }
 
 void NameGrid::UpdateAccessibleText(QTableWidgetItem* cell) {
-    const QVariant text = cell->data(kMarkedRole).toBool()
-                              ? QVariant(cell->text() + ToQString(find_text::kMarkedCell))
+    // Unmarked, the item's own text is its name.
+    const bool marked = cell->data(kMarkedRole).toBool();
+    const QVariant text = marked && !cell->text().isEmpty()
+                              ? QVariant(ToQString(SpokenName(ToU16(cell->text()), true)))
                               : QVariant();
     if (cell->data(Qt::AccessibleTextRole) != text) cell->setData(Qt::AccessibleTextRole, text);
 }
 
 void NameGrid::SetCellHint(int column, int row, const QString& hint) {
     hints_.at(std::size_t(row * columnCount() + column)) = hint;
+    ShowCell(column, row);
 }
 
 QString NameGrid::DrawnText(int column, int row) const {

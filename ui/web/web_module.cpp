@@ -99,6 +99,15 @@ void FindState(JsonWriter& r) {
     r.Key("busy").Bool(finding.Busy());
     r.Key("marks").BeginArray();
     for (const bool marked : app.Marks()) r.Bool(marked);
+    // What a screen reader hears of each cell, as the windows say it.
+    r.EndArray().Key("spoken").BeginArray();
+    const FindMarks& marks = app.Marks();
+    for (int row = 0; row < kPageRows; ++row) {
+        for (int column = 0; column < kPageColumns; ++column) {
+            const std::size_t i = static_cast<std::size_t>(row * kPageColumns + column);
+            r.String(SpokenName(app.Face(column, row).text, i < marks.size() && marks[i]));
+        }
+    }
     r.EndArray().Key("count");
     if (finding.Count()) {
         r.Integer(static_cast<long long>(*finding.Count()));
@@ -317,7 +326,6 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_form() {
     Field(r, "clear", find_text::kClear);
     Field(r, "close", find_text::kClose);
     Field(r, "addressesLabel", find_text::kAddressesLabel);
-    Field(r, "matched", find_text::kMarkedCell);
     r.Key("moraeLimit").Integer(kFindMoraeLimit);
     r.Key("kinds").BeginArray();
     for (const FindKindDesc& k : kFindKinds) {

@@ -9,6 +9,7 @@
 #include "ui/core/grid_actions.h"
 #include "ui/core/name_view.h"
 #include "ui/core/window_rules.h"
+#include "ui/win32/grid_accessible.h"
 
 namespace ludrin::win32 {
 namespace {
@@ -18,16 +19,60 @@ struct Cell {
     int row = 0;
 };
 
-struct GridState {
+// Posted to the grid itself after a cell's text changes, so one page's 32
+// writes end in one announcement of the new page.
+constexpr UINT kAnnouncePage = WM_APP + 0x1FF;
+
+struct GridState final : GridAccessSource {
     NameGridLayout layout{};
     std::vector<std::wstring> cells;  // the names, as set
     std::vector<std::wstring> shown;  // what each cell shows
+    std::vector<std::wstring> hints;  // each cell's hint, its description
     bool readingsShown = false;
     std::vector<bool> marks;  // cells matching a find
     Cell current;             // the cell last placed without Shift
     Cell extent;              // the other corner of the selection
     bool dragging = false;
+    bool announcing = false;  // kAnnouncePage posted and not yet handled
     HFONT font = nullptr;
+    HWND hwnd = nullptr;
+    IAccessible* accessible = nullptr;  // made on the first WM_GETOBJECT
+
+    int Index(Cell cell) const { return cell.row * layout.columns + cell.column; }
+
+    // What a screen reader asks (GridAccessSource).
+    int Columns() const override { return layout.columns; }
+    int Count() const override { return layout.columns * layout.rows; }
+    // What the cell shows, whole (a reading cut short in the cell is heard
+    // whole).
+    std::wstring Name(int cell) const override {
+        const std::wstring& text = shown[static_cast<std::size_t>(cell)];
+        const std::u16string spoken = SpokenName(
+            std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()),
+            marks[static_cast<std::size_t>(cell)]);
+        return std::wstring(reinterpret_cast<const wchar_t*>(spoken.data()), spoken.size());
+    }
+    std::wstring Description(int cell) const override {
+        return hints[static_cast<std::size_t>(cell)];
+    }
+    RECT Rect(int cell) const override {
+        return CellRect(cell % layout.columns, cell / layout.columns);
+    }
+    bool IsSelected(int cell) const override {
+        return Selected(cell % layout.columns, cell / layout.columns);
+    }
+    int Current() const override { return Index(current); }
+    int CellAt(POINT at) const override {
+        if (at.x < 0 || at.y < 0) return -1;
+        const int column = at.x / layout.columnPitch, row = at.y / layout.rowPitch;
+        // The line to the right and below belongs to no cell.
+        if (!Contains(column, row) || at.x % layout.columnPitch == layout.columnPitch - 1 ||
+            at.y % layout.rowPitch == layout.rowPitch - 1) {
+            return -1;
+        }
+        return row * layout.columns + column;
+    }
+    void Select(int cell, bool extend) override;
 
     std::wstring& At(int column, int row) { return cells[row * layout.columns + column]; }
     std::wstring& Shown(int column, int row) { return shown[row * layout.columns + column]; }
@@ -65,7 +110,7 @@ struct GridState {
         const int y = row * layout.rowPitch;
         return {x, y, x + layout.columnPitch - 1, y + layout.rowPitch - 1};
     }
-    Cell CellAt(int x, int y) const {
+    Cell NearestCell(int x, int y) const {
         // Points beyond the cells land on the nearest one, so a drag can
         // leave the grid and still select up to its edge.
         const int column = std::clamp(x < 0 ? -1 : x / layout.columnPitch, 0, layout.columns - 1);
@@ -207,9 +252,27 @@ void RepaintGrid(HWND hwnd) {
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
+// Screen readers follow the current cell while the grid has focus, and the
+// selection: one cell alone, or a range changed as a whole.
+void NotifySelection(HWND hwnd, const GridState& s, Cell oldCurrent, Cell oldExtent) {
+    const bool moved = oldCurrent.column != s.current.column || oldCurrent.row != s.current.row;
+    const bool stretched = oldExtent.column != s.extent.column || oldExtent.row != s.extent.row;
+    if (!moved && !stretched) return;
+    const bool single = s.current.column == s.extent.column && s.current.row == s.extent.row;
+    if (single) {
+        NotifyWinEvent(EVENT_OBJECT_SELECTION, hwnd, OBJID_CLIENT, ChildIdOf(s.Index(s.current)));
+    } else {
+        NotifyWinEvent(EVENT_OBJECT_SELECTIONWITHIN, hwnd, OBJID_CLIENT, CHILDID_SELF);
+    }
+    if (moved && GetFocus() == hwnd) {
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd, OBJID_CLIENT, ChildIdOf(s.Index(s.current)));
+    }
+}
+
 void MoveTo(HWND hwnd, GridState& s, Cell cell, bool extend) {
     cell.column = std::clamp(cell.column, 0, s.layout.columns - 1);
     cell.row = std::clamp(cell.row, 0, s.layout.rows - 1);
+    const Cell oldCurrent = s.current, oldExtent = s.extent;
     if (extend) {
         s.extent = cell;
     } else {
@@ -217,6 +280,18 @@ void MoveTo(HWND hwnd, GridState& s, Cell cell, bool extend) {
         s.extent = cell;
     }
     RepaintGrid(hwnd);
+    NotifySelection(hwnd, s, oldCurrent, oldExtent);
+}
+
+void GridState::Select(int cell, bool extend) {
+    MoveTo(hwnd, *this, {cell % layout.columns, cell / layout.columns}, extend);
+}
+
+// A cell's name changed: said at once, and the page announced once its
+// writes are done.
+void NameChanged(HWND hwnd, GridState& s, int cell) {
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd, OBJID_CLIENT, ChildIdOf(cell));
+    if (!s.announcing && PostMessageW(hwnd, kAnnouncePage, 0, 0)) s.announcing = true;
 }
 
 bool KeyDown(HWND hwnd, GridState& s, WPARAM key) {
@@ -297,12 +372,34 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridSta
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_SETFOCUS:
+            RepaintGrid(hwnd);
+            // After the system's event for the window: the cell it lands on.
+            NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd, OBJID_CLIENT, ChildIdOf(s.Current()));
+            return 0;
         case WM_KILLFOCUS:
             RepaintGrid(hwnd);
             return 0;
+        case WM_GETOBJECT:
+            // lParam is a DWORD, sign-extended or not depending on the caller.
+            if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
+                // The object crosses to a screen reader's process by COM;
+                // the grid's thread joins an apartment the first time one
+                // asks (a thread already in one keeps it).
+                static thread_local const HRESULT com =
+                    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+                (void)com;
+                if (!s.accessible) s.accessible = NewGridAccessible(hwnd, &s);
+                if (s.accessible)
+                    return LresultFromObject(__uuidof(IAccessible), wParam, s.accessible);
+            }
+            break;
+        case kAnnouncePage:
+            s.announcing = false;
+            NotifyWinEvent(EVENT_OBJECT_REORDER, hwnd, OBJID_CLIENT, CHILDID_SELF);
+            return 0;
         case WM_LBUTTONDOWN: {
             SetFocus(hwnd);
-            const Cell cell = s.CellAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            const Cell cell = s.NearestCell(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             MoveTo(hwnd, s, cell, (wParam & MK_SHIFT) != 0);
             s.dragging = true;
             SetCapture(hwnd);
@@ -310,7 +407,7 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridSta
         }
         case WM_MOUSEMOVE:
             if (s.dragging) {
-                const Cell cell = s.CellAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+                const Cell cell = s.NearestCell(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
                 if (cell.column != s.extent.column || cell.row != s.extent.row) {
                     MoveTo(hwnd, s, cell, true);
                 }
@@ -339,28 +436,46 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridSta
         case WM_RBUTTONDOWN: {
             // The menu acts on the cell clicked, or on the selection it lies in.
             SetFocus(hwnd);
-            const Cell cell = s.CellAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            const Cell cell = s.NearestCell(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             if (!s.Selected(cell.column, cell.row)) MoveTo(hwnd, s, cell, false);
             return 0;
         }
         case NGM_SETCURRENT:
             MoveTo(hwnd, s, {LOWORD(wParam), HIWORD(wParam)}, false);
             return TRUE;
-        case NGM_SELECTALL:
+        case NGM_SELECTALL: {
+            const Cell oldCurrent = s.current, oldExtent = s.extent;
             s.current = {0, 0};
             s.extent = {s.layout.columns - 1, s.layout.rows - 1};
             RepaintGrid(hwnd);
+            NotifySelection(hwnd, s, oldCurrent, oldExtent);
             return TRUE;
+        }
         case NGM_COPY:
             return CopyToClipboard(hwnd, SelectionText(s, wParam != 0));
         case NGM_SETCELL: {
             const int column = LOWORD(wParam);
             const int row = HIWORD(wParam);
             if (!s.Contains(column, row) || !lParam) return FALSE;
-            s.At(column, row) = reinterpret_cast<const wchar_t*>(lParam);
+            const wchar_t* text = reinterpret_cast<const wchar_t*>(lParam);
+            if (s.At(column, row) == text) return TRUE;
+            s.At(column, row) = text;
             s.Show(column, row);
             const RECT cell = s.CellRect(column, row);
             InvalidateRect(hwnd, &cell, FALSE);
+            NameChanged(hwnd, s, s.Index({column, row}));
+            return TRUE;
+        }
+        case NGM_SETHINT: {
+            const int column = LOWORD(wParam);
+            const int row = HIWORD(wParam);
+            if (!s.Contains(column, row) || !lParam) return FALSE;
+            std::wstring& hint = s.hints[static_cast<std::size_t>(s.Index({column, row}))];
+            const wchar_t* text = reinterpret_cast<const wchar_t*>(lParam);
+            if (hint == text) return TRUE;
+            hint = text;
+            NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, hwnd, OBJID_CLIENT,
+                           ChildIdOf(s.Index({column, row})));
             return TRUE;
         }
         case NGM_SETMARK: {
@@ -372,6 +487,9 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridSta
                 s.marks[i] = lParam != 0;
                 const RECT cell = s.CellRect(column, row);
                 InvalidateRect(hwnd, &cell, FALSE);
+                // The mark is in what the cell says.
+                NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd, OBJID_CLIENT,
+                               ChildIdOf(static_cast<int>(i)));
             }
             return TRUE;
         }
@@ -402,7 +520,11 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridSta
             if (s.readingsShown != (wParam != 0)) {
                 s.readingsShown = wParam != 0;
                 for (int row = 0; row < s.layout.rows; ++row) {
-                    for (int column = 0; column < s.layout.columns; ++column) s.Show(column, row);
+                    for (int column = 0; column < s.layout.columns; ++column) {
+                        s.Show(column, row);
+                        // A screen reader hears the names as now shown.
+                        NameChanged(hwnd, s, s.Index({column, row}));
+                    }
                 }
                 RepaintGrid(hwnd);
             }
@@ -415,6 +537,7 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridSta
             }
             s.layout = *layout;
             RepaintGrid(hwnd);
+            NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, hwnd, OBJID_CLIENT, CHILDID_SELF);
             return TRUE;
         }
         case NGM_GETSELECTION: {
@@ -445,7 +568,9 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             state->layout = *layout;
             state->cells.resize(static_cast<std::size_t>(layout->columns * layout->rows));
             state->shown.resize(state->cells.size());
+            state->hints.resize(state->cells.size());
             state->marks.resize(state->cells.size());
+            state->hwnd = hwnd;
         } catch (...) {
             delete state;
             return FALSE;
@@ -456,6 +581,12 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     GridState* state = StateOf(hwnd);
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        if (state && state->accessible) {
+            // A screen reader may still hold it: it answers nothing from now.
+            DisconnectGridAccessible(state->accessible);
+            state->accessible->Release();
+            state->accessible = nullptr;
+        }
         delete state;
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }

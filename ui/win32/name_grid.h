@@ -2,7 +2,8 @@
 // The name grid: a small read-only grid of fixed cells with 1-pixel lines, a
 // current cell, range selection by mouse and keyboard, and the keys of the
 // grid's actions, which the parent runs. The common controls have nothing
-// this plain (a list view has no cell selection).
+// this plain (a list view has no cell selection). Screen readers read it
+// through its MSAA object (grid_accessible.h) and follow it by WinEvents.
 #pragma once
 
 #include <windows.h>
@@ -66,6 +67,9 @@ enum : UINT {
     // whole, or cut short with "…" where it is wider than the cell. Returns
     // FALSE for a cell outside the grid.
     NGM_GETDRAWN,
+    // lParam: const wchar_t*, the cell's hint, which a screen reader hears
+    // as its description. Returns FALSE for a cell outside the grid.
+    NGM_SETHINT,
 };
 
 // Registers the window class once per process; returns false on failure.

@@ -524,10 +524,12 @@ void MainWindow::SetCellTip(std::size_t cell, std::wstring text) {
     tool.uId = static_cast<UINT_PTR>(cell);
     tool.lpszText = text.data();
     SendMessageW(cellTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-    // The cell's description for screen readers.
+    // The cell's description for screen readers: its hint as shown, without
+    // the find's mark, which its name says.
     const auto columns = static_cast<std::size_t>(form_.grid.columns);
+    const std::wstring description = ShownHint(cell);
     SendMessageW(grid_, NGM_SETHINT, MAKEWPARAM(cell % columns, cell / columns),
-                 reinterpret_cast<LPARAM>(text.c_str()));
+                 reinterpret_cast<LPARAM>(description.c_str()));
 }
 
 void MainWindow::SetSettingsKey(std::wstring key) {

@@ -2,7 +2,8 @@
 // The main window's form, as data: every window adapter builds its controls
 // from this one description, generated at build time from the Designer file
 // ui/form/main_window.ui. Code finds a control by its role; the object names
-// are the form's own and only name widgets. Role and Command, with their
+// are the form's own and only name widgets. The texts are the form's, in
+// Japanese, and read in the current language (texts/text.h). Role and Command, with their
 // names, are generated from the same file (its role properties and slots).
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "texts/text.h"
 #include "ui/form/form_vocabulary.h"
 
 namespace ludrin {
@@ -22,8 +24,8 @@ struct ControlDesc {
     Role role;
     std::string_view parent;       // empty: a child of the form itself
     int left, top, width, height;  // in the parent's client area, 96 dpi pixels
-    std::u16string_view text;      // caption, title or initial text
-    std::u16string_view hint;      // tooltip; empty for none
+    Text text;                     // caption, title or initial text
+    Text hint;                     // tooltip; empty for none
     int tabOrder;                  // among the parent's children; -1 for no tab stop
     bool checked;                  // radio buttons
     Command onClick;
@@ -41,7 +43,7 @@ struct GridDesc {
 
 struct FormDesc {
     std::string_view name;
-    std::u16string_view caption;
+    Text caption;
     int clientWidth, clientHeight;
     std::u16string_view fontFamily;
     int fontPixelHeight;

@@ -12,6 +12,7 @@
 
 #include "engine/cell_address.h"
 #include "engine/name_generator.h"
+#include "texts/text.h"
 #include "ui/core/window_rules.h"
 #include "ui/form/form_vocabulary.h"
 
@@ -35,7 +36,7 @@ struct ActionKey {
 // shortlist), OpenShortlist (the shortlist window), Find (the find panel).
 struct GridActionDesc {
     GridAction action;
-    std::u16string_view text;  // the menu item, "(&C)" marking its access key
+    Text text;  // the menu item, "(&C)" marking its access key
     ActionKey key;
     std::u16string_view keyText;  // as the menu shows it
 };

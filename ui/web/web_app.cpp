@@ -281,11 +281,8 @@ std::string WebApp::Link() const {
 
 std::u16string WebApp::Announcement() const {
     if (!Shown()) return {};
-    std::u16string text = u"ページ ";
-    text += FormatPage(Shown()->page);
-    text += u"、";
-    text += GenderCaption(Shown()->gender);
-    return text;
+    return FormatText(Translate(N_(u"ページ %1、%2")),
+                      {FormatPage(Shown()->page), GenderCaption(Shown()->gender)});
 }
 
 std::u16string WebApp::Copy(const CellRange& range, bool withReading) const {

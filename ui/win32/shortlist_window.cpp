@@ -47,7 +47,7 @@ std::optional<ExportTarget> ChooseExportFile(HWND owner, int lastChoice) {
     const std::wstring suffix = ToWide(kExportChoices[lastChoice].suffix);
     std::wstring file = ToWide(kShortlistTitle) + L"." + suffix;
     file.resize(32768, L'\0');
-    const std::wstring title = L"\u30A8\u30AF\u30B9\u30DD\u30FC\u30C8";  // エクスポート
+    const std::wstring title = ToWide(kExportTitle);
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = owner;

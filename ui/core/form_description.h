@@ -7,6 +7,7 @@
 // names, are generated from the same file (its role properties and slots).
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,23 @@ extern const FormDesc kMainForm;
 // The children of `parent` (empty: the form) that are tab stops, in their
 // tab order.
 std::vector<const ControlDesc*> TabStops(const FormDesc& form, std::string_view parent);
+
+// A control's place in its parent's client area, in 96 dpi pixels.
+struct ControlBox {
+    int left, top, width, height;
+    bool operator==(const ControlBox&) const = default;
+};
+
+// Where each control goes (in the form's order) once the window knows how
+// wide each radio's text draws (`needed`, in 96 dpi pixels): where the form
+// puts it, unless a radio's text needs more room than the form gives it.
+// Then the radios of that parent are laid out again from the first one's
+// left, each as wide as it needs, the form's narrowest gap between them.
+// The form was drawn for Japanese, whose texts fit: in Japanese it is laid
+// out exactly as designed, and another language's longer words still show
+// whole.
+std::vector<ControlBox> LayOut(const FormDesc& form,
+                               const std::function<int(const ControlDesc&)>& needed);
 
 // The window's one tab chain: the form's tab stops in order, a group box
 // replaced by its own tab stops.

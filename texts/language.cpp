@@ -2,8 +2,56 @@
 #include "texts/language.h"
 
 #include <cstddef>
+#include <cstdlib>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace ludrin {
+
+namespace {
+
+#ifdef _WIN32
+std::string Narrow(std::wstring_view tag) {
+    std::string out;
+    for (const wchar_t c : tag) out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+// Looked up when it runs: older systems have only the one UI language.
+std::vector<std::string> WindowsLanguages() {
+    std::vector<std::string> languages;
+    using Preferred = BOOL(WINAPI*)(DWORD, PULONG, PWSTR, PULONG);
+    constexpr DWORD kLanguageNames = 0x8;  // MUI_LANGUAGE_NAME
+    const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    const auto preferred = kernel == nullptr
+                               ? nullptr
+                               : reinterpret_cast<Preferred>(reinterpret_cast<void*>(
+                                     GetProcAddress(kernel, "GetUserPreferredUILanguages")));
+    ULONG count = 0, size = 0;
+    if (preferred != nullptr && preferred(kLanguageNames, &count, nullptr, &size) && size > 0) {
+        std::wstring names(size, L'\0');
+        if (preferred(kLanguageNames, &count, names.data(), &size)) {
+            for (std::size_t at = 0; at < names.size() && names[at] != L'\0';) {
+                const std::size_t end = names.find(L'\0', at);
+                languages.push_back(Narrow(std::wstring_view(names).substr(at, end - at)));
+                at = end + 1;
+            }
+        }
+    }
+    if (languages.empty()) {
+        wchar_t name[16] = {};
+        const LCID locale = MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT);
+        if (GetLocaleInfoW(locale, LOCALE_SISO639LANGNAME, name, 16) > 0) {
+            languages.push_back(Narrow(name));
+        }
+    }
+    return languages;
+}
+#endif
+
+}  // namespace
 
 std::optional<Language> LanguageOfTag(std::string_view tag) {
     const std::size_t end = tag.find_first_of("-_.@");
@@ -57,6 +105,15 @@ std::vector<std::string> EnvironmentLanguages(
         }
     }
     languages.push_back(locale);
+    return languages;
+}
+
+std::vector<std::string> UserLanguages() {
+    std::vector<std::string> languages =
+        EnvironmentLanguages([](const char* name) { return std::getenv(name); });
+#ifdef _WIN32
+    for (std::string& tag : WindowsLanguages()) languages.push_back(std::move(tag));
+#endif
     return languages;
 }
 

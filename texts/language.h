@@ -35,6 +35,11 @@ std::string_view TagOf(Language language);
 std::vector<std::string> EnvironmentLanguages(
     const std::function<const char*(const char*)>& getenv);
 
+// The user's languages on this system: the environment's, as above, then on
+// Windows the user's UI languages (GetUserPreferredUILanguages where the
+// system has it, else GetUserDefaultUILanguage).
+std::vector<std::string> UserLanguages();
+
 // The tag given by `--lang TAG` or `--lang=TAG` among the arguments, if any.
 std::optional<std::string> LanguageArgument(std::span<char* const> arguments);
 

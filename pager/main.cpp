@@ -95,8 +95,8 @@ constexpr std::string_view kHelpTail =
 // The usage of the pages, or of one question, as --help asks for it.
 std::string Usage(ludrin::pager::Request::Topic topic) {
     using Topic = ludrin::pager::Request::Topic;
-    using ludrin::TranslateUtf8;
-    std::string text = TranslateUtf8(N_("使い方: "));
+    using ludrin::TranslatePagerUtf8;
+    std::string text = TranslatePagerUtf8(N_("使い方: "));
     switch (topic) {
         case Topic::Pages:
             text +=
@@ -107,23 +107,23 @@ std::string Usage(ludrin::pager::Request::Topic topic) {
             text += kWhereSynopsis;
             text += "       ";
             text += kFindSynopsis;
-            text += TranslateUtf8(kPagesHelp);
-            text += TranslateUtf8(kWhereHelp);
-            text += TranslateUtf8(kFindHelp);
-            text += TranslateUtf8(kHelpTail);
+            text += TranslatePagerUtf8(kPagesHelp);
+            text += TranslatePagerUtf8(kWhereHelp);
+            text += TranslatePagerUtf8(kFindHelp);
+            text += TranslatePagerUtf8(kHelpTail);
             break;
         case Topic::Where:
             text += kWhereSynopsis;
-            text += TranslateUtf8(kWhereHelp);
-            text += TranslateUtf8(kQuestionOptions);
-            text += TranslateUtf8(N_("      --all-genders  すべての性別を順に\n"));
-            text += TranslateUtf8(N_("  -h, --help         このヘルプを表示します\n"));
+            text += TranslatePagerUtf8(kWhereHelp);
+            text += TranslatePagerUtf8(kQuestionOptions);
+            text += TranslatePagerUtf8(N_("      --all-genders  すべての性別を順に\n"));
+            text += TranslatePagerUtf8(N_("  -h, --help         このヘルプを表示します\n"));
             break;
         case Topic::Find:
             text += kFindSynopsis;
-            text += TranslateUtf8(kFindHelp);
-            text += TranslateUtf8(kQuestionOptions);
-            text += TranslateUtf8(
+            text += TranslatePagerUtf8(kFindHelp);
+            text += TranslatePagerUtf8(kQuestionOptions);
+            text += TranslatePagerUtf8(
                 N_("      --starts T     T で始まる名前\n"
                    "      --ends T       T で終わる名前\n"
                    "      --contains T   どこかに T を含む名前\n"
@@ -281,7 +281,7 @@ int PrintFind(const ludrin::pager::FindOptions& o) {
     const ludrin::NameMatcher matcher(o.gender, o.pattern);
     if (matcher.status() != ludrin::NameMatcher::Status::Ready) {
         std::fprintf(stderr, "ludrin2-names: %s\n",
-                     ludrin::FormatText(ludrin::TranslateUtf8(N_("合う名前はありません: %1")),
+                     ludrin::FormatText(ludrin::TranslatePagerUtf8(N_("合う名前はありません: %1")),
                                         {matcher.reason()})
                          .c_str());
         return 1;
@@ -297,7 +297,7 @@ int PrintFind(const ludrin::pager::FindOptions& o) {
         exporter.End(out);
         Flush(out, true);
         std::fprintf(stderr, "ludrin2-names: %s\n",
-                     ludrin::TranslateUtf8(N_("合うページがありません")).c_str());
+                     ludrin::TranslatePagerUtf8(N_("合うページがありません")).c_str());
         return 1;
     }
     std::uint64_t found = 0;
@@ -331,7 +331,7 @@ int PrintFind(const ludrin::pager::FindOptions& o) {
     Flush(out, true);
     if (found == 0) {
         std::fprintf(stderr, "ludrin2-names: %s\n",
-                     ludrin::TranslateUtf8(N_("合うページがありません")).c_str());
+                     ludrin::TranslatePagerUtf8(N_("合うページがありません")).c_str());
         return 1;
     }
     return 0;

@@ -104,7 +104,7 @@ bool ParseMorae(std::string_view text, int& min, int& max) {
 
 // A message in the pager's language, with what was typed in it.
 std::string Say(std::string_view japanese, std::string_view typed = {}) {
-    return FormatText(TranslateUtf8(japanese), {typed});
+    return FormatText(TranslatePagerUtf8(japanese), {typed});
 }
 
 constexpr std::string_view kBadText = N_("テキスト %1 は使えません (かなかローマ字)");

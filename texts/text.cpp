@@ -15,18 +15,28 @@ namespace {
 // thread too: relaxed is enough, the value only ever names a language.
 std::atomic<Language> current{Language::Japanese};
 
-std::u16string_view Lookup(std::u16string_view japanese, Language language, std::uint64_t n) {
+}  // namespace
+
+std::u16string_view text_table::Find(const TextTable& table, std::u16string_view japanese,
+                                     Language language, std::uint64_t n) {
     const auto lang = static_cast<std::size_t>(language);
     if (lang == 0) return japanese;
-    const auto* begin = text_table::kSources;
-    const auto* end = begin + text_table::kSourceCount;
+    const auto* begin = table.sources;
+    const auto* end = begin + table.count;
     const auto* found = std::lower_bound(begin, end, japanese);
     if (found == end || *found != japanese) return japanese;
     const auto index = static_cast<std::size_t>(found - begin);
     std::size_t form = text_table::PluralForm(lang, static_cast<unsigned long>(n));
-    if (form >= text_table::kFormCount) form = 0;
-    const std::u16string_view text = text_table::Translation(lang, index, form);
+    if (form >= table.forms) form = 0;
+    const std::u16string_view text =
+        table.translations[((lang - 1) * table.count + index) * table.forms + form];
     return text.empty() ? japanese : text;
+}
+
+namespace {
+
+std::u16string_view Lookup(std::u16string_view japanese, Language language, std::uint64_t n) {
+    return text_table::Find(text_table::kProgramTexts, japanese, language, n);
 }
 
 template <typename Char>

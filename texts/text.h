@@ -33,6 +33,9 @@ std::u16string_view Translate(std::u16string_view japanese);
 std::u16string_view Translate(std::u16string_view japanese, Language language);
 // For the texts kept in UTF-8 (the shortlist's messages, the pager's).
 std::string TranslateUtf8(std::string_view japanese);
+// The same for the pager, whose own texts (its help) only it carries
+// (ludrin::pager_texts).
+std::string TranslatePagerUtf8(std::string_view japanese);
 // A text with a number, in the form the language gives that number.
 std::u16string_view NTranslate(std::u16string_view japanese, std::uint64_t n);
 std::string NTranslateUtf8(std::string_view japanese, std::uint64_t n);

@@ -6,8 +6,12 @@
                              Designer file and every literal marked N_() or
                              NP_() in the sources, in Japanese, as gettext's
                              tools read it
-  table CPP HEADER PO...     the catalogues (po/<tag>.po) as one C++ table,
-                             with the Language enum, for every front end
+  table POT CPP PAGER_CPP HEADER PO...
+                             the catalogues (po/<tag>.po) as C++ tables, one
+                             for every front end and one of the pager's own
+                             texts (its help), with the Language enum
+  manifest IN OUT PO         the web page's manifest (IN, in Japanese) in the
+                             catalogue's language: its names and "lang"
   check POT PO...            what the catalogues must keep: every text of
                              the template and none more, the same
                              placeholders, access keys unique per window
@@ -38,6 +42,8 @@ msgstr ""
 "Plural-Forms: nplurals=INTEGER; plural=EXPRESSION;\\n"
 """
 
+DESKTOP_KEYS = ("Name", "GenericName", "Comment")
+METAINFO_ELEMENT = re.compile(r"^(\s*)<(name|summary|p|developer_name)>([^<]+)</\2>$")
 FORM_GROUP = "main window"
 MENU_GROUP = "grid menu"
 PLACEHOLDER = re.compile(r"%(\d)")
@@ -88,6 +94,20 @@ def ui_texts(ui_path, relative):
     return [(t, p, g, relative) for t, p, g in out if has_words(t)]
 
 
+def desktop_texts(path, relative):
+    """The desktop entry's and the metainfo's texts, as written in Japanese."""
+    out = []
+    with open(path, encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            key, _, value = line.partition("=")
+            m = METAINFO_ELEMENT.match(line)
+            if key in DESKTOP_KEYS:
+                out.append((value, None, relative, relative))
+            elif m:
+                out.append((m.group(3), None, relative, relative))
+    return out
+
+
 def source_texts(path, relative):
     with open(path, encoding="utf-8") as f:
         code = f.read()
@@ -102,7 +122,7 @@ def source_texts(path, relative):
 # Where the program's texts are written: the C++ of every front end and the
 # web page's own files.
 SOURCE_FOLDERS = ("shortlist", "ui", "pager", "app")
-SOURCE_ENDINGS = (".cpp", ".h", ".js", ".html")
+SOURCE_ENDINGS = (".cpp", ".h", ".js", ".html", ".desktop.in", ".metainfo.xml.in")
 
 
 def program_sources(root):
@@ -118,7 +138,7 @@ def extract(root, ui, sources):
     rel = lambda p: os.path.relpath(p, root).replace(os.sep, "/")
     found = ui_texts(ui, rel(ui))
     for s in sources:
-        found += source_texts(s, rel(s))
+        found += (desktop_texts if s.endswith(".in") else source_texts)(s, rel(s))
     entries = {}
     for text, plural, group, ref in found:
         e = entries.setdefault(text, {"id": text, "plural": plural, "groups": [], "refs": []})
@@ -283,15 +303,71 @@ def cpp_plural(expression):
     return expression
 
 
-def table(cpp_path, header_path, po_paths):
+def pager_only(entry):
+    """A text only the pager prints: its table goes into the pager alone, so
+    the web page's module does not carry the pager's help."""
+    return bool(entry["refs"]) and all(r.startswith("pager/") for r in entry["refs"])
+
+
+def table_source(name, sources, cats, forms, with_plurals):
+    rows = []
+    for c in cats:
+        by_id = {e["id"]: e for e in c["texts"]}
+        cells = []
+        for s in sources:
+            e = by_id.get(s)
+            strs = e["str"] if e else {}
+            if e is not None and "fuzzy" in e["flags"]:
+                strs = {}  # a guess of msgmerge's is not shown
+            cells += [u16(strs.get(i, "")) for i in range(forms)]
+        rows.append("    // %s (%s)\n%s" % (c["name"], os.path.basename(c["path"]),
+                                             "\n".join("    %s," % x for x in cells)))
+    out = [
+        "// Generated from po/*.po by texts/texts_codegen.py; edit the catalogues.",
+        '#include "texts/text_table.h"',
+        "",
+        "namespace ludrin::text_table {",
+        "",
+        "namespace {",
+        "// The Japanese texts in UTF-16 order, for a binary search.",
+        "const std::u16string_view kSources[] = {",
+        *(["    %s," % u16(s) for s in sources] or ['    u"",']),
+        "};",
+        "// Per language after Japanese, per source, each form; empty: not translated.",
+        "const std::u16string_view kTranslations[] = {",
+        *(rows or ['    u"",']),
+        "};",
+        "}  // namespace",
+        "",
+        "const TextTable %s{%d, %d, kSources, kTranslations};" % (name, len(sources), forms),
+        "",
+    ]
+    if with_plurals:
+        out += [
+            "std::size_t PluralForm(std::size_t language, unsigned long n) {",
+            "    switch (language) {",
+            *["        case %d:\n            return static_cast<std::size_t>(%s);" % (
+                i + 1, cpp_plural(c["plural"])) for i, c in enumerate(cats)],
+            "        default:",
+            "            return 0;",
+            "    }",
+            "}",
+            "",
+        ]
+    out += ["}  // namespace ludrin::text_table", ""]
+    return "\n".join(out)
+
+
+def table(pot_path, cpp_path, pager_cpp_path, header_path, po_paths):
     cats = sorted((catalogue(p) for p in po_paths), key=lambda c: c["tag"])
     if any(c["tag"] == "ja" for c in cats):
         sys.exit("Japanese is the source; it has no catalogue")
     names = ["Japanese"] + [c["name"] for c in cats]
     tags = ["ja"] + [c["tag"] for c in cats]
-    sources = sorted({e["id"] for c in cats for e in c["texts"]},
-                     key=lambda t: t.encode("utf-16-be"))
-    index = {t: i for i, t in enumerate(sources)}
+    template = [e for e in parse_po(pot_path) if e["id"]]
+    order = lambda t: t.encode("utf-16-be")
+    pager = sorted({e["id"] for e in template if pager_only(e)}, key=order)
+    others = sorted({e["id"] for e in template if not pager_only(e)}, key=order)
     forms = max([1] + [c["nplurals"] for c in cats])
 
     header = [
@@ -317,61 +393,9 @@ def table(cpp_path, header_path, po_paths):
         "}  // namespace ludrin",
         "",
     ]
-
-    rows = []
-    for c in cats:
-        by_id = {e["id"]: e for e in c["texts"]}
-        cells = []
-        for s in sources:
-            e = by_id.get(s)
-            strs = e["str"] if e else {}
-            if e is not None and "fuzzy" in e["flags"]:
-                strs = {}  # a guess of msgmerge's is not shown
-            cells.append("{%s}" % ", ".join(u16(strs.get(i, "")) for i in range(forms)))
-        rows.append("    // %s (%s)\n    {\n%s\n    }," % (
-            c["name"], os.path.basename(c["path"]), "\n".join("        %s," % x for x in cells)))
-
-    cpp = [
-        "// Generated from po/*.po by texts/texts_codegen.py; edit the catalogues.",
-        '#include "texts/text_table.h"',
-        "",
-        "namespace ludrin::text_table {",
-        "",
-        "const std::size_t kSourceCount = %d;" % len(sources),
-        "const std::size_t kFormCount = %d;" % forms,
-        "",
-        "// The Japanese texts in UTF-16 order, for a binary search.",
-        "const std::u16string_view kSources[%d] = {" % max(1, len(sources)),
-        *["    %s," % u16(s) for s in sources],
-        "};",
-        "",
-        "// Per language after Japanese, each source's forms; empty: not translated.",
-        "namespace {",
-        "const std::u16string_view kTranslations[%d][%d][%d] = {" % (
-            max(1, len(cats)), max(1, len(sources)), forms),
-        *rows,
-        "};",
-        "}  // namespace",
-        "",
-        "std::u16string_view Translation(std::size_t language, std::size_t source, "
-        "std::size_t form) {",
-        "    return kTranslations[language - 1][source][form];",
-        "}",
-        "",
-        "std::size_t PluralForm(std::size_t language, unsigned long n) {",
-        "    switch (language) {",
-        *["        case %d:\n            return static_cast<std::size_t>(%s);" % (
-            i + 1, cpp_plural(c["plural"])) for i, c in enumerate(cats)],
-        "        default:",
-        "            return 0;",
-        "    }",
-        "}",
-        "",
-        "}  // namespace ludrin::text_table",
-        "",
-    ]
     write_if_changed(header_path, "\n".join(header))
-    write_if_changed(cpp_path, "\n".join(cpp))
+    write_if_changed(cpp_path, table_source("kProgramTexts", others, cats, forms, True))
+    write_if_changed(pager_cpp_path, table_source("kPagerTexts", pager, cats, forms, False))
 
 
 # --- checking ------------------------------------------------------------------
@@ -434,6 +458,78 @@ def check(pot_path, po_paths):
     return faults
 
 
+def manifest(template_path, out_path, po_path):
+    import json
+    c = catalogue(po_path)
+    by_id = {e["id"]: e["str"].get(0, "") for e in c["texts"]}
+    with open(template_path, encoding="utf-8") as f:
+        data = json.load(f)
+    for key in ("name", "short_name", "description"):
+        if key in data:
+            if not by_id.get(data[key]):
+                sys.exit("%s: no translation of the manifest's %s" % (po_path, key))
+            data[key] = by_id[data[key]]
+    data["lang"] = c["tag"]
+    write_if_changed(out_path, json.dumps(data, ensure_ascii=False, indent=2) + "\n")
+
+
+def translations_of(po_paths):
+    """Each catalogue's tag and its texts, English first: the one a system
+    of any other language reads."""
+    cats = sorted((catalogue(p) for p in po_paths), key=lambda c: (c["tag"] != "en", c["tag"]))
+    if not cats or cats[0]["tag"] != "en":
+        sys.exit("an English catalogue, po/en.po, is needed")
+    out = []
+    for c in cats:
+        out.append((c["tag"], {e["id"]: e["str"].get(0, "") for e in c["texts"]}))
+    return out
+
+
+def translated(table, text, path):
+    if not table.get(text):
+        sys.exit("%s: no translation of %r" % (path, text))
+    return table[text]
+
+
+def desktop(in_path, out_path, po_paths):
+    """Name, GenericName and Comment: English as the entry's own, then
+    [ja] and every other language."""
+    langs = translations_of(po_paths)
+    out = []
+    with open(in_path, encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            key, _, value = line.partition("=")
+            if key in DESKTOP_KEYS:
+                out.append("%s=%s" % (key, translated(langs[0][1], value, out_path)))
+                out.append("%s[ja]=%s" % (key, value))
+                for tag, table in langs[1:]:
+                    out.append("%s[%s]=%s" % (key, tag, translated(table, value, out_path)))
+            else:
+                out.append(line)
+    write_if_changed(out_path, "\n".join(out) + "\n")
+
+
+def metainfo(in_path, out_path, po_paths):
+    """Each text element in English, then the same with xml:lang for
+    Japanese and every other language."""
+    langs = translations_of(po_paths)
+    out = []
+    with open(in_path, encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            m = METAINFO_ELEMENT.match(line)
+            if not m:
+                out.append(line)
+                continue
+            indent, tag, text = m.groups()
+            out.append("%s<%s>%s</%s>" % (indent, tag, translated(langs[0][1], text, out_path),
+                                          tag))
+            out.append('%s<%s xml:lang="ja">%s</%s>' % (indent, tag, text, tag))
+            for lang, table in langs[1:]:
+                out.append('%s<%s xml:lang="%s">%s</%s>' % (
+                    indent, tag, lang, translated(table, text, out_path), tag))
+    write_if_changed(out_path, "\n".join(out) + "\n")
+
+
 def write_if_changed(path, text):
     try:
         with open(path, encoding="utf-8") as f:
@@ -451,8 +547,12 @@ def main(argv):
         pot = argv[2] if len(argv) == 3 else os.path.join(root, "po", "ludrin2.pot")
         write_pot(pot, extract(root, os.path.join(root, "ui", "form", "main_window.ui"),
                                program_sources(root)))
-    elif len(argv) >= 4 and argv[1] == "table":
-        table(argv[2], argv[3], argv[4:])
+    elif len(argv) >= 6 and argv[1] == "table":
+        table(argv[2], argv[3], argv[4], argv[5], argv[6:])
+    elif len(argv) == 5 and argv[1] == "manifest":
+        manifest(argv[2], argv[3], argv[4])
+    elif len(argv) >= 4 and argv[1] in ("desktop", "metainfo"):
+        (desktop if argv[1] == "desktop" else metainfo)(argv[2], argv[3], argv[4:])
     elif len(argv) >= 3 and argv[1] == "check":
         faults = check(argv[2], argv[3:])
         for f in faults:

@@ -2,6 +2,7 @@
 // The choice of language and the texts read in it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -122,6 +123,40 @@ TEST(Texts, TheShortlistsMessagesReadAsSentencesInEnglish) {
               "changes are kept in the program and will be saved again with your next change.");
     EXPECT_EQ(ExportFailureText(u"/x.csv", u"No space left on device"),
               u"Could not export to \u201C/x.csv\u201D.\nNo space left on device");
+}
+
+TEST(Layout, TheFormStaysAsDrawnWhereItsTextsFit) {
+    const auto asDrawn = LayOut(kMainForm, [](const ControlDesc& c) { return c.width; });
+    for (std::size_t i = 0; i < kMainForm.controls.size(); ++i) {
+        const ControlDesc& c = kMainForm.controls[i];
+        EXPECT_EQ(asDrawn[i], (ControlBox{c.left, c.top, c.width, c.height})) << c.name;
+    }
+}
+
+TEST(Layout, RadiosTooNarrowForTheirWordsAreLaidOutAgainInTheirRow) {
+    const ControlDesc& male = *kMainForm.Find(Role::MaleRadio);
+    const ControlDesc& female = *kMainForm.Find(Role::FemaleRadio);
+    const ControlDesc& none = *kMainForm.Find(Role::NoGenderRadio);
+    const int gap =
+        std::min(female.left - (male.left + male.width), none.left - (female.left + female.width));
+    // Only the female radio's words are too wide for it.
+    const auto boxes = LayOut(kMainForm, [&](const ControlDesc& c) {
+        return c.role == Role::FemaleRadio ? c.width + 13 : c.width - 10;
+    });
+    auto box = [&](Role role) {
+        return boxes[static_cast<std::size_t>(kMainForm.Find(role) - kMainForm.controls.data())];
+    };
+    EXPECT_EQ(box(Role::MaleRadio),
+              (ControlBox{male.left, male.top, male.width - 10, male.height}));
+    const int femaleLeft = male.left + male.width - 10 + gap;
+    EXPECT_EQ(box(Role::FemaleRadio),
+              (ControlBox{femaleLeft, female.top, female.width + 13, female.height}));
+    EXPECT_EQ(box(Role::NoGenderRadio), (ControlBox{femaleLeft + female.width + 13 + gap, none.top,
+                                                    none.width - 10, none.height}));
+    // Everything else stays where the form puts it.
+    const ControlDesc& group = *kMainForm.Find(Role::GenderGroup);
+    EXPECT_EQ(box(Role::GenderGroup),
+              (ControlBox{group.left, group.top, group.width, group.height}));
 }
 
 }  // namespace

@@ -474,12 +474,13 @@ class WebKitBrowser(SeleniumBrowser):
         if dark:
             options.add_argument("--dark-mode")
         self._lang = lang
-        # WebKitGTK gives pages the languages of its environment, as GLib
-        # reads them.
+        # WebKitGTK gives pages the languages of its locale, which must be
+        # one the system has (English is the C locale's; Japanese needs
+        # ja_JP.UTF-8 generated, as the Wine stages have it).
         saved = {k: os.environ.get(k) for k in ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG")}
-        os.environ.update(LANGUAGE=lang, LANG=f"{lang}.UTF-8")
-        for k in ("LC_ALL", "LC_MESSAGES"):
-            os.environ.pop(k, None)
+        locale = {"ja": "ja_JP.UTF-8"}.get(lang, "C.UTF-8")
+        os.environ.update(LANGUAGE=lang, LANG=locale, LC_ALL=locale)
+        os.environ.pop("LC_MESSAGES", None)
         try:
             self.driver = webdriver.WebKitGTK(options=options, executable_path=WEBKIT_DRIVER)
         finally:

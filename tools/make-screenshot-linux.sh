@@ -137,7 +137,8 @@ sleep 0.5
 # and the third name marked used; the third row stays selected.
 xdotool mousemove --window "$list" 40 50 click 1
 xdotool key Right Right Right Right
-xdotool type --delay 80 '主人公の幼なじみ'
+if [ "$lang" = en ]; then note="the hero's childhood friend"; else note='主人公の幼なじみ'; fi
+xdotool type --delay 80 "$note"
 xdotool key Return
 sleep 0.3
 xdotool key Down Down Right space

@@ -477,9 +477,12 @@ class WebKitBrowser(SeleniumBrowser):
         # WebKitGTK gives pages the languages of its locale, which must be
         # one the system has (English is the C locale's; Japanese needs
         # ja_JP.UTF-8 generated, as the Wine stages have it).
-        saved = {k: os.environ.get(k) for k in ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG")}
+        # Keys go in as typed, with no input method the locale would choose.
+        saved = {k: os.environ.get(k)
+                 for k in ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG", "GTK_IM_MODULE")}
         locale = {"ja": "ja_JP.UTF-8"}.get(lang, "C.UTF-8")
-        os.environ.update(LANGUAGE=lang, LANG=locale, LC_ALL=locale)
+        os.environ.update(LANGUAGE=lang, LANG=locale, LC_ALL=locale,
+                          GTK_IM_MODULE="gtk-im-context-simple")
         os.environ.pop("LC_MESSAGES", None)
         try:
             self.driver = webdriver.WebKitGTK(options=options, executable_path=WEBKIT_DRIVER)

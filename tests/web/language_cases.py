@@ -8,7 +8,9 @@ from page_case import PageCase, pager_pages, role
 
 CUT_OFF = (
     "return [...document.querySelectorAll(arguments[0])]"
+    # The import's label holds the file input, hidden beyond its edge.
     ".filter(e => e.offsetParent !== null && getComputedStyle(e).display !== 'inline'"
+    " && !e.querySelector('input[type=file]')"
     " && (e.scrollWidth > e.clientWidth + 1"
     " || e.scrollHeight > e.clientHeight + 1))"
     ".map(e => e.id || e.dataset.role || e.dataset.find || e.dataset.action || e.textContent)")

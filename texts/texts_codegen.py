@@ -114,8 +114,11 @@ def source_texts(path, relative):
     out = []
     for m in MARK.finditer(code):
         text = "".join(unescape_cpp(b) for b in LITERAL.findall(m.group(2)))
+        # A "// Translators: ..." comment on the line before goes with it.
+        before = code[:m.start()].rstrip().rsplit("\n", 2)
+        note = re.search(r"//\s*(Translators:.*)$", before[-2] if len(before) > 1 else "")
         out.append((text, text if m.group(1) == "NP_" else None, os.path.splitext(relative)[0],
-                    relative))
+                    relative, note.group(1).strip() if note else None))
     return out
 
 
@@ -140,8 +143,11 @@ def extract(root, ui, sources):
     for s in sources:
         found += (desktop_texts if s.endswith(".in") else source_texts)(s, rel(s))
     entries = {}
-    for text, plural, group, ref in found:
-        e = entries.setdefault(text, {"id": text, "plural": plural, "groups": [], "refs": []})
+    for text, plural, group, ref, *note in found:
+        e = entries.setdefault(text, {"id": text, "plural": plural, "groups": [], "refs": [],
+                                      "notes": []})
+        if note and note[0] and note[0] not in e["notes"]:
+            e["notes"].append(note[0])
         if plural is not None:
             e["plural"] = plural
         if group not in e["groups"]:
@@ -265,6 +271,7 @@ def po_string(text):
 def write_pot(path, entries):
     out = [POT_HEADER]
     for e in entries:
+        out += ["#. %s" % n for n in e["notes"]]
         out.append("#. access keys: %s" % ", ".join(e["groups"]))
         out.append("#: %s" % " ".join(e["refs"]))
         if PLACEHOLDER.search(e["id"]):

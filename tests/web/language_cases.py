@@ -31,9 +31,15 @@ class English(PageCase):
     def text_of(self, selector):
         return self.js("return document.querySelector(arguments[0]).textContent", selector)
 
-    def wait_ready(self):
-        self.browser.wait(lambda: self.js("return document.documentElement.dataset.ready"), 10,
-                          "the page never got ready")
+    def ready_in(self, lang):
+        """Whether the page shown is ready and in LANG; False while it
+        reloads, when there may be no document to ask."""
+        try:
+            return self.js("const e = document.documentElement;"
+                           "return !!e && e.lang === arguments[0] && e.dataset.ready === 'true'",
+                           lang)
+        except Exception:  # the document went away under the question
+            return False
 
     def test_a_browser_preferring_english_gets_english(self):
         self.open("#female/12")
@@ -101,9 +107,7 @@ class English(PageCase):
         self.open("#male/3")
         self.js("const s = document.getElementById('language');"
                 "s.value = 'ja'; s.dispatchEvent(new Event('change'))")
-        self.browser.wait(lambda: self.js("return document.documentElement.lang") == "ja" and
-                          self.js("return document.documentElement.dataset.ready"), 10,
-                          "the page never came back in Japanese")
+        self.browser.wait(lambda: self.ready_in("ja"), 10, "the page never came back in Japanese")
         self.assertEqual(self.text_of(role("PageLabel")), "ページ")
         self.assertEqual(self.js("return localStorage.getItem('ludrin2.language')"), "ja")
         self.assert_page(3, "male")

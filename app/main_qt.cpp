@@ -1,15 +1,37 @@
 // SPDX-License-Identifier: MIT
 // ludrin2: the window for browsing pages of katakana names.
 #include <QIcon>
+#include <QLocale>
 #include <QSettings>
 #include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "shortlist/shortlist_file.h"
+#include "texts/language.h"
 #include "ui/core/shortlist_presenter.h"
 #include "ui/qt/application.h"
 #include "ui/qt/main_window.h"
 
+namespace {
+
+// The user's languages as the system gives them to Qt (LANGUAGE, then the
+// locale), in order of preference.
+std::vector<std::string> SystemLanguages() {
+    std::vector<std::string> languages;
+    for (const QString& tag : QLocale::system().uiLanguages()) {
+        languages.push_back(tag.toStdString());
+    }
+    return languages;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    // Before the application takes its own arguments out of argv.
+    ludrin::SetLanguage(
+        ludrin::ChooseLanguage(std::span(argv, static_cast<std::size_t>(argc)), SystemLanguages()));
     ludrin::qt::Application app(argc, argv);
     try {
         QGuiApplication::setDesktopFileName(QStringLiteral(LUDRIN_APP_ID));

@@ -84,6 +84,21 @@ add_custom_command(
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/manifest.webmanifest
   VERBATIM)
 list(APPEND _site_outputs ${LUDRIN_SITE_DIR}/manifest.webmanifest)
+# The same in each catalogue's language, manifest.TAG.webmanifest, for the
+# home screen's name in the language the page speaks.
+file(GLOB _catalogues CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/po/*.po)
+foreach(_po ${_catalogues})
+  get_filename_component(_tag ${_po} NAME_WE)
+  add_custom_command(
+    OUTPUT ${LUDRIN_SITE_DIR}/manifest.${_tag}.webmanifest
+    COMMAND ${LUDRIN_PYTHON} ${PROJECT_SOURCE_DIR}/texts/texts_codegen.py manifest
+            ${CMAKE_CURRENT_SOURCE_DIR}/web/manifest.webmanifest
+            ${LUDRIN_SITE_DIR}/manifest.${_tag}.webmanifest ${_po}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/manifest.webmanifest ${_po}
+            ${PROJECT_SOURCE_DIR}/texts/texts_codegen.py
+    VERBATIM)
+  list(APPEND _site_outputs ${LUDRIN_SITE_DIR}/manifest.${_tag}.webmanifest)
+endforeach()
 
 # The home screen's icons, the window's icon scaled by whole pixels so it
 # stays sharp; without their dates, so an unchanged build stays the same

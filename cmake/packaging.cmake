@@ -146,7 +146,8 @@ else()
   add_custom_command(
     OUTPUT ${doc_dir}/changelog.gz ${doc_dir}/ludrin2-names.1.gz
     COMMAND ${LUDRIN_GZIP} -9nkf ${doc_dir}/changelog
-    COMMAND ${LUDRIN_HELP2MAN} --no-info --section 1 --output ${doc_dir}/ludrin2-names.1
+    # In English whatever the builder's language: the page goes under man1.
+    COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 LANGUAGE= ${LUDRIN_HELP2MAN} --no-info --section 1 --output ${doc_dir}/ludrin2-names.1
             --name "print pages of invented katakana names" $<TARGET_FILE:ludrin2-names>
     COMMAND ${LUDRIN_GZIP} -9nf ${doc_dir}/ludrin2-names.1
     DEPENDS ${doc_dir}/changelog ludrin2-names

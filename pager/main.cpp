@@ -20,6 +20,7 @@
 #include "engine/romaji.h"
 #include "engine/utf8.h"
 #include "pager/pager_args.h"
+#include "texts/language.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -36,63 +37,66 @@ constexpr std::string_view kFindSynopsis =
     "ludrin2-names find [-g G] [--starts T] [--ends T] [--contains T] [--morae A-B]\n"
     "                          [--from P] [--backward] [--limit N] [-f F]\n";
 
+// The help's paragraphs, each a text of the catalogues: Japanese here, the
+// English of a system that does not prefer Japanese in po/en.po.
 constexpr std::string_view kPagesHelp =
-    "\n"
-    "Prints a page of 32 katakana names: 8 lines of 4 names separated by tabs.\n"
-    "The same page and gender always give the same names.\n"
-    "\n"
-    "  PAGE               page number: decimal (-2147483648 to 2147483647) or\n"
-    "                     hexadecimal with $, x or 0x (default 0)\n"
-    "  PAGE:CELL          one name: the cell is a column A-D and a row 1-8,\n"
-    "                     as in 12:C4\n"
-    "  -g, --gender G     male (default), female or none\n"
-    "  -n, --count N      N consecutive pages from PAGE (1 to 4294967296),\n"
-    "                     wrapping like the next-page button\n"
-    "  -f, --format F     tsv (default: the window's grid, pages separated by an\n"
-    "                     empty line), lines (one name a line), csv, json or\n"
-    "                     markdown; csv, json and markdown give page, cell,\n"
-    "                     gender, name and romaji for every name\n"
-    "  -r, --romaji       add the Latin reading to tsv and lines: サユモソン (Sayumoson)\n"
-    "      --random       the page made from the local time of day\n"
-    "      --at TIME      the page made from the time of day TIME (HH:MM:SS.mmm)\n"
-    "  -h, --help         show this help (where --help and find --help: theirs)\n"
-    "      --version      show the version\n"
-    "\n";
+    N_("\n"
+       "カタカナの名前 32 個の１ページを表示します: 4 個ずつタブで区切った 8 行です。\n"
+       "同じページと性別からは、いつも同じ名前が出ます。\n"
+       "\n"
+       "  PAGE               ページ番号: 10 進数 (-2147483648 〜 2147483647) か、\n"
+       "                     $、x、0x を付けた 16 進数 (省略時 0)\n"
+       "  PAGE:CELL          名前１つ: マスは列 A-D と行 1-8 で、\n"
+       "                     12:C4 のように書きます\n"
+       "  -g, --gender G     male (省略時)、female、none のどれか\n"
+       "  -n, --count N      PAGE から続く N ページ (1 〜 4294967296)、\n"
+       "                     次のページのボタンと同じく一周します\n"
+       "  -f, --format F     tsv (省略時: ウィンドウの表と同じ、ページの間は空行)、\n"
+       "                     lines (１行に１名)、csv、json、markdown のどれか。\n"
+       "                     csv、json、markdown は名前ごとにページ、マス、\n"
+       "                     性別、名前、ローマ字を出します\n"
+       "  -r, --romaji       tsv と lines にローマ字の読みを付けます: サユモソン (Sayumoson)\n"
+       "      --random       その時の時刻から作ったページ\n"
+       "      --at TIME      時刻 TIME (HH:MM:SS.mmm) から作ったページ\n"
+       "  -h, --help         このヘルプを表示します (where --help と find --help はそれぞれの分)\n"
+       "      --version      版を表示します\n"
+       "\n");
 
 constexpr std::string_view kWhereHelp =
-    "\n"
-    "where: every address of a name over all 4294967296 pages. NAME is kana, or\n"
-    "rōmaji compared with the readings (where Kererushisu). Prints the count, then\n"
-    "the N (default 5) addresses nearest to page P (default 0) on each side;\n"
-    "--limit 0 prints every address in page order. Lines are\n"
-    "'count<TAB>GENDER<TAB>N' and 'PAGE:CELL<TAB>GENDER<TAB>NAME<TAB>Reading'; with\n"
-    "csv, json or markdown the count goes to standard error as 'count GENDER N'.\n";
+    N_("\n"
+       "where: 4294967296 ページ全部にわたる、名前の番地すべて。NAME はかな、または\n"
+       "読みと比べるローマ字 (where Kererushisu)。まず数を、次にページ P (省略時 0) に\n"
+       "近い番地を前後に N 個ずつ (省略時 5) 表示します。--limit 0 ならすべての番地を\n"
+       "ページ順に表示します。行は 'count<TAB>GENDER<TAB>N' と\n"
+       "'PAGE:CELL<TAB>GENDER<TAB>NAME<TAB>Reading' です。csv、json、markdown では、\n"
+       "数は標準エラー出力に 'count GENDER N' として出ます。\n");
 
 constexpr std::string_view kFindHelp =
-    "\n"
-    "find: the names matching a pattern, page by page from P (itself first), or\n"
-    "backwards with --backward, wrapping like the page buttons, up to N names\n"
-    "(default 32, 0 for no limit). Texts are kana or rōmaji; --morae counts small\n"
-    "ャュョァィゥェォ with the kana before. When few names match, their count over\n"
-    "all pages comes first, as where prints it. A pattern no name can match, or no\n"
-    "page matching, prints one line on standard error and exits with status 1.\n";
+    N_("\n"
+       "find: パターンに合う名前を、P (P 自身から) からページ順に、--backward なら逆順に、\n"
+       "ページのボタンと同じく一周しながら N 個まで (省略時 32、0 なら制限なし) 表示します。\n"
+       "テキストはかなかローマ字です。--morae は小さいャュョァィゥェォを前のかなと\n"
+       "合わせて数えます。合う名前が少ないときは、where と同じく、全ページでの数を\n"
+       "最初に表示します。どの名前も合わないパターンや、合うページがないときは、\n"
+       "標準エラー出力に１行書いて、終了コード 1 で終わります。\n");
 
 constexpr std::string_view kQuestionOptions =
-    "\n"
-    "  -g, --gender G     male (default), female or none\n"
-    "      --from P       the page to start from (default 0)\n"
-    "      --limit N      how many to print\n"
-    "  -f, --format F     tsv (default), lines, csv, json or markdown\n";
+    N_("\n"
+       "  -g, --gender G     male (省略時)、female、none のどれか\n"
+       "      --from P       始めるページ (省略時 0)\n"
+       "      --limit N      表示する数\n"
+       "  -f, --format F     tsv (省略時)、lines、csv、json、markdown のどれか\n");
 
 constexpr std::string_view kHelpTail =
-    "\n"
-    "With --random or --at, the chosen page is printed on standard error as 'page N'.\n"
-    "Bad input prints one line on standard error and exits with status 2.\n";
+    N_("\n"
+       "--random か --at のときは、選んだページを標準エラー出力に 'page N' として出します。\n"
+       "入力が正しくないときは、標準エラー出力に１行書いて、終了コード 2 で終わります。\n");
 
 // The usage of the pages, or of one question, as --help asks for it.
 std::string Usage(ludrin::pager::Request::Topic topic) {
     using Topic = ludrin::pager::Request::Topic;
-    std::string text = "Usage: ";
+    using ludrin::TranslatePagerUtf8;
+    std::string text = TranslatePagerUtf8(N_("使い方: "));
     switch (topic) {
         case Topic::Pages:
             text +=
@@ -103,28 +107,28 @@ std::string Usage(ludrin::pager::Request::Topic topic) {
             text += kWhereSynopsis;
             text += "       ";
             text += kFindSynopsis;
-            text += kPagesHelp;
-            text += kWhereHelp;
-            text += kFindHelp;
-            text += kHelpTail;
+            text += TranslatePagerUtf8(kPagesHelp);
+            text += TranslatePagerUtf8(kWhereHelp);
+            text += TranslatePagerUtf8(kFindHelp);
+            text += TranslatePagerUtf8(kHelpTail);
             break;
         case Topic::Where:
             text += kWhereSynopsis;
-            text += kWhereHelp;
-            text += kQuestionOptions;
-            text += "      --all-genders  every gender in turn\n";
-            text += "  -h, --help         show this help\n";
+            text += TranslatePagerUtf8(kWhereHelp);
+            text += TranslatePagerUtf8(kQuestionOptions);
+            text += TranslatePagerUtf8(N_("      --all-genders  すべての性別を順に\n"));
+            text += TranslatePagerUtf8(N_("  -h, --help         このヘルプを表示します\n"));
             break;
         case Topic::Find:
             text += kFindSynopsis;
-            text += kFindHelp;
-            text += kQuestionOptions;
-            text +=
-                "      --starts T     names that start with T\n"
-                "      --ends T       names that end with T\n"
-                "      --contains T   names that hold T anywhere\n"
-                "      --morae A-B    names of A to B morae (or exactly A)\n"
-                "      --backward     look at the pages before P instead\n";
+            text += TranslatePagerUtf8(kFindHelp);
+            text += TranslatePagerUtf8(kQuestionOptions);
+            text += TranslatePagerUtf8(
+                N_("      --starts T     T で始まる名前\n"
+                   "      --ends T       T で終わる名前\n"
+                   "      --contains T   どこかに T を含む名前\n"
+                   "      --morae A-B    A 〜 B モーラの名前 (または A モーラちょうど)\n"
+                   "      --backward     P より前のページを見ます\n"));
             break;
     }
     return text;
@@ -276,7 +280,10 @@ int PrintWhere(const ludrin::pager::WhereOptions& o) {
 int PrintFind(const ludrin::pager::FindOptions& o) {
     const ludrin::NameMatcher matcher(o.gender, o.pattern);
     if (matcher.status() != ludrin::NameMatcher::Status::Ready) {
-        std::fprintf(stderr, "ludrin2-names: no match: %s\n", matcher.reason().c_str());
+        std::fprintf(stderr, "ludrin2-names: %s\n",
+                     ludrin::FormatText(ludrin::TranslatePagerUtf8(N_("合う名前はありません: %1")),
+                                        {matcher.reason()})
+                         .c_str());
         return 1;
     }
     std::string out;
@@ -289,7 +296,8 @@ int PrintFind(const ludrin::pager::FindOptions& o) {
     if (total == 0u) {
         exporter.End(out);
         Flush(out, true);
-        std::fprintf(stderr, "ludrin2-names: no page has a match\n");
+        std::fprintf(stderr, "ludrin2-names: %s\n",
+                     ludrin::TranslatePagerUtf8(N_("合うページがありません")).c_str());
         return 1;
     }
     std::uint64_t found = 0;
@@ -322,7 +330,8 @@ int PrintFind(const ludrin::pager::FindOptions& o) {
     exporter.End(out);
     Flush(out, true);
     if (found == 0) {
-        std::fprintf(stderr, "ludrin2-names: no page has a match\n");
+        std::fprintf(stderr, "ludrin2-names: %s\n",
+                     ludrin::TranslatePagerUtf8(N_("合うページがありません")).c_str());
         return 1;
     }
     return 0;
@@ -337,6 +346,9 @@ int main(int argc, char** argv) {
 #else
     std::signal(SIGPIPE, SIG_IGN);  // a closed pipe shows up as EPIPE from the write
 #endif
+    // Help and messages in the user's language, as gettext programs choose it;
+    // the names and the formats for programs are the same in every language.
+    ludrin::SetLanguage(ludrin::PickLanguage(ludrin::UserLanguages()));
     ludrin::pager::Request request = ludrin::pager::ParseArgs(argc, argv);
     switch (request.kind) {
         case ludrin::pager::Request::Kind::Error:

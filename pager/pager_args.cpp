@@ -7,6 +7,7 @@
 #include "engine/name_entries.h"
 #include "engine/page_text.h"
 #include "engine/utf8.h"
+#include "texts/text.h"
 
 namespace ludrin::pager {
 namespace {
@@ -101,6 +102,13 @@ bool ParseMorae(std::string_view text, int& min, int& max) {
     return number(text.substr(0, dash), min) && number(text.substr(dash + 1), max) && min <= max;
 }
 
+// A message in the pager's language, with what was typed in it.
+std::string Say(std::string_view japanese, std::string_view typed = {}) {
+    return FormatText(TranslatePagerUtf8(japanese), {typed});
+}
+
+constexpr std::string_view kBadText = N_("テキスト %1 は使えません (かなかローマ字)");
+
 // CLI11's first line; an argument it names is shown as typed.
 void ThrowIfParseFails(CLI::App& app, int argc, const char* const* argv) {
     try {
@@ -114,33 +122,38 @@ void ThrowIfParseFails(CLI::App& app, int argc, const char* const* argv) {
 
 Gender ReadGender(const std::string& text) {
     const auto g = ParseGender(text);
-    if (!g) throw UsageError{"bad gender " + Quoted(text) + " (male, female or none)"};
+    if (!g)
+        throw UsageError{
+            Say(N_("性別 %1 は使えません (male、female、none のどれか)"), Quoted(text))};
     return *g;
 }
 
 ExportFormat ReadFormat(const std::string& text) {
     const auto f = ParseExportFormat(text);
-    if (!f) throw UsageError{"bad format " + Quoted(text) + " (tsv, lines, csv, json or markdown)"};
+    if (!f)
+        throw UsageError{Say(N_("形式 %1 は使えません (tsv、lines、csv、json、markdown のどれか)"),
+                             Quoted(text))};
     return *f;
 }
 
 std::int32_t ReadPage(const std::string& text) {
     const auto p = TryParsePage(text);
-    if (!p) throw UsageError{"bad page number " + Quoted(text)};
+    if (!p) throw UsageError{Say(N_("ページ番号 %1 は使えません"), Quoted(text))};
     return *p;
 }
 
 std::uint64_t ReadLimit(const std::string& text) {
     const auto n = ParseLimit(text);
-    if (!n) throw UsageError{"bad limit " + Quoted(text) + " (0 to 1000000)"};
+    if (!n) throw UsageError{Say(N_("数 %1 は使えません (0 〜 1000000)"), Quoted(text))};
     return *n;
 }
 
-// A name or pattern text: kana, or rōmaji letters with apostrophes.
-std::u16string ReadText(const std::string& what, const std::string& text) {
+// A name or pattern text: kana, or rōmaji letters with apostrophes. `bad`
+// says what is wrong with it.
+std::u16string ReadText(std::string_view bad, const std::string& text) {
     const std::u16string wide = FromUtf8(text);
     if (text.empty() || (!IsKanaText(wide) && NormalizeRomaji(text).empty())) {
-        throw UsageError{"bad " + what + " " + Quoted(text) + " (kana or r\u014Dmaji)"};
+        throw UsageError{Say(bad, Quoted(text))};
     }
     return wide;
 }
@@ -187,13 +200,13 @@ Request ReadWhere(int argc, const char* const* argv) {
     r.kind = Request::Kind::Where;
     WhereOptions& o = r.where;
     if (app.count("--gender") && allGenders) {
-        throw UsageError{"--gender and --all-genders cannot go together"};
+        throw UsageError{Say(N_("--gender と --all-genders は一緒に使えません"))};
     }
     if (app.count("--gender")) o.genders = {ReadGender(args.gender)};
     if (allGenders) o.genders = {Gender::Male, Gender::Female, Gender::None};
     args.ReadPlace(app, o);
-    if (!app.count("name")) throw UsageError{"where: a name is needed, as in: where \u30A2\u30AA"};
-    o.name = ReadText("name", name);
+    if (!app.count("name")) throw UsageError{Say(N_("where: 名前が要ります (例: where アオ)"))};
+    o.name = ReadText(N_("名前 %1 は使えません (かなかローマ字)"), name);
     return r;
 }
 
@@ -216,16 +229,17 @@ Request ReadFind(int argc, const char* const* argv) {
     FindOptions& o = r.find;
     o.backward = backward;
     if (app.count("--gender")) o.gender = ReadGender(args.gender);
-    if (app.count("--starts")) o.pattern.startsWith = ReadText("text", starts);
-    if (app.count("--ends")) o.pattern.endsWith = ReadText("text", ends);
-    if (app.count("--contains")) o.pattern.contains = ReadText("text", contains);
+    if (app.count("--starts")) o.pattern.startsWith = ReadText(kBadText, starts);
+    if (app.count("--ends")) o.pattern.endsWith = ReadText(kBadText, ends);
+    if (app.count("--contains")) o.pattern.contains = ReadText(kBadText, contains);
     if (app.count("--morae") && !ParseMorae(morae, o.pattern.moraeMin, o.pattern.moraeMax)) {
-        throw UsageError{"bad morae " + Quoted(morae) + " (A-B or A, 1 to 99)"};
+        throw UsageError{Say(N_("モーラ数 %1 は使えません (A-B か A、1 〜 99)"), Quoted(morae))};
     }
     args.ReadPlace(app, o);
     const NameMatcher matcher(o.gender, o.pattern);
     if (matcher.status() == NameMatcher::Status::Empty) {
-        throw UsageError{"find: nothing to find (--starts, --ends, --contains or --morae)"};
+        throw UsageError{
+            Say(N_("find: 探すものがありません (--starts、--ends、--contains、--morae のどれか)"))};
     }
     if (matcher.status() == NameMatcher::Status::BadText) {
         throw UsageError{Printable(matcher.reason())};
@@ -259,25 +273,29 @@ Request Read(int argc, const char* const* argv) {
     if (app.count("--gender")) o.gender = ReadGender(gender);
     if (app.count("--count")) {
         const auto n = ParseCount(count);
-        if (!n) throw UsageError{"bad count " + Quoted(count) + " (1 to 4294967296)"};
+        if (!n)
+            throw UsageError{Say(N_("ページ数 %1 は使えません (1 〜 4294967296)"), Quoted(count))};
         o.count = *n;
     }
     if (app.count("--format")) o.format = ReadFormat(format);
     if (app.count("--at")) {
         o.at = ParseTime(at);
-        if (!o.at) throw UsageError{"bad time " + Quoted(at) + " (HH:MM:SS.mmm)"};
+        if (!o.at) throw UsageError{Say(N_("時刻 %1 は使えません (HH:MM:SS.mmm)"), Quoted(at))};
     }
     if (app.count("page")) {
         if (o.random || o.at) {
-            throw UsageError{"a page " + Quoted(page) + " cannot go with --random or --at"};
+            throw UsageError{
+                Say(N_("ページ %1 は --random や --at と一緒に使えません"), Quoted(page))};
         }
         if (page.find(':') != std::string::npos) {
             o.cell = ParseCellAddress(page);
             if (!o.cell) {
-                throw UsageError{"bad address " + Quoted(page) + " (PAGE:CELL, as in 12:C4)"};
+                throw UsageError{
+                    Say(N_("番地 %1 は使えません (PAGE:CELL、例: 12:C4)"), Quoted(page))};
             }
             if (app.count("--count")) {
-                throw UsageError{"an address " + Quoted(page) + " names one name; no --count"};
+                throw UsageError{
+                    Say(N_("番地 %1 は名前１つを指すので、--count は使えません"), Quoted(page))};
             }
         } else {
             o.page = ReadPage(page);

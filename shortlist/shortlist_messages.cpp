@@ -2,26 +2,31 @@
 #include "shortlist/shortlist_messages.h"
 
 #include "engine/utf8.h"
+#include "texts/text.h"
 
 namespace ludrin {
 
 namespace {
 
-std::string_view UnsavedWhy(ShortlistProblem problem) {
+std::string_view UnsavedWhyJapanese(ShortlistProblem problem) {
     switch (problem) {
         case ShortlistProblem::DiskFull:
-            return "ディスクがいっぱいです";
+            return N_("ディスクがいっぱいです");
         case ShortlistProblem::ReadOnly:
-            return "読み取り専用の場所です";
+            return N_("読み取り専用の場所です");
         case ShortlistProblem::AccessDenied:
-            return "書き込む権限がありません";
+            return N_("書き込む権限がありません");
         case ShortlistProblem::Busy:
-            return "ほかのプログラムが使用中です";
+            return N_("ほかのプログラムが使用中です");
         case ShortlistProblem::UnreadableKept:
-            return "今のファイルが読めず、別の名前に移すこともできないため、上書きしません";
+            return N_("今のファイルが読めず、別の名前に移すこともできないため、上書きしません");
         default:
-            return "書き込みに失敗しました";
+            return N_("書き込みに失敗しました");
     }
+}
+
+std::string UnsavedWhy(ShortlistProblem problem) {
+    return TranslateUtf8(UnsavedWhyJapanese(problem));
 }
 
 }  // namespace
@@ -56,21 +61,29 @@ std::string_view ProblemCode(ShortlistProblem problem) {
     return "write-failed";
 }
 
-std::string_view UnreadableReason(ShortlistProblem problem) {
+namespace {
+
+std::string_view UnreadableReasonJapanese(ShortlistProblem problem) {
     switch (problem) {
         case ShortlistProblem::BrokenJson:
-            return "壊れていた";
+            return N_("壊れていた");
         case ShortlistProblem::NotAShortlist:
-            return "候補リストの形式ではなかった";
+            return N_("候補リストの形式ではなかった");
         case ShortlistProblem::NewerVersion:
-            return "このプログラムより新しい版で書かれていた";
+            return N_("このプログラムより新しい版で書かれていた");
         case ShortlistProblem::WrongTypes:
-            return "正しくない値を含んでいた";
+            return N_("正しくない値を含んでいた");
         case ShortlistProblem::NameMismatch:
-            return "ページ・マスと名前が合わない項目を含んでいた";
+            return N_("ページ・マスと名前が合わない項目を含んでいた");
         default:
-            return "開けなかった";
+            return N_("開けなかった");
     }
+}
+
+}  // namespace
+
+std::string UnreadableReason(ShortlistProblem problem) {
+    return TranslateUtf8(UnreadableReasonJapanese(problem));
 }
 
 std::string PathText(const std::filesystem::path& path) {
@@ -86,55 +99,62 @@ namespace {
 
 // How the program goes on after a list was not read wholly.
 std::string GoingOnWith(std::size_t entriesRead) {
-    if (entriesRead == 0) return "空の候補リストで続けます。";
-    return "読めた" + std::to_string(entriesRead) + "件で続けます。";
+    if (entriesRead == 0) return TranslateUtf8(N_("空の候補リストで続けます。"));
+    return FormatText(NTranslateUtf8(NP_("読めた%1件で続けます。"), entriesRead),
+                      {std::to_string(entriesRead)});
 }
 
 }  // namespace
 
 std::string UnreadableFileMessage(ShortlistProblem problem, const std::filesystem::path& file,
                                   const std::filesystem::path& movedTo, std::size_t entriesRead) {
-    std::string text = "候補リストのファイルが";
-    text += UnreadableReason(problem);
-    text += "ため、全部は読めませんでした。";
+    std::string text =
+        FormatText(TranslateUtf8(N_("候補リストのファイルが%1ため、全部は読めませんでした。")),
+                   {UnreadableReason(problem)});
     if (movedTo.empty()) {
-        text += "ファイル「" + PathText(file) +
-                "」は別の名前に移せなかったので、そのまま残して上書きしません。";
+        text += FormatText(
+            TranslateUtf8(
+                N_("ファイル「%1」は別の名前に移せなかったので、そのまま残して上書きしません。")),
+            {PathText(file)});
     } else {
-        text += "元のファイルは「" + PathText(movedTo) + "」に移しました。";
+        text += FormatText(TranslateUtf8(N_("元のファイルは「%1」に移しました。")),
+                           {PathText(movedTo)});
     }
     return text + GoingOnWith(entriesRead);
 }
 
 std::string UnsavedFileMessage(ShortlistProblem problem, const std::filesystem::path& file) {
-    return "候補リストを「" + PathText(file) + "」に保存できませんでした（" +
-           std::string(UnsavedWhy(problem)) +
-           "）。変更はこのプログラムの中に残してあり、次に変更したときにもう一度保存します。";
+    return FormatText(
+        TranslateUtf8(
+            N_("候補リストを「%1」に保存できませんでした（%2）。変更はこのプログラムの中に残して"
+               "あり、次に変更したときにもう一度保存します。")),
+        {PathText(file), UnsavedWhy(problem)});
 }
 
 std::string UnreadableStorageMessage(ShortlistProblem problem, std::string_view keptUnder,
                                      std::size_t entriesRead) {
-    std::string text = "ブラウザーに保存した候補リストが";
-    text += UnreadableReason(problem);
-    text += "ため、全部は読めませんでした。元のデータは「";
-    text += keptUnder;
-    text += "」という名前で残しました。";
+    std::string text = FormatText(
+        TranslateUtf8(N_("ブラウザーに保存した候補リストが%1ため、全部は読めませんでした。")),
+        {UnreadableReason(problem)});
+    text +=
+        FormatText(TranslateUtf8(N_("元のデータは「%1」という名前で残しました。")), {keptUnder});
     return text + GoingOnWith(entriesRead);
 }
 
 std::string UnsavedStorageMessage() {
-    return "候補リストをブラウザーに保存できませんでした（保存領域がいっぱいか、保存が許されて"
-           "いません）。変更はこのページの中に残してあり、次に変更したときにもう一度保存します。";
+    return TranslateUtf8(
+        N_("候補リストをブラウザーに保存できませんでした（保存領域がいっぱいか、保存が許されて"
+           "いません）。変更はこのページの中に残してあり、次に変更したときにもう一度保存します。"));
 }
 
 std::string ImportMessage(std::optional<ShortlistProblem> problem, std::size_t added) {
     std::string text;
     if (problem) {
-        text = "ファイルが";
-        text += UnreadableReason(*problem);
-        text += "ため、全部は読めませんでした。";
+        text = FormatText(TranslateUtf8(N_("ファイルが%1ため、全部は読めませんでした。")),
+                          {UnreadableReason(*problem)});
     }
-    return text + std::to_string(added) + "件を取り込みました。";
+    return text + FormatText(NTranslateUtf8(NP_("%1件を取り込みました。"), added),
+                             {std::to_string(added)});
 }
 
 }  // namespace ludrin

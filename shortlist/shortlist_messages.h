@@ -39,7 +39,7 @@ std::string_view ProblemCode(ShortlistProblem problem);
 
 // Why a text was not read wholly, for a sentence in Japanese: "候補リストのファイルが"
 // + reason + "ため、全部は読めませんでした。".
-std::string_view UnreadableReason(ShortlistProblem problem);
+std::string UnreadableReason(ShortlistProblem problem);
 
 // A path as the user reads it, in UTF-8.
 std::string PathText(const std::filesystem::path& path);

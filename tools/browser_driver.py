@@ -392,7 +392,9 @@ class ChromiumBrowser(SeleniumBrowser):
 
     def __init__(self, dark=False, downloads=None, lang="ja"):
         from headless_chromium import chromium
-        flags = ["--window-size=1024,768", f"--lang={lang}"]
+        # --lang is the browser's own language; --accept-lang is the one
+        # pages see in navigator.languages.
+        flags = ["--window-size=1024,768", f"--lang={lang}", f"--accept-lang={lang}"]
         if dark:
             flags.append("--force-dark-mode")
         self.driver = chromium(*flags, capabilities={"goog:loggingPrefs": {"browser": "ALL"}})
@@ -472,7 +474,24 @@ class WebKitBrowser(SeleniumBrowser):
         if dark:
             options.add_argument("--dark-mode")
         self._lang = lang
-        self.driver = webdriver.WebKitGTK(options=options, executable_path=WEBKIT_DRIVER)
+        # WebKitGTK gives pages the languages of its locale, which must be
+        # one the system has (English is the C locale's; Japanese needs
+        # ja_JP.UTF-8 generated, as the Wine stages have it).
+        # Keys go in as typed, with no input method the locale would choose.
+        saved = {k: os.environ.get(k)
+                 for k in ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG", "GTK_IM_MODULE")}
+        locale = {"ja": "ja_JP.UTF-8"}.get(lang, "C.UTF-8")
+        os.environ.update(LANGUAGE=lang, LANG=locale, LC_ALL=locale,
+                          GTK_IM_MODULE="gtk-im-context-simple")
+        os.environ.pop("LC_MESSAGES", None)
+        try:
+            self.driver = webdriver.WebKitGTK(options=options, executable_path=WEBKIT_DRIVER)
+        finally:
+            for k, v in saved.items():
+                if v is None:
+                    os.environ.pop(k, None)
+                else:
+                    os.environ[k] = v
         self.driver.set_window_size(1024, 768)
         self._size = self.driver.get_window_size()
 

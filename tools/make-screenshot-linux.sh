@@ -9,10 +9,17 @@
 # retakes docs/screenshot-linux-find.png: the find panel beside the window,
 # with the cells of a found page marked. With --romaji, takes
 # docs/screenshot-linux-romaji.png: the same page in Latin letters (Ctrl+R).
+# With --english first, the same pictures of the window in English, as
+# docs/screenshot-linux-en*.png.
 # Needs xvfb, xauth, openbox, xdotool, imagemagick and a built ludrin2:
-#   tools/make-screenshot-linux.sh [--features | --find | --romaji] [path/to/ludrin2]
+#   tools/make-screenshot-linux.sh [--english] [--features | --find | --romaji] [path/to/ludrin2]
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
+lang=ja
+if [ "$1" = --english ]; then
+    lang=en
+    shift
+fi
 mode=window
 case "$1" in
     --features) mode=features; shift ;;
@@ -30,8 +37,22 @@ if [ -z "$LUDRIN_SHOT_INNER" ]; then
         set -- --$mode "$exe"
         screen=1024x768x24  # room for the shortlist or the find panel beside the window
     fi
-    exec env LUDRIN_SHOT_INNER=1 xvfb-run -a -s "-screen 0 $screen" "$0" "$@"
+    exec env LUDRIN_SHOT_INNER=1 LUDRIN_SHOT_LANG=$lang xvfb-run -a -s "-screen 0 $screen" "$0" "$@"
 fi
+
+# The windows' titles and the pictures' names in the language shown.
+lang=${LUDRIN_SHOT_LANG:-ja}
+if [ "$lang" = en ]; then
+    title='Ludrin 2' find_title='^Find$' list_title='Shortlist' suffix=-en
+else
+    title='ルドリン２' find_title='^検索$' list_title='候補リスト' suffix=
+fi
+png() {  # NAME -> the picture's path: screenshot-linux-NAME.png, in English -en-NAME
+    case "$1" in
+        '') echo "$root/docs/screenshot-linux$suffix.png" ;;
+        *) echo "$root/docs/screenshot-linux$suffix-$1.png" ;;
+    esac
+}
 
 # The shortlist and the settings of the pictures, not the user's.
 data=$(mktemp -d)
@@ -39,10 +60,10 @@ openbox >/dev/null 2>&1 &
 wm=$!
 trap 'kill $app $wm 2>/dev/null; rm -rf "$data"' EXIT
 sleep 1
-XDG_DATA_HOME=$data XDG_CONFIG_HOME=$data QT_QPA_PLATFORM=xcb "$exe" &
+XDG_DATA_HOME=$data XDG_CONFIG_HOME=$data QT_QPA_PLATFORM=xcb "$exe" --lang "$lang" &
 app=$!
 # Only the visible one: Qt also makes a hidden 1x1 window of the same name.
-win=$(xdotool search --sync --onlyvisible --name 'ルドリン２' | head -n 1)
+win=$(xdotool search --sync --onlyvisible --name "$title" | head -n 1)
 xdotool windowactivate --sync "$win"
 xdotool windowmove --sync "$win" 16 16
 sleep 0.5
@@ -55,13 +76,13 @@ if [ $mode = find ]; then
     xdotool mousemove 1010 750
     sleep 0.5
     xdotool key ctrl+f
-    panel=$(xdotool search --sync --onlyvisible --name '^検索$' | head -n 1)
+    panel=$(xdotool search --sync --onlyvisible --name "$find_title" | head -n 1)
     xdotool windowactivate --sync "$panel"
     sleep 0.5
     xdotool type --delay 80 'サ'
     xdotool key Return
     sleep 1.5
-    import -window root -trim +repage "$root/docs/screenshot-linux-find.png"
+    import -window root -trim +repage "$(png find)"
     exit 0
 fi
 
@@ -72,7 +93,7 @@ xdotool type --delay 50 12
 xdotool key Tab space
 sleep 1
 if [ $mode = window ]; then
-    import -window root -trim +repage "$root/docs/screenshot-linux.png"
+    import -window root -trim +repage "$(png '')"
     exit 0
 fi
 if [ $mode = romaji ]; then
@@ -81,7 +102,7 @@ if [ $mode = romaji ]; then
     xdotool mousemove 630 470
     xdotool key ctrl+r
     sleep 1
-    import -window root -trim +repage "$root/docs/screenshot-linux-romaji.png"
+    import -window root -trim +repage "$(png romaji)"
     exit 0
 fi
 
@@ -89,18 +110,18 @@ fi
 cell() {  # COLUMN ROW -> x y of the cell's middle, in the window
     echo $((8 + 1 + $1 * 113 + 56)) $((8 + 1 + $2 * 25 + 12))
 }
-shot() {  # FILE [WINDOW]: the screen, or one window with its frame
+shot() {  # NAME [WINDOW]: the screen, or one window with its frame
     if [ -n "$2" ]; then
-        import -frame -window "$2" +repage "$root/docs/$1"
+        import -frame -window "$2" +repage "$(png "$1")"
     else
-        import -window root -trim +repage "$root/docs/$1"
+        import -window root -trim +repage "$(png "$1")"
     fi
 }
 
 # A cell's hint: the pointer rests on the second name.
 xdotool mousemove --window "$win" $(cell 1 0)
 sleep 1.2
-shot screenshot-linux-tooltip.png
+shot tooltip
 
 # The context menu over a selection of four names.
 xdotool mousemove --window "$win" $(cell 0 2) click 1
@@ -108,7 +129,7 @@ xdotool keydown shift mousemove --window "$win" $(cell 1 3) click 1 keyup shift
 # Opened on the selection's first cell, the menu stays inside the window.
 xdotool mousemove --window "$win" $(cell 0 2) click 3
 sleep 0.8
-shot screenshot-linux-menu.png
+shot menu
 
 # Keep them from the menu (its access key), then two female names of page 7.
 xdotool key k
@@ -121,7 +142,7 @@ sleep 0.5
 xdotool mousemove --window "$win" $(cell 3 5) click 1
 xdotool keydown shift mousemove --window "$win" $(cell 3 6) click 1 keyup shift
 xdotool key ctrl+k ctrl+l
-list=$(xdotool search --sync --onlyvisible --name '候補リスト' | head -n 1)
+list=$(xdotool search --sync --onlyvisible --name "$list_title" | head -n 1)
 xdotool windowactivate --sync "$list"
 xdotool windowmove --sync "$list" 40 400
 sleep 0.5
@@ -129,10 +150,11 @@ sleep 0.5
 # and the third name marked used; the third row stays selected.
 xdotool mousemove --window "$list" 40 50 click 1
 xdotool key Right Right Right Right
-xdotool type --delay 80 '主人公の幼なじみ'
+if [ "$lang" = en ]; then note="the hero's childhood friend"; else note='主人公の幼なじみ'; fi
+xdotool type --delay 80 "$note"
 xdotool key Return
 sleep 0.3
 xdotool key Down Down Right space
 xdotool mousemove 1010 750
 sleep 0.8
-shot screenshot-linux-shortlist.png "$list"
+shot shortlist "$list"

@@ -9,7 +9,10 @@
 # docs/screenshot-web-find-dark.png). With --romaji, the same page as the
 # desktop picture in Latin letters, its checkbox ticked
 # (docs/screenshot-web-romaji.png).
-#   tools/make-screenshot-web.py [--find | --romaji] [SITE_FOLDER]      (default build/web/site)
+# With --english, the same pictures of the page in English, as
+# docs/screenshot-web-en-*.png (the browser prefers English).
+#   tools/make-screenshot-web.py [--english] [--find | --romaji] [SITE_FOLDER]
+#                                                               (default build/web/site)
 import pathlib
 import sys
 
@@ -25,10 +28,18 @@ root = pathlib.Path(__file__).resolve().parents[1]
 args = sys.argv[1:]
 find = "--find" in args
 romaji = "--romaji" in args
-args = [a for a in args if a not in ("--find", "--romaji")]
+english = "--english" in args
+args = [a for a in args if a not in ("--find", "--romaji", "--english")]
 site = args[0] if args else str(root / "build/web/site")
 server, base = serve(site)
-driver = chromium("--hide-scrollbars", "--window-size=800,900")
+lang = "en" if english else "ja"
+driver = chromium("--hide-scrollbars", "--window-size=800,900", f"--lang={lang}",
+                  f"--accept-lang={lang}")
+
+
+def picture(name):
+    """docs/screenshot-web-NAME.png, in English docs/screenshot-web-en-NAME.png."""
+    return str(root / "docs" / f"screenshot-web-{'en-' if english else ''}{name}.png")
 
 
 def show(fragment):
@@ -40,16 +51,16 @@ def find_pictures():
     three names starting with サ are marked."""
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                            {"width": 760, "height": 648, "deviceScaleFactor": 1, "mobile": False})
-    for scheme, name in (("light", "screenshot-web-find.png"),
-                         ("dark", "screenshot-web-find-dark.png")):
+    for scheme, name in (("light", picture("find")), ("dark", picture("find-dark"))):
         driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
                                {"features": [{"name": "prefers-color-scheme", "value": scheme}]})
         show("#female/108")
         ActionChains(driver).key_down(Keys.CONTROL).send_keys("f").key_up(Keys.CONTROL).perform()
-        driver.find_element(By.ID, "find-text").send_keys("サ", Keys.ENTER)
+        driver.find_element(By.ID, "find-text").send_keys("sa" if english else "サ", Keys.ENTER)
         WebDriverWait(driver, 10).until(
-            lambda d: d.find_element(By.ID, "find-line").text.endswith("件一致"))
-        driver.save_screenshot(str(root / "docs" / name))
+            lambda d: d.find_element(By.ID, "find-line").text.endswith(
+                "matches" if english else "件一致"))
+        driver.save_screenshot(name)
 
 
 def romaji_picture():
@@ -60,7 +71,7 @@ def romaji_picture():
     show("#female/12")
     driver.find_element(By.ID, "readings-shown").click()
     ActionChains(driver).move_to_element(driver.find_elements(By.CSS_SELECTOR, "#names td")[9]).perform()
-    driver.save_screenshot(str(root / "docs/screenshot-web-romaji.png"))
+    driver.save_screenshot(picture("romaji"))
     driver.execute_script("localStorage.clear()")
 
 
@@ -80,11 +91,11 @@ try:
     ActionChains(driver).click_and_hold(cells[1]).move_to_element(cells[6]).release().perform()
     ActionChains(driver).key_down(Keys.CONTROL).send_keys("k", "l").key_up(Keys.CONTROL).perform()
     note = driver.find_element(By.CSS_SELECTOR, "#shortlist-table input[type=text]")
-    note.send_keys("主人公の妹", Keys.TAB)
+    note.send_keys("the hero's sister" if english else "主人公の妹", Keys.TAB)
     driver.find_element(By.CSS_SELECTOR, "#shortlist-table input[type=checkbox]").click()
     cells[1].click()
     ActionChains(driver).move_to_element(cells[9]).perform()
-    driver.save_screenshot(str(root / "docs/screenshot-web-desktop.png"))
+    driver.save_screenshot(picture("desktop"))
     driver.execute_script("localStorage.clear()")
 
     driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
@@ -93,7 +104,7 @@ try:
                            {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": True})
     show("#none/2024")
     driver.find_element(By.CSS_SELECTOR, '[data-role="NextPageButton"]').click()
-    driver.save_screenshot(str(root / "docs/screenshot-web-phone.png"))
+    driver.save_screenshot(picture("phone"))
 finally:
     driver.quit()
     server.terminate()

@@ -30,6 +30,7 @@ function callEngine(engine, name, args) {
 (() => {
   if (typeof document === 'undefined') return;  // in the find worker
   const STORE_KEY = 'ludrin2.shortlist';
+  const LANGUAGE_KEY = 'ludrin2.language';  // the language chosen on the page
 
   const byRole = (role) => document.querySelector(`[data-role="${role}"]`);
   const pageBox = byRole('PageBox');
@@ -50,11 +51,12 @@ function callEngine(engine, name, args) {
   let dragging = false;
   let pendingCopy = null;
 
-  // "コピー(&C)" as a menu shows it, and its access key.
+  // "コピー(&C)" or "&Copy" as a menu shows it, and its access key.
   const accessKey = (text) => {
-    const m = /\(&(.)\)/.exec(text);
+    const m = /&(.)/.exec(text);
     return { label: text.replace('&', ''), key: m ? m[1].toUpperCase() : '' };
   };
+  let language = null;  // the engine's choice: { lang, linked, languages }
 
   const call = (name, ...args) => callEngine(engine, `ludrin_${name}`, args);
   const text = (name, ...args) => engine.UTF8ToString(call(name, ...args));
@@ -95,6 +97,35 @@ function callEngine(engine, name, args) {
     }
     document.title = form.caption;
     document.getElementById('caption').textContent = form.caption;
+    document.getElementById('shortlist-close').setAttribute('aria-label', form.page.close);
+    exportFormat.setAttribute('aria-label', form.page.format);
+    document.querySelector('.import span').textContent = form.page.import;
+  }
+
+  // The language switch: a choice is kept in local storage for every later
+  // visit and shows the page again in it. Where storage is refused, the
+  // link keeps the choice instead.
+  function buildLanguageSwitch() {
+    const choice = document.getElementById('language');
+    choice.setAttribute('aria-label', form.page.language);
+    choice.title = form.page.language;
+    for (const { tag, name } of language.languages) {
+      const option = new Option(name, tag, false, tag === language.lang);
+      option.lang = tag;
+      choice.add(option);
+    }
+    choice.addEventListener('change', () => {
+      const link = location.hash.slice(1).replace(/[?&]lang=[^&]*/, '');
+      let kept = true;
+      try {
+        localStorage.setItem(LANGUAGE_KEY, choice.value);
+      } catch {
+        kept = false;
+      }
+      const query = kept ? '' : `${link.includes('?') ? '&' : '?'}lang=${choice.value}`;
+      history.replaceState(null, '', `#${link}${query}`);
+      location.reload();
+    });
   }
 
   function buildGrid() {
@@ -120,6 +151,8 @@ function callEngine(engine, name, args) {
 
   // The address keeps the page and the find.
   function showLink(link) {
+    // A language the link asked for stays in it.
+    if (link && language.linked) link += `${link.includes('?') ? '&' : '?'}lang=${language.lang}`;
     if (link && location.hash.slice(1) !== link) history.replaceState(null, '', `#${link}`);
     document.documentElement.dataset.page = link;
   }
@@ -178,6 +211,12 @@ function callEngine(engine, name, args) {
 
   function openLink() {
     if (location.hash.length <= 1) return;
+    // A link in another language is a new load of the page in it.
+    const linked = reply('language_of_link', location.hash).lang;
+    if (linked && linked !== language.lang) {
+      location.reload();
+      return;
+    }
     const view = reply('open_link', location.hash);
     render(view);
     // A link's find: the panel shows its question.
@@ -846,7 +885,6 @@ function callEngine(engine, name, args) {
   // new build installs beside it; once this page has all it needs loaded,
   // the new one may take over, so the next load is the new build whole.
   // Said once, however many builds arrive while the page is open.
-  const NEW_VERSION = '新しい版があります。再読み込みすると使えます。';
   let newVersionSaid = false;
 
   function offerNewVersion(worker) {
@@ -857,7 +895,7 @@ function callEngine(engine, name, args) {
     newVersionSaid = true;
     const line = document.getElementById('new-version');
     line.hidden = false;
-    line.textContent = NEW_VERSION;
+    line.textContent = form.page.newVersion;
   }
 
   function keepForOffline() {
@@ -889,6 +927,11 @@ function callEngine(engine, name, args) {
 
   createLudrinEngine().then((module) => {
     engine = module;
+    language = reply('language', location.hash, readStoreKey(LANGUAGE_KEY) || '',
+                     (navigator.languages || [navigator.language]).join(','));
+    document.documentElement.lang = language.lang;
+    // The home screen's name in the page's language.
+    document.querySelector('link[rel=manifest]').href = language.manifest;
     form = reply('form');
     gridColumns = form.grid.columns;
     gridRows = form.grid.rows;
@@ -897,6 +940,7 @@ function callEngine(engine, name, args) {
       radio.addEventListener('change', () => { if (radio.checked) run('ChangeGender'); });
     }
     applyForm();
+    buildLanguageSwitch();
     buildGrid();
     buildReadings();
     buildMenu();

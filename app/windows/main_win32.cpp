@@ -3,9 +3,12 @@
 // until it is closed, and shows any error that escapes as a last resort.
 #include <windows.h>
 
+#include <cstdlib>
 #include <optional>
+#include <span>
 
 #include "shortlist/shortlist_file.h"
+#include "texts/language.h"
 #include "ui/core/shortlist_presenter.h"
 #include "ui/win32/application.h"
 #include "ui/win32/main_window.h"
@@ -14,6 +17,10 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     using namespace ludrin::win32;
     try {
+        // The user's UI languages, or --lang for this run.
+        ludrin::SetLanguage(
+            ludrin::ChooseLanguage(std::span<char* const>(__argv, static_cast<std::size_t>(__argc)),
+                                   ludrin::UserLanguages()));
         SetUpApplication();
         // The shortlist is read when first used; with no application data
         // folder there is none, and the window goes without it. Made before

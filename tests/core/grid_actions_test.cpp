@@ -45,7 +45,7 @@ TEST(GridActions, MenuKeysAreDistinctAndCopyIsCtrlC) {
     std::set<std::pair<char, bool>> keys;
     for (const GridActionDesc& d : kGridActions) {
         EXPECT_TRUE(keys.insert({d.key.letter, d.key.shift}).second) << d.key.letter;
-        EXPECT_NE(d.text.find(u"(&"), std::u16string_view::npos);  // an access key
+        EXPECT_NE(d.text.Shown().find(u"(&"), std::u16string_view::npos);  // an access key
     }
     EXPECT_EQ(DescOf(GridAction::Copy).key.letter, 'C');
     EXPECT_FALSE(DescOf(GridAction::Copy).key.shift);

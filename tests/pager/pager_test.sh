@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # End-to-end checks of the command-line pager: output shape, worked pages,
-# error handling and a closed pipe.
+# error handling, its language and a closed pipe.
 set -u
 pager=$1
+# In English, as on a system that prefers no language it has; the language
+# checks below set their own.
+export LANG=C.UTF-8
+unset LC_ALL LC_MESSAGES LANGUAGE
 version=$2  # the project version the build was made with
 # shellcheck source=tests/support/check.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/check.sh"
@@ -112,6 +116,29 @@ for args in "where --help" "where -h" "where --limit 3 -h" "find --help" "find -
     [[ $out == *"--count"* ]] && check "only ${words[0]}'s usage for $args" "no --count" "--count"
 done
 check "version" "ludrin2-names $version" "$("$pager" --version)"
+
+# Help and messages in Japanese where the user prefers it, as gettext
+# programs choose; the names and what programs read stay the same.
+while IFS='|' read -r name env usage; do
+    # shellcheck disable=SC2086
+    check "usage with $name" "$usage" "$(env $env "$pager" --help | head -n 1 | cut -d' ' -f1)"
+done <<EOF_CASES
+LANG ja|LANG=ja_JP.UTF-8|使い方:
+LC_ALL over LANG|LANG=ja_JP.UTF-8 LC_ALL=en_US.UTF-8|Usage:
+LC_MESSAGES|LC_MESSAGES=ja_JP.UTF-8|使い方:
+LANGUAGE first|LANG=en_US.UTF-8 LANGUAGE=ja:en|使い方:
+LANGUAGE, no German|LANG=de_DE.UTF-8 LANGUAGE=de:ja|使い方:
+LANGUAGE in the C locale|LANG=C.UTF-8 LANGUAGE=ja|Usage:
+German only|LANG=de_DE.UTF-8|Usage:
+EOF_CASES
+check "a bad gender in Japanese" "ludrin2-names: 性別 'x' は使えません (male、female、none のどれか)" \
+    "$(LANG=ja_JP.UTF-8 "$pager" -g x 2>&1)"
+check "the same status in Japanese" 2 "$(LANG=ja_JP.UTF-8 "$pager" -g x >/dev/null 2>&1; echo $?)"
+for args in "12" "--format json -r 3" "where --limit 2 アオ" "find --starts sa --limit 3"; do
+    # shellcheck disable=SC2086
+    check "the same output in Japanese: $args" "$("$pager" $args 2>&1)" \
+        "$(LANG=ja_JP.UTF-8 "$pager" $args 2>&1)"
+done
 
 # A reader that goes away ends the pager quietly and at once.
 err=$( { "$pager" --count 4294967296 | head -n 1 >/dev/null; } 2>&1 )

@@ -185,7 +185,8 @@ def main():
     data_home = tempfile.TemporaryDirectory(prefix="ludrin-atspi-")
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                XDG_DATA_HOME=data_home.name)
-    app_process = subprocess.Popen([window], env=env)
+    # The names screen readers hear are the Japanese ones.
+    app_process = subprocess.Popen([window, "--lang", "ja"], env=env)
     failures = []
     try:
         app = find_app(app_process.pid)

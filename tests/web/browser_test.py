@@ -114,6 +114,10 @@ class Page(PageCase):
         chain = []
         for _ in expected:
             self.press("Tab")
+            # The page's own language switch, after the form's controls, is
+            # no control of the window's.
+            if self.js("return document.activeElement.id") == "language":
+                self.press("Tab")
             chain.append(self.js("return document.activeElement.closest('[data-role]').dataset.role"))
         self.assertEqual(chain, expected)
         # Space on a button and arrows in the gender group run commands.

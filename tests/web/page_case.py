@@ -58,13 +58,14 @@ class PageCase(EngineCase):
     fresh load of the page with empty local storage, and ends with no
     error in the page's console and no dialog shown."""
     server = browser = base = None
+    lang = "ja"  # the browser's preferred language: the behaviour cases read Japanese
 
     @classmethod
     def setUpClass(cls):
         cls.server, cls.base = serve(SITE)
         cls.downloads = tempfile.mkdtemp(prefix="ludrin-web-")
         try:
-            cls.browser = launch(cls.engine, downloads=cls.downloads)
+            cls.browser = launch(cls.engine, downloads=cls.downloads, lang=cls.lang)
             cls.first_tab = cls.browser.tab()
         except BaseException:
             cls.server.terminate()

@@ -179,6 +179,56 @@ TEST(FindLinkTest, WrittenFindsReadBackInPlainCharacters) {
 
 // --- The find panel's page side ----------------------------------------------
 
+TEST(LanguageLinkTest, ReadsOneKnownTagAndNothingElse) {
+    const struct {
+        std::string_view fragment;
+        std::optional<Language> language;
+    } cases[] = {
+        {"#female/12?lang=en", Language::English},
+        {"female/12?lang=ja", Language::Japanese},
+        {"#female/12?find=sa*&lang=en&morae=2-3", Language::English},
+        {"#female/12", std::nullopt},
+        {"#female/12?find=sa*", std::nullopt},
+        {"#female/12?lang=", std::nullopt},
+        {"#female/12?lang=EN", std::nullopt},
+        {"#female/12?lang=en-GB", std::nullopt},
+        {"#female/12?lang=fr", std::nullopt},
+        {"#female/12?lang=en&lang=en", std::nullopt},  // twice: which one was meant?
+        {"#female/12?lang=%65n", std::nullopt},
+        {"#female/12?xlang=en", std::nullopt},
+        {"#lang=en", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadLanguageLink(c.fragment), c.language) << c.fragment;
+        // The page a link names is the same whatever language it asks for.
+        EXPECT_EQ(ReadPageLink(c.fragment),
+                  ReadPageLink(c.fragment.substr(0, c.fragment.find('?'))))
+            << c.fragment;
+    }
+    const std::string longQuery = "#male/1?find=sa*&" + std::string(500, 'x') + "&lang=en";
+    EXPECT_EQ(ReadLanguageLink(longQuery), std::nullopt);
+}
+
+TEST(LanguageLinkTest, TheLinkThenTheStoredChoiceThenTheBrowsersLanguages) {
+    const struct {
+        std::string_view fragment, stored, preferred;
+        Language language;
+    } cases[] = {
+        {"#male/1?lang=ja", "en", "en-US,en", Language::Japanese},
+        {"#male/1", "ja", "en-US,en", Language::Japanese},
+        {"#male/1", "", "en-US,ja", Language::English},
+        {"#male/1", "", "de-DE,ja-JP,en", Language::Japanese},
+        {"#male/1", "xx", "ja", Language::Japanese},  // an unknown choice is no choice
+        {"#male/1?lang=xx", "", "ja", Language::Japanese},
+        {"", "", "", Language::English},
+        {"", "", "de,fr", Language::English},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ChoosePageLanguage(c.fragment, c.stored, c.preferred), c.language)
+            << c.fragment << " " << c.stored << " " << c.preferred;
+    }
+}
+
 TEST(WebAppFindTest, APatternLinkMarksItsOwnPageWithoutSearching) {
     WebApp app;
     ASSERT_TRUE(app.OpenLink("#female/12?find=*%E3%83%B3&morae=2-4"));

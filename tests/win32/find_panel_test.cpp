@@ -338,6 +338,37 @@ TEST_F(FindingThreaded, EnterFindsTheNextPageWithAMatchAndMarksItShiftEnterGoesB
     EXPECT_EQ(GetFocus(), Grid());  // F3 leaves the focus where it was
 }
 
+// In English, by real keys and clicks: a find from page 105 of the women's
+// names, a marked name kept, another page, and the kept name's page again.
+using EnglishFindingThreaded = InEnglish<FindingThreaded>;
+TEST_F(EnglishFindingThreaded, AUserFindsKeepsAndOpensANameInEnglish) {
+    EXPECT_EQ(TextOf(Control(Role::RandomPageButton)), L"Randomize");
+    SetPage(L"105");
+    Click(Role::FemaleRadio);
+    FindPanel& panel = OpenPanel();
+    EXPECT_EQ(TextOf(panel.Hwnd()), L"Find");
+    Ask(L"sa");
+    EXPECT_EQ(ShownPageNumber(), 109);
+    EXPECT_EQ(Status(), L"3 matches");
+    const auto marks = GridMarks(Grid());
+    const int cell = int(std::find(marks.begin(), marks.end(), true) - marks.begin());
+    ASSERT_LT(cell, kNamesPerPage);
+    Click(Grid(), CellCentre(cell % kPageColumns, cell / kPageColumns).x,
+          CellCentre(cell % kPageColumns, cell / kPageColumns).y);
+    KeepByKey();
+    SetPage(L"7");
+    Click(Role::ShowTypedPageButton);
+    ShortlistWindow& window = Open();
+    EXPECT_EQ(TextOf(window.Hwnd()), L"Shortlist");
+    ASSERT_EQ(Rows(), 1);
+    EXPECT_EQ(ListText(0, ShortlistColumn::Name), ExpectedPage(109, Gender::Female)[cell]);
+    EXPECT_EQ(ListText(0, ShortlistColumn::Gender), L"Female");
+    ClickListCell(0, ShortlistColumn::Name);
+    Click(window.Button(ShortlistAction::OpenPage));
+    EXPECT_EQ(PageText(), L"109");
+    EXPECT_EQ(Cells(), ExpectedPage(109, Gender::Female));
+}
+
 TEST_F(FindingThreaded, MarksFollowEveryPageUntilClearedAndClosingKeepsThem) {
     Click(Role::ShowTypedPageButton);
     OpenPanel();

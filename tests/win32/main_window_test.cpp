@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -140,12 +141,12 @@ TEST_F(Window, IsLaidOutForTheDisplaysDensity) {
 
 // Every text measured in the font its control shows, against the room the
 // control gives it: a button's inside its edges, a radio's beside its mark.
-TEST_F(Window, EveryControlsTextFitsItsControl) {
+void ExpectEveryControlsTextFits(const std::function<HWND(Role)>& control) {
     const Dpi dpi = TestDpi();
     const int edge = 2 * SystemMetricForDpi(SM_CXEDGE, dpi);
     for (const ControlDesc& c : kMainForm.controls) {
         SCOPED_TRACE(std::string(c.name));
-        HWND hwnd = Control(c.role);
+        HWND hwnd = control(c.role);
         RECT client;
         GetClientRect(hwnd, &client);
         const SIZE text = TextSize(hwnd, W(c.text));
@@ -182,6 +183,16 @@ TEST_F(Window, EveryControlsTextFitsItsControl) {
             }
         }
     }
+}
+
+TEST_F(Window, EveryControlsTextFitsItsControl) {
+    ExpectEveryControlsTextFits([this](Role role) { return Control(role); });
+}
+
+using WindowInEnglish = InEnglish<Window>;
+TEST_F(WindowInEnglish, EveryControlsTextFitsItsControl) {
+    EXPECT_EQ(TextOf(Control(Role::NoGenderRadio)), L"None");
+    ExpectEveryControlsTextFits([this](Role role) { return Control(role); });
 }
 
 TEST_F(Window, AGenderClickedAtItsScaledPlaceRefillsTheGrid) {

@@ -178,6 +178,27 @@ TEST_F(Shortlisting, IsReadOnFirstUseOnlyAndABrokenFileIsToldOnce) {
     EXPECT_EQ(Rows(), 1);
 }
 
+using ShortlistingInEnglish = InEnglish<Shortlisting>;
+TEST_F(ShortlistingInEnglish, TextsFit) {
+    Open();
+    ShortlistWindow& window = *form->Shortlist();
+    const Dpi dpi = TestDpi();
+    const int edge = 2 * SystemMetricForDpi(SM_CXEDGE, dpi);
+    for (const ShortlistActionDesc& action : kShortlistActions) {
+        HWND button = window.Button(action.action);
+        RECT r;
+        GetClientRect(button, &r);
+        EXPECT_LE(TextSize(button, W(action.text)).cx + 2 * edge, r.right) << TextOf(button).size();
+    }
+    EXPECT_EQ(TextOf(window.Button(ShortlistAction::OpenPage)), L"&Open Page");
+    HWND header = ListView_GetHeader(List());
+    for (int i = 0; i < int(std::size(kShortlistColumns)); ++i) {
+        EXPECT_LE(TextSize(header, W(kShortlistColumns[i].title)).cx + 2 * dpi.Scale(6),
+                  ListView_GetColumnWidth(List(), i))
+            << i;
+    }
+}
+
 TEST_F(Shortlisting, TextsFitAndTheWindowFollowsTheDensity) {
     Open();
     ShortlistWindow& window = *form->Shortlist();

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "engine/clock.h"
 #include "shortlist/shortlist_file.h"
 #include "tests/support/expected_pages.h"
+#include "tests/support/test_language.h"
 #include "ui/core/dpi.h"
 #include "ui/core/form_description.h"
 #include "ui/core/grid_actions.h"
@@ -268,6 +270,24 @@ class GridMenu : public Window {
     }
 
     SeenMenu menu;
+};
+
+// The same windows in English: the form's sizes stay the Japanese ones,
+// so each English text must fit them (or the rule that widens radios, LayOut).
+template <typename Fixture>
+class InEnglish : public Fixture {
+  protected:
+    void SetUp() override {
+        language_.emplace(Language::English);
+        Fixture::SetUp();
+    }
+    void TearDown() override {
+        Fixture::TearDown();
+        language_.reset();
+    }
+
+  private:
+    std::optional<test::ScopedLanguage> language_;
 };
 
 class Shortlisting : public GridMenu {

@@ -6,10 +6,10 @@
 namespace ludrin {
 
 const std::array<FindKindDesc, 4> kFindKinds = {{
-    {FindKind::StartsWith, u"前方一致", "starts"},
-    {FindKind::EndsWith, u"後方一致", "ends"},
-    {FindKind::Contains, u"含む", "contains"},
-    {FindKind::Exactly, u"完全一致", "exact"},
+    {FindKind::StartsWith, N_(u"前方一致"), "starts"},
+    {FindKind::EndsWith, N_(u"後方一致"), "ends"},
+    {FindKind::Contains, N_(u"含む"), "contains"},
+    {FindKind::Exactly, N_(u"完全一致"), "exact"},
 }};
 
 const FindKindDesc& DescOf(FindKind kind) {
@@ -28,17 +28,16 @@ std::optional<FindKind> FindKindFromName(std::string_view name) {
 
 namespace {
 
-// Japanese for why a question needs no search.
-constexpr std::u16string_view kAskEmpty = u"探す名前かモーラ数を入れてください";
-constexpr std::u16string_view kAskEmptyName = u"探す名前を入れてください";
-constexpr std::u16string_view kBadText = u"かなかローマ字で入れてください";
-constexpr std::u16string_view kBadMorae = u"モーラ数の範囲が正しくありません";
-constexpr std::u16string_view kImpossible = u"この条件に合う名前はありません";
-constexpr std::u16string_view kSearching = u"探しています… ";
-constexpr std::u16string_view kCounting = u"数えています…";
-constexpr std::u16string_view kNoPage = u"一致するページはありません";
-constexpr std::u16string_view kStopped = u"中止しました";
-constexpr std::u16string_view kNoMatchHere = u"このページに一致はありません";
+// Why a question needs no search, and how a search goes.
+constexpr Text kAskEmpty = N_(u"探す名前かモーラ数を入れてください");
+constexpr Text kAskEmptyName = N_(u"探す名前を入れてください");
+constexpr Text kBadText = N_(u"かなかローマ字で入れてください");
+constexpr Text kBadMorae = N_(u"モーラ数の範囲が正しくありません");
+constexpr Text kImpossible = N_(u"この条件に合う名前はありません");
+constexpr Text kCounting = N_(u"数えています…");
+constexpr Text kNoPage = N_(u"一致するページはありません");
+constexpr Text kStopped = N_(u"中止しました");
+constexpr Text kNoMatchHere = N_(u"このページに一致はありません");
 
 std::u16string Widen(std::string_view ascii) {
     return std::u16string(ascii.begin(), ascii.end());
@@ -129,16 +128,19 @@ std::u16string SearchedText(std::uint64_t searched) {
     // Tenths of a percent and the pages themselves: a whole percent is 43
     // million pages, many seconds of a rare pattern.
     const std::uint64_t tenths = std::min<std::uint64_t>(searched * 1000 / kAllPages, 1000);
-    return std::u16string(kSearching) + Widen(std::to_string(tenths / 10)) + u"." +
-           Widen(std::to_string(tenths % 10)) + u"% (" + GroupedNumber(searched) + u" ページ)";
+    const std::u16string percent =
+        Widen(std::to_string(tenths / 10)) + u"." + Widen(std::to_string(tenths % 10));
+    return FormatText(NTranslate(NP_(u"探しています… %1% (%2 ページ)"), searched),
+                      {percent, GroupedNumber(searched)});
 }
 
 std::u16string TotalText(std::uint64_t matches) {
-    return u"全ページで " + GroupedNumber(matches) + u" 件";
+    return FormatText(NTranslate(NP_(u"全ページで %1 件"), matches), {GroupedNumber(matches)});
 }
 
 std::u16string MatchCountText(int matches) {
-    return Widen(std::to_string(matches)) + u" 件一致";
+    return FormatText(NTranslate(NP_(u"%1 件一致"), static_cast<std::uint64_t>(matches)),
+                      {Widen(std::to_string(matches))});
 }
 
 std::optional<FindJob> FindSession::Ask(const FindQuestion& question, Gender gender,

@@ -18,6 +18,7 @@
 #include "engine/cell_address.h"
 #include "engine/name_pattern.h"
 #include "engine/name_search.h"
+#include "texts/text.h"
 #include "ui/core/page_commands.h"
 
 namespace ludrin {
@@ -27,8 +28,8 @@ enum class FindKind { StartsWith, EndsWith, Contains, Exactly };
 
 struct FindKindDesc {
     FindKind kind;
-    std::u16string_view text;  // the panel's choice: "前方一致"
-    std::string_view name;     // in links and the web page: "starts"
+    Text text;              // the panel's choice: 前方一致
+    std::string_view name;  // in links and the web page: "starts"
 };
 extern const std::array<FindKindDesc, 4> kFindKinds;
 const FindKindDesc& DescOf(FindKind kind);
@@ -36,21 +37,21 @@ std::optional<FindKind> FindKindFromName(std::string_view name);
 
 // The panel's own texts, the same in every window.
 namespace find_text {
-inline constexpr std::u16string_view kTitle = u"検索";
-inline constexpr std::u16string_view kTextLabel = u"名前(&N):";
-inline constexpr std::u16string_view kKindLabel = u"一致:";
-inline constexpr std::u16string_view kMoraeLabel = u"モーラ数(&M):";
+inline constexpr Text kTitle = N_(u"検索");
+inline constexpr Text kTextLabel = N_(u"名前(&N):");
+inline constexpr Text kKindLabel = N_(u"一致:");
+inline constexpr Text kMoraeLabel = N_(u"モーラ数(&M):");
 inline constexpr std::u16string_view kMoraeTo = u"〜";
-inline constexpr std::u16string_view kMoraeAny = u"指定なし";  // a bound of 0
-inline constexpr std::u16string_view kPrevious = u"前のページ(&P)";
-inline constexpr std::u16string_view kNext = u"次のページ(&X)";
-inline constexpr std::u16string_view kWhere = u"すべてのページで探す(&S)";
-inline constexpr std::u16string_view kClear = u"消去(&E)";
-inline constexpr std::u16string_view kClose = u"閉じる";
-inline constexpr std::u16string_view kAddressesLabel = u"近いアドレス(&A):";
-inline constexpr std::u16string_view kTextHint = u"カタカナ・ひらがな、またはローマ字 (例: サ, Sa)";
+inline constexpr Text kMoraeAny = N_(u"指定なし");  // a bound of 0
+inline constexpr Text kPrevious = N_(u"前のページ(&P)");
+inline constexpr Text kNext = N_(u"次のページ(&X)");
+inline constexpr Text kWhere = N_(u"すべてのページで探す(&S)");
+inline constexpr Text kClear = N_(u"消去(&E)");
+inline constexpr Text kClose = N_(u"閉じる");
+inline constexpr Text kAddressesLabel = N_(u"近いアドレス(&A):");
+inline constexpr Text kTextHint = N_(u"カタカナ・ひらがな、またはローマ字 (例: サ, Sa)");
 // After a marked cell's name, for screen readers: "サユモソン 一致".
-inline constexpr std::u16string_view kMarkedCell = u" 一致";
+inline constexpr Text kMarkedCell = N_(u" 一致");
 }  // namespace find_text
 
 // The keys, the same in every window (CommandOfKey in find_commands.h):

@@ -46,4 +46,37 @@ std::vector<const ControlDesc*> TabChain(const FormDesc& form) {
     return chain;
 }
 
+std::vector<ControlBox> LayOut(const FormDesc& form,
+                               const std::function<int(const ControlDesc&)>& needed) {
+    std::vector<ControlBox> boxes;
+    for (const ControlDesc& c : form.controls) boxes.push_back({c.left, c.top, c.width, c.height});
+    for (const ControlDesc& group : form.controls) {
+        std::vector<std::size_t> radios;  // in the form's order, left to right
+        for (std::size_t i = 0; i < form.controls.size(); ++i) {
+            const ControlDesc& c = form.controls[i];
+            if (c.kind == ControlKind::Radio && c.parent == group.name) radios.push_back(i);
+        }
+        if (radios.empty()) continue;
+        bool fits = true;
+        int gap = -1;
+        for (std::size_t k = 0; k < radios.size(); ++k) {
+            const ControlDesc& c = form.controls[radios[k]];
+            fits = fits && needed(c) <= c.width;
+            if (k > 0) {
+                const ControlDesc& before = form.controls[radios[k - 1]];
+                const int between = c.left - (before.left + before.width);
+                gap = gap < 0 ? between : std::min(gap, between);
+            }
+        }
+        if (fits) continue;
+        int left = form.controls[radios.front()].left;
+        for (const std::size_t i : radios) {
+            boxes[i].left = left;
+            boxes[i].width = needed(form.controls[i]);
+            left += boxes[i].width + std::max(gap, 0);
+        }
+    }
+    return boxes;
+}
+
 }  // namespace ludrin

@@ -2,14 +2,17 @@
 // The main window's form, as data: every window adapter builds its controls
 // from this one description, generated at build time from the Designer file
 // ui/form/main_window.ui. Code finds a control by its role; the object names
-// are the form's own and only name widgets. Role and Command, with their
+// are the form's own and only name widgets. The texts are the form's, in
+// Japanese, and read in the current language (texts/text.h). Role and Command, with their
 // names, are generated from the same file (its role properties and slots).
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "texts/text.h"
 #include "ui/form/form_vocabulary.h"
 
 namespace ludrin {
@@ -22,8 +25,8 @@ struct ControlDesc {
     Role role;
     std::string_view parent;       // empty: a child of the form itself
     int left, top, width, height;  // in the parent's client area, 96 dpi pixels
-    std::u16string_view text;      // caption, title or initial text
-    std::u16string_view hint;      // tooltip; empty for none
+    Text text;                     // caption, title or initial text
+    Text hint;                     // tooltip; empty for none
     int tabOrder;                  // among the parent's children; -1 for no tab stop
     bool checked;                  // radio buttons
     Command onClick;
@@ -41,7 +44,7 @@ struct GridDesc {
 
 struct FormDesc {
     std::string_view name;
-    std::u16string_view caption;
+    Text caption;
     int clientWidth, clientHeight;
     std::u16string_view fontFamily;
     int fontPixelHeight;
@@ -57,6 +60,23 @@ extern const FormDesc kMainForm;
 // The children of `parent` (empty: the form) that are tab stops, in their
 // tab order.
 std::vector<const ControlDesc*> TabStops(const FormDesc& form, std::string_view parent);
+
+// A control's place in its parent's client area, in 96 dpi pixels.
+struct ControlBox {
+    int left, top, width, height;
+    bool operator==(const ControlBox&) const = default;
+};
+
+// Where each control goes (in the form's order) once the window knows how
+// wide each radio's text draws (`needed`, in 96 dpi pixels): where the form
+// puts it, unless a radio's text needs more room than the form gives it.
+// Then the radios of that parent are laid out again from the first one's
+// left, each as wide as it needs, the form's narrowest gap between them.
+// The form was drawn for Japanese, whose texts fit: in Japanese it is laid
+// out exactly as designed, and another language's longer words still show
+// whole.
+std::vector<ControlBox> LayOut(const FormDesc& form,
+                               const std::function<int(const ControlDesc&)>& needed);
 
 // The window's one tab chain: the form's tab stops in order, a group box
 // replaced by its own tab stops.

@@ -12,6 +12,7 @@
 
 #include "engine/cell_address.h"
 #include "engine/name_generator.h"
+#include "texts/text.h"
 #include "ui/core/window_rules.h"
 #include "ui/form/form_vocabulary.h"
 
@@ -47,7 +48,7 @@ struct ActionKey {
 // ShowReadings (the grid in Latin letters or in katakana, a checked item).
 struct GridActionDesc {
     GridAction action;
-    std::u16string_view text;  // the menu item, "(&C)" marking its access key
+    Text text;  // the menu item, "(&C)" marking its access key
     ActionKey key;
     std::u16string_view keyText;  // as the menu shows it
     bool checkable;               // an item with a check mark, on or off

@@ -35,11 +35,7 @@ int ExportChoiceFor(const std::filesystem::path& file, int listed) {
 }
 
 std::u16string ExportFailureText(std::u16string_view file, std::u16string_view systemMessage) {
-    std::u16string text = u"「";
-    text += file;
-    text += u"」に書き出せませんでした。\n";
-    text += systemMessage;
-    return text;
+    return FormatText(Translate(N_(u"「%1」に書き出せませんでした。\n%2")), {file, systemMessage});
 }
 
 bool CanRun(ShortlistAction action, const ShortlistState& state) {

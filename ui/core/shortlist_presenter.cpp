@@ -9,20 +9,25 @@
 namespace ludrin {
 
 const ShortlistColumnDesc kShortlistColumns[6] = {
-    {ShortlistColumn::Name, u"名前", false},   {ShortlistColumn::Reading, u"ローマ字", false},
-    {ShortlistColumn::Gender, u"性別", false}, {ShortlistColumn::Address, u"番地", false},
-    {ShortlistColumn::Note, u"メモ", true},    {ShortlistColumn::Used, u"使用済み", true},
+    {ShortlistColumn::Name, N_(u"名前"), false},
+    {ShortlistColumn::Reading, N_(u"ローマ字"), false},
+    {ShortlistColumn::Gender, N_(u"性別"), false},
+    {ShortlistColumn::Address, N_(u"番地"), false},
+    {ShortlistColumn::Note, N_(u"メモ"), true},
+    {ShortlistColumn::Used, N_(u"使用済み"), true},
 };
 
 const ShortlistActionDesc kShortlistActions[3] = {
-    {ShortlistAction::Remove, "Remove", u"削除(&D)"},
-    {ShortlistAction::OpenPage, "OpenPage", u"ページを開く(&O)"},
-    {ShortlistAction::Export, "Export", u"エクスポート(&E)..."},
+    {ShortlistAction::Remove, "Remove", N_(u"削除(&D)")},
+    {ShortlistAction::OpenPage, "OpenPage", N_(u"ページを開く(&O)")},
+    {ShortlistAction::Export, "Export", N_(u"エクスポート(&E)...")},
 };
 
 const ExportChoice kExportChoices[5] = {
-    {ExportFormat::Tsv, u"タブ区切り", u"tsv"},   {ExportFormat::Lines, u"1行に1名", u"txt"},
-    {ExportFormat::Csv, u"CSV", u"csv"},          {ExportFormat::Json, u"JSON", u"json"},
+    {ExportFormat::Tsv, N_(u"タブ区切り"), u"tsv"},
+    {ExportFormat::Lines, N_(u"1行に1名"), u"txt"},
+    {ExportFormat::Csv, u"CSV", u"csv"},
+    {ExportFormat::Json, u"JSON", u"json"},
     {ExportFormat::Markdown, u"Markdown", u"md"},
 };
 

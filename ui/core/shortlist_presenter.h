@@ -13,6 +13,7 @@
 
 #include "engine/name_export.h"
 #include "shortlist/shortlist_file.h"
+#include "texts/text.h"
 #include "ui/core/page_commands.h"
 #include "ui/core/window_rules.h"
 
@@ -22,11 +23,13 @@ enum class ShortlistColumn { Name, Reading, Gender, Address, Note, Used };
 
 struct ShortlistColumnDesc {
     ShortlistColumn column;
-    std::u16string_view title;
+    ludrin::Text title;
     bool editable;  // the note is typed in, the used mark ticked
 };
 
-inline constexpr std::u16string_view kShortlistTitle = u"候補リスト";
+inline constexpr ludrin::Text kShortlistTitle = N_(u"候補リスト");
+// The caption of the export's file dialog.
+inline constexpr ludrin::Text kExportTitle = N_(u"エクスポート");
 
 // In the order the window shows them.
 extern const ShortlistColumnDesc kShortlistColumns[6];
@@ -36,8 +39,8 @@ enum class ShortlistAction { Remove, OpenPage, Export };
 
 struct ShortlistActionDesc {
     ShortlistAction action;
-    std::string_view name;     // the action's name where a page names it
-    std::u16string_view text;  // "(&D)" marks the access key
+    std::string_view name;  // the action's name where a page names it
+    ludrin::Text text;      // "(&D)" marks the access key
 };
 
 extern const ShortlistActionDesc kShortlistActions[3];
@@ -45,7 +48,7 @@ extern const ShortlistActionDesc kShortlistActions[3];
 // The export formats as the export dialog offers them, in order.
 struct ExportChoice {
     ExportFormat format;
-    std::u16string_view title;
+    ludrin::Text title;
     std::u16string_view suffix;  // the file name's ending, without the dot
 };
 extern const ExportChoice kExportChoices[5];

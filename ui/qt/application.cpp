@@ -7,6 +7,7 @@
 #include <QTranslator>
 #include <exception>
 
+#include "texts/language.h"
 #include "ui/core/form_description.h"
 #include "ui/core/window_rules.h"
 #include "ui/qt/qt_text.h"
@@ -30,13 +31,23 @@ void SetUpApplication() {
     // when it already ends with the display name.
     QGuiApplication::setApplicationDisplayName(ToQString(WindowTitle(kMainForm)));
     QApplication::setStyle(new TipStyle);  // the application takes ownership
-    InstallQtJapanese(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    // Qt's own texts (its dialogs, edit menus) in the window's language;
+    // English is Qt's own.
+    if (CurrentLanguage() == Language::Japanese) {
+        InstallQtJapanese(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    } else if (CurrentLanguage() != Language::English) {
+        InstallQtTranslation(QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                             QLocale(QString::fromUtf8(TagOf(CurrentLanguage()))));
+    }
 }
 
 bool InstallQtJapanese(const QString& folder) {
+    return InstallQtTranslation(folder, QLocale(QLocale::Japanese, QLocale::Japan));
+}
+
+bool InstallQtTranslation(const QString& folder, const QLocale& locale) {
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), folder) ||
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder) ||
         !QCoreApplication::installTranslator(translator)) {
         delete translator;
         return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QLocale>
 #include <QProxyStyle>
 #include <QString>
 
@@ -23,15 +24,17 @@ class TipStyle : public QProxyStyle {
 };
 
 // Gives the application its title (the caption of every error box), the
-// tooltip style and Qt's own texts in Japanese. Call once, before the window
-// is created.
+// tooltip style and Qt's own texts in the current language (Japanese unless
+// a front end chose another). Call once, before the window is created.
 void SetUpApplication();
 
 // Installs Qt's Japanese texts (qtbase_ja.qm from FOLDER) for its own
-// dialogs, buttons and context menus, whatever the user's locale: the window
-// is Japanese throughout. Without the file Qt keeps its English texts and
-// this returns false; that is no error.
+// dialogs, buttons and context menus, whatever the user's locale: a window
+// in Japanese is Japanese throughout. Without the file Qt keeps its English
+// texts and this returns false; that is no error.
 bool InstallQtJapanese(const QString& folder);
+// The same for any language Qt has a translation of.
+bool InstallQtTranslation(const QString& folder, const QLocale& locale);
 
 // The error box: the application title as caption, the error icon and one
 // OK button. Blocks until the user closes it.

@@ -21,7 +21,7 @@ namespace ludrin::qt {
 class NameGrid;
 
 // The menu's accessible name.
-inline constexpr std::u16string_view kGridMenuName = u"名前の操作";
+inline constexpr Text kGridMenuName = N_(u"名前の操作");
 
 class GridMenu : public QObject {
     Q_OBJECT

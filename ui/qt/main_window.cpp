@@ -171,6 +171,14 @@ void MainWindow::BuildControls(const FormDesc& form) {
         if (c.role != Role::None) byRole_[c.role] = widget;
         descOf_[widget] = &c;
     }
+    // The radios' own width, now that they have the window's font and text.
+    const std::vector<ControlBox> boxes = LayOut(form, [this](const ControlDesc& c) {
+        return c.kind == ControlKind::Radio ? controls_.at(c.name)->sizeHint().width() : c.width;
+    });
+    for (std::size_t i = 0; i < form.controls.size(); ++i) {
+        const ControlBox& b = boxes[i];
+        controls_.at(form.controls[i].name)->setGeometry(b.left, b.top, b.width, b.height);
+    }
 
     for (const LabelFor& l : kLabels) {
         auto* label = qobject_cast<QLabel*>(byRole_.at(l.label));

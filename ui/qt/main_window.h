@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/clock.h"
+#include "texts/text.h"
 #include "ui/core/form_description.h"
 #include "ui/core/grid_actions.h"
 #include "ui/core/page_commands.h"
@@ -120,8 +121,8 @@ class MainWindow : public QWidget, public PageView, private ShortlistHostView {
     ShortlistWindow* shortlistWindow_ = nullptr;  // built when first opened
     FindPanel* findPanel_ = nullptr;              // built when first opened
     // The window's language, which chooses the grid's view until the user
-    // does: Japanese.
-    bool japanese_ = true;
+    // does.
+    bool japanese_ = CurrentLanguage() == Language::Japanese;
     QSettings* settings_ = nullptr;
     bool settingsWritable_ = false;  // what they hold reads, or nothing is there
 };

@@ -170,19 +170,19 @@ std::u16string ShortlistWindow::SystemMessage(const std::error_code& error) cons
 }
 
 std::optional<ExportTarget> ShortlistWindow::ChooseExportFile(int lastChoice) {
-    QFileDialog dialog(this, QStringLiteral("エクスポート"));
+    QFileDialog dialog(this, ToQString(kExportTitle));
     dialog.setObjectName(QStringLiteral("exportDialog"));
     // Qt's own dialog speaks the window's language once its labels are set,
     // and is the same on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);  // asked below, in Japanese
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);  // asked below, in the window's language
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("場所:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("ファイル名:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("形式:"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("保存(&S)"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("キャンセル"));
+    dialog.setLabelText(QFileDialog::LookIn, ToQString(Translate(N_(u"場所:"))));
+    dialog.setLabelText(QFileDialog::FileName, ToQString(Translate(N_(u"ファイル名:"))));
+    dialog.setLabelText(QFileDialog::FileType, ToQString(Translate(N_(u"形式:"))));
+    dialog.setLabelText(QFileDialog::Accept, ToQString(Translate(N_(u"保存(&S)"))));
+    dialog.setLabelText(QFileDialog::Reject, ToQString(Translate(N_(u"キャンセル"))));
     QStringList filters;
     for (const ExportChoice& choice : kExportChoices) filters << FilterOf(choice);
     dialog.setNameFilters(filters);
@@ -203,11 +203,12 @@ std::optional<ExportTarget> ShortlistWindow::ChooseExportFile(int lastChoice) {
     if (QFileInfo::exists(file)) {
         QMessageBox ask(
             QMessageBox::Question, QGuiApplication::applicationDisplayName(),
-            QStringLiteral("「%1」は既にあります。置き換えますか?").arg(QFileInfo(file).fileName()),
+            ToQString(FormatText(Translate(N_(u"「%1」は既にあります。置き換えますか?")),
+                                 {ToU16(QFileInfo(file).fileName())})),
             QMessageBox::Yes | QMessageBox::No, this);
         ask.setDefaultButton(QMessageBox::No);
-        ask.button(QMessageBox::Yes)->setText(QStringLiteral("置き換える(&Y)"));
-        ask.button(QMessageBox::No)->setText(QStringLiteral("やめる(&N)"));
+        ask.button(QMessageBox::Yes)->setText(ToQString(Translate(N_(u"置き換える(&Y)"))));
+        ask.button(QMessageBox::No)->setText(ToQString(Translate(N_(u"やめる(&N)"))));
         if (ask.exec() != QMessageBox::Yes) return std::nullopt;
     }
     exportFolder_ = QFileInfo(file).absolutePath();

@@ -147,6 +147,40 @@ std::optional<FindQuestion> ReadFindLink(std::string_view fragment) {
     return question;
 }
 
+std::optional<Language> ReadLanguageLink(std::string_view fragment) {
+    fragment = WithoutHash(fragment);
+    const std::size_t mark = fragment.find('?');
+    if (mark == std::string_view::npos) return std::nullopt;
+    std::string_view query = fragment.substr(mark + 1);
+    if (query.size() > kLongestFind) return std::nullopt;
+    std::optional<Language> language;
+    while (!query.empty()) {
+        const std::string_view part = query.substr(0, query.find('&'));
+        query.remove_prefix(std::min(query.size(), part.size() + 1));
+        if (part.substr(0, 5) != "lang=") continue;
+        if (language) return std::nullopt;  // twice: which one was meant?
+        const std::string_view tag = part.substr(5);
+        language = LanguageOfTag(tag);
+        if (!language || TagOf(*language) != tag) return std::nullopt;
+    }
+    return language;
+}
+
+Language ChoosePageLanguage(std::string_view fragment, std::string_view stored,
+                            std::string_view preferred) {
+    if (const auto linked = ReadLanguageLink(fragment)) return *linked;
+    if (const auto chosen = LanguageOfTag(stored); chosen && TagOf(*chosen) == stored) {
+        return *chosen;
+    }
+    std::vector<std::string> tags;
+    while (!preferred.empty() && tags.size() < 32) {
+        const std::size_t comma = preferred.find(',');
+        tags.emplace_back(preferred.substr(0, comma));
+        preferred.remove_prefix(comma == std::string_view::npos ? preferred.size() : comma + 1);
+    }
+    return PickLanguage(tags);
+}
+
 std::string WriteFindLink(const FindQuestion& question) {
     constexpr char kHex[] = "0123456789ABCDEF";
     const bool starred = question.kind == FindKind::EndsWith || question.kind == FindKind::Contains;
@@ -285,11 +319,8 @@ std::string WebApp::Link() const {
 
 std::u16string WebApp::Announcement() const {
     if (!Shown()) return {};
-    std::u16string text = u"ページ ";
-    text += FormatPage(Shown()->page);
-    text += u"、";
-    text += GenderCaption(Shown()->gender);
-    return text;
+    return FormatText(Translate(N_(u"ページ %1、%2")),
+                      {FormatPage(Shown()->page), GenderCaption(Shown()->gender)});
 }
 
 std::u16string WebApp::Copy(const CellRange& range, bool withReading) const {

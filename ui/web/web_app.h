@@ -16,6 +16,7 @@
 #include "engine/clock.h"
 #include "engine/name_export.h"
 #include "engine/page.h"
+#include "texts/language.h"
 #include "ui/core/find_commands.h"
 #include "ui/core/find_session.h"
 #include "ui/core/name_view.h"
@@ -53,6 +54,18 @@ std::optional<FindQuestion> ReadFindLink(std::string_view fragment);
 
 // "find=%E3%82%B5*&morae=2-3": only ASCII letters, digits and -*=&%.
 std::string WriteFindLink(const FindQuestion& question);
+
+// The language a link asks for after its page, "female/12?lang=en": one of
+// the program's tags, exactly, once. Nothing when the link asks for none, or
+// for one that does not read that way: the page then speaks as it would.
+std::optional<Language> ReadLanguageLink(std::string_view fragment);
+
+// The language the page speaks: the link's, else the one the visitor chose
+// on the page (its tag as stored), else the first of the browser's
+// preferred languages (navigator.languages, comma-separated) the program
+// has, else English.
+Language ChoosePageLanguage(std::string_view fragment, std::string_view stored,
+                            std::string_view preferred);
 
 // The state of the page's controls, and the commands over it.
 class WebApp final : private PageView, private FindView {

@@ -270,6 +270,44 @@ using namespace ludrin::web;
 
 extern "C" {
 
+// Chooses the language the page speaks (ChoosePageLanguage), before the
+// form's texts are asked for; replies with its tag and every language the
+// page offers, each named in itself.
+EMSCRIPTEN_KEEPALIVE const char* ludrin_language(const char* fragment, const char* stored,
+                                                 const char* preferred) {
+    SetLanguage(ChoosePageLanguage(fragment, stored, preferred));
+    JsonWriter r = NewReply();
+    r.BeginObject();
+    Field(r, "lang", TagOf(CurrentLanguage()));
+    r.Key("linked").Bool(ReadLanguageLink(fragment).has_value());
+    // The manifest of the home screen's name: Japanese is the site's own,
+    // every other language's is manifest.TAG.webmanifest.
+    const std::string tag(TagOf(CurrentLanguage()));
+    Field(r, "manifest",
+          CurrentLanguage() == Language::Japanese ? std::string("manifest.webmanifest")
+                                                  : "manifest." + tag + ".webmanifest");
+    r.Key("languages").BeginArray();
+    for (std::size_t i = 0; i < kLanguageTags.size(); ++i) {
+        r.BeginObject();
+        Field(r, "tag", kLanguageTags[i]);
+        // Translators: the name of your language, in your language.
+        Field(r, "name", Translate(N_(u"日本語"), static_cast<Language>(i)));
+        r.EndObject();
+    }
+    r.EndArray().EndObject();
+    return Done();
+}
+
+// The language a link asks for, if any: {"lang": "en"} or {"lang": ""}.
+EMSCRIPTEN_KEEPALIVE const char* ludrin_language_of_link(const char* fragment) {
+    const auto language = ReadLanguageLink(fragment);
+    JsonWriter r = NewReply();
+    r.BeginObject();
+    Field(r, "lang", language ? TagOf(*language) : std::string_view());
+    r.EndObject();
+    return Done();
+}
+
 // The form as data: the page's script puts these texts on its controls,
 // builds its grid and menu, and finds its radios by the names given here.
 EMSCRIPTEN_KEEPALIVE const char* ludrin_form() {
@@ -358,7 +396,15 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_form() {
         Field(r, "suffix", choice.suffix);
         r.EndObject();
     }
-    r.EndArray().EndObject().EndObject();
+    r.EndArray().EndObject();
+    // The page's own texts, beside the form's.
+    r.Key("page").BeginObject();
+    Field(r, "language", Translate(N_(u"言語")));
+    Field(r, "close", find_text::kClose);
+    Field(r, "format", Translate(N_(u"形式")));
+    Field(r, "import", Translate(N_(u"インポート...")));
+    Field(r, "newVersion", Translate(N_(u"新しい版があります。再読み込みすると使えます。")));
+    r.EndObject().EndObject();
     return Done();
 }
 
@@ -389,7 +435,7 @@ EMSCRIPTEN_KEEPALIVE int ludrin_start_readings(const char* stored) {
     const std::u16string text = stored != nullptr ? FromUtf8(stored) : std::u16string();
     const ReadingsChoice choice = ReadStoredReadingsShown(
         stored != nullptr ? std::optional<std::u16string_view>(text) : std::nullopt,
-        /*japanese=*/true);
+        CurrentLanguage() == Language::Japanese);
     ReadingsWritable() = choice.writable;
     App().SetReadingsShown(choice.shown);
     return choice.shown ? 1 : 0;

@@ -189,9 +189,9 @@ void FindPanel::CreateControls(HINSTANCE instance) {
             case kFindWhereId:
             case kFindClearId:
             case kFindCloseId: {
-                static constexpr std::u16string_view kButtonTexts[] = {
-                    find_text::kPrevious, find_text::kNext, find_text::kWhere, find_text::kClear,
-                    find_text::kClose};
+                static constexpr Text kButtonTexts[] = {find_text::kPrevious, find_text::kNext,
+                                                        find_text::kWhere, find_text::kClear,
+                                                        find_text::kClose};
                 cls = WC_BUTTONW;
                 text = kButtonTexts[p.id - kFindPreviousId];
                 style = child | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON;

@@ -172,9 +172,30 @@ void MainWindow::ApplyDpi(Dpi dpi, const RECT* suggested) {
 
     // The description gives the client area; the frame comes on top.
     SizeWindowForDpi(hwnd_, dpi, suggested, form_.clientWidth, form_.clientHeight);
+    // A radio needs its mark and its words in this font, in the form's
+    // 96 dpi pixels (LayOut).
+    const auto needed = [&](const ControlDesc& d) {
+        if (d.kind != ControlKind::Radio) return d.width;
+        HDC dc = GetDC(hwnd_);
+        if (!dc) return d.width;
+        HGDIOBJ old = SelectObject(dc, font);
+        const std::wstring text = ToWide(d.text);
+        SIZE size{0, 0};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(hwnd_, dc);
+        const int pixels = size.cx + SystemMetricForDpi(SM_CXMENUCHECK, dpi) + dpi.Scale(4);
+        // What fits the form's width at this density fits it: rounding
+        // never moves a radio that has room.
+        if (pixels <= dpi.Scale(d.width)) return d.width;
+        return (pixels * 96 + dpi.Value() - 1) / dpi.Value();
+    };
+    const std::vector<ControlBox> boxes = LayOut(form_, needed);
     for (const Built& c : controls_) {
+        const ControlBox& box = boxes[static_cast<std::size_t>(c.desc - form_.controls.data())];
         const POINT at = FormPosition(form_, *c.desc);
-        const RECT r = ToRect(dpi.Place(at.x, at.y, c.desc->width, c.desc->height));
+        const RECT r =
+            ToRect(dpi.Place(at.x - c.desc->left + box.left, at.y, box.width, c.desc->height));
         SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         SetWindowPos(c.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/clock.h"
+#include "texts/text.h"
 #include "ui/core/dpi.h"
 #include "ui/core/form_description.h"
 #include "ui/core/grid_actions.h"
@@ -175,8 +176,8 @@ class MainWindow final : private PageView, private ShortlistHostView, private Fi
     std::vector<std::wstring> hints_;  // the cells' hints as the page gave them
     bool readingsShown_ = false;
     // The window's language, which chooses the grid's view until the user
-    // does: Japanese.
-    bool japanese_ = true;
+    // does.
+    bool japanese_ = CurrentLanguage() == Language::Japanese;
     std::wstring settingsKey_;       // none: the view is not kept
     bool settingsWritable_ = false;  // what the key holds reads, or nothing is there
     std::unique_ptr<FindPanel> findPanel_;

@@ -47,7 +47,7 @@ std::optional<ExportTarget> ChooseExportFile(HWND owner, int lastChoice) {
     const std::wstring suffix = ToWide(kExportChoices[lastChoice].suffix);
     std::wstring file = ToWide(kShortlistTitle) + L"." + suffix;
     file.resize(32768, L'\0');
-    const std::wstring title = L"\u30A8\u30AF\u30B9\u30DD\u30FC\u30C8";  // エクスポート
+    const std::wstring title = ToWide(kExportTitle);
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = owner;
@@ -136,11 +136,26 @@ void ShortlistWindow::ApplyDpi(Dpi dpi, const RECT* suggested) {
     for (HWND button : buttons_) {
         SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
-    // Column widths the user may have changed keep their share.
+    // Column widths the user may have changed keep their share. At first
+    // each is as the window was drawn, or wider where its title needs it
+    // (a language with longer words than the Japanese).
+    HWND header = ListView_GetHeader(list_);
+    HDC dc = GetDC(header);
+    HGDIOBJ oldFont = dc ? SelectObject(dc, font) : nullptr;
     for (int i = 0; i < int(std::size(kShortlistColumns)); ++i) {
-        ListView_SetColumnWidth(list_, i,
-                                first ? dpi.Scale(kColumnWidths[i])
-                                      : dpi.Rescale(ListView_GetColumnWidth(list_, i), old));
+        int width = first ? dpi.Scale(kColumnWidths[i])
+                          : dpi.Rescale(ListView_GetColumnWidth(list_, i), old);
+        if (first && dc) {
+            const std::wstring title = ToWide(kShortlistColumns[i].title);
+            SIZE size{0, 0};
+            GetTextExtentPoint32W(dc, title.c_str(), static_cast<int>(title.size()), &size);
+            width = std::max(width, static_cast<int>(size.cx) + 2 * dpi.Scale(6));
+        }
+        ListView_SetColumnWidth(list_, i, width);
+    }
+    if (dc) {
+        SelectObject(dc, oldFont);
+        ReleaseDC(header, dc);
     }
     SizeWindowForDpi(hwnd_, dpi, suggested, kClientWidth, kClientHeight);
     Layout();

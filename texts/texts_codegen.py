@@ -1,0 +1,574 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""The program's texts and their catalogues.
+
+  extract [POT]              the template (po/ludrin2.pot): every text of the
+                             Designer file and every literal marked N_() or
+                             NP_() in the sources, in Japanese, as gettext's
+                             tools read it
+  table POT CPP PAGER_CPP HEADER PO...
+                             the catalogues (po/<tag>.po) as C++ tables, one
+                             for every front end and one of the pager's own
+                             texts (its help), with the Language enum
+  manifest IN OUT PO         the web page's manifest (IN, in Japanese) in the
+                             catalogue's language: its names and "lang"
+  check POT PO...            what the catalogues must keep: every text of
+                             the template and none more, the same
+                             placeholders, access keys unique per window
+
+The Japanese texts stay where they are written (the Designer file, the C++
+sources); the template is made from them and the catalogues translate it.
+The .po reader is written here: the format's subset that msgmerge and
+translators' tools write is a few dozen lines, and the build then needs no
+Python package."""
+import os
+import re
+import sys
+import xml.etree.ElementTree as ET
+
+POT_HEADER = """# The texts of ルドリン２, in Japanese, for translation.
+# Made by texts/texts_codegen.py extract; edit the sources, not this file.
+# A new language: copy this file to po/<tag>.po, fill in its header
+# (Language, Language-Team with the language's English name first,
+# Plural-Forms) and every msgstr.
+msgid ""
+msgstr ""
+"Project-Id-Version: ludrin2\\n"
+"Language: \\n"
+"Language-Team: \\n"
+"MIME-Version: 1.0\\n"
+"Content-Type: text/plain; charset=UTF-8\\n"
+"Content-Transfer-Encoding: 8bit\\n"
+"Plural-Forms: nplurals=INTEGER; plural=EXPRESSION;\\n"
+"""
+
+DESKTOP_KEYS = ("Name", "GenericName", "Comment")
+METAINFO_ELEMENT = re.compile(r"^(\s*)<(name|summary|p|developer_name)>([^<]+)</\2>$")
+FORM_GROUP = "main window"
+MENU_GROUP = "grid menu"
+PLACEHOLDER = re.compile(r"%(\d)")
+# "コピー(&C)" and "&Copy" both mark C; "&&" is a literal ampersand.
+ACCESS_KEY = re.compile(r"&([^&\s])")
+MARK = re.compile(r'\b(NP?_)\(\s*((?:(?:u8|u|L)?"(?:[^"\\\n]|\\.)*"\s*)+)\)')
+LITERAL = re.compile(r'(?:u8|u|L)?"((?:[^"\\\n]|\\.)*)"')
+
+
+# --- reading -----------------------------------------------------------------
+
+def unescape_cpp(body):
+    def one(m):
+        s = m.group(0)
+        c = s[1]
+        if c == "u":
+            return chr(int(s[2:6], 16))
+        if c == "U":
+            return chr(int(s[2:10], 16))
+        return {"n": "\n", "t": "\t", '"': '"', "\\": "\\", "'": "'"}[c]
+    return re.sub(r"\\(u[0-9A-Fa-f]{4}|U[0-9A-Fa-f]{8}|.)", one, body)
+
+
+def has_words(text):
+    return any(ch.isalpha() for ch in text)
+
+
+def ui_texts(ui_path, relative):
+    """The form's texts: its title, captions, hints and the grid menu."""
+    root = ET.parse(ui_path).getroot()
+    form = root.find("widget")
+    out = []
+
+    def prop(widget, name):
+        for p in widget.findall("property"):
+            if p.get("name") == name and p[0].tag == "string":
+                return p[0].text or ""
+        return ""
+
+    out.append((prop(form, "windowTitle"), None, FORM_GROUP))
+    for w in form.iter("widget"):
+        if w is form:
+            continue
+        for name in ("text", "title", "toolTip"):
+            out.append((prop(w, name), None, FORM_GROUP))
+    for a in form.findall("action"):
+        out.append((prop(a, "text"), None, MENU_GROUP))
+    return [(t, p, g, relative) for t, p, g in out if has_words(t)]
+
+
+def desktop_texts(path, relative):
+    """The desktop entry's and the metainfo's texts, as written in Japanese."""
+    out = []
+    with open(path, encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            key, _, value = line.partition("=")
+            m = METAINFO_ELEMENT.match(line)
+            if key in DESKTOP_KEYS:
+                out.append((value, None, relative, relative))
+            elif m:
+                out.append((m.group(3), None, relative, relative))
+    return out
+
+
+def source_texts(path, relative):
+    with open(path, encoding="utf-8") as f:
+        code = f.read()
+    out = []
+    for m in MARK.finditer(code):
+        text = "".join(unescape_cpp(b) for b in LITERAL.findall(m.group(2)))
+        # A "// Translators: ..." comment on the line before goes with it.
+        before = code[:m.start()].rstrip().rsplit("\n", 2)
+        note = re.search(r"//\s*(Translators:.*)$", before[-2] if len(before) > 1 else "")
+        out.append((text, text if m.group(1) == "NP_" else None, os.path.splitext(relative)[0],
+                    relative, note.group(1).strip() if note else None))
+    return out
+
+
+# Where the program's texts are written: the C++ of every front end and the
+# web page's own files.
+SOURCE_FOLDERS = ("shortlist", "ui", "pager", "app")
+SOURCE_ENDINGS = (".cpp", ".h", ".js", ".html", ".desktop.in", ".metainfo.xml.in")
+
+
+def program_sources(root):
+    found = []
+    for folder in SOURCE_FOLDERS:
+        for base, _, files in os.walk(os.path.join(root, folder)):
+            found += [os.path.join(base, f) for f in files if f.endswith(SOURCE_ENDINGS)]
+    return sorted(found, key=lambda p: os.path.relpath(p, root))
+
+
+def extract(root, ui, sources):
+    """(msgid, msgid_plural, group, reference) in order of first appearance."""
+    rel = lambda p: os.path.relpath(p, root).replace(os.sep, "/")
+    found = ui_texts(ui, rel(ui))
+    for s in sources:
+        found += (desktop_texts if s.endswith(".in") else source_texts)(s, rel(s))
+    entries = {}
+    for text, plural, group, ref, *note in found:
+        e = entries.setdefault(text, {"id": text, "plural": plural, "groups": [], "refs": [],
+                                      "notes": []})
+        if note and note[0] and note[0] not in e["notes"]:
+            e["notes"].append(note[0])
+        if plural is not None:
+            e["plural"] = plural
+        if group not in e["groups"]:
+            e["groups"].append(group)
+        if ref not in e["refs"]:
+            e["refs"].append(ref)
+    return list(entries.values())
+
+
+def parse_po(path):
+    """The entries of a .po file: header, msgid, msgid_plural, msgstr forms,
+    flags and whether msgmerge left it obsolete."""
+    entries = []
+    cur = None
+    field = None
+
+    def start():
+        return {"id": None, "plural": None, "str": {}, "flags": [], "obsolete": False,
+                "comments": [], "refs": []}
+
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    for raw in lines + [""]:
+        line = raw.strip()
+        obsolete = line.startswith("#~")
+        if obsolete:
+            line = line[2:].strip()
+        if not line:
+            if cur is not None and cur["id"] is not None:
+                entries.append(cur)
+            cur, field = None, None
+            continue
+        if cur is None:
+            cur = start()
+        if obsolete:
+            cur["obsolete"] = True
+        if line.startswith("#,"):
+            cur["flags"] += [x.strip() for x in line[2:].split(",") if x.strip()]
+            continue
+        if line.startswith("#."):
+            cur["comments"].append(line[2:].strip())
+            continue
+        if line.startswith("#:"):
+            cur["refs"] += line[2:].split()
+            continue
+        if line.startswith("#"):
+            continue
+        m = re.match(r'^(msgctxt|msgid_plural|msgid|msgstr(?:\[(\d+)\])?)\s+(".*")$', line)
+        if m:
+            key, index, value = m.group(1), m.group(2), m.group(3)
+            if key == "msgid":
+                if cur["id"] is not None:  # no blank line between entries
+                    entries.append(cur)
+                    cur = start()
+                field = ("id",)
+                cur["id"] = ""
+            elif key == "msgid_plural":
+                field = ("plural",)
+                cur["plural"] = ""
+            elif key == "msgctxt":
+                sys.exit("%s: msgctxt is not used by this program" % path)
+            else:
+                field = ("str", int(index) if index is not None else 0)
+                cur["str"][field[1]] = ""
+            line = value
+        if not (line.startswith('"') and line.endswith('"')) or field is None:
+            sys.exit("%s: cannot read the line %r" % (path, raw))
+        piece = unescape_po(line[1:-1])
+        if field[0] == "str":
+            cur["str"][field[1]] += piece
+        else:
+            cur[field[0]] += piece
+    return entries
+
+
+def unescape_po(body):
+    return re.sub(r"\\(.)", lambda m: {"n": "\n", "t": "\t", '"': '"', "\\": "\\"}.get(
+        m.group(1), m.group(1)), body)
+
+
+def header_fields(entries):
+    for e in entries:
+        if e["id"] == "" and not e["obsolete"]:
+            fields = {}
+            for line in e["str"].get(0, "").split("\n"):
+                if ":" in line:
+                    k, v = line.split(":", 1)
+                    fields[k.strip()] = v.strip()
+            return fields
+    return {}
+
+
+def catalogue(path):
+    """A catalogue's language (tag, English name, plural rule) and its texts."""
+    entries = parse_po(path)
+    fields = header_fields(entries)
+    tag = fields.get("Language", "")
+    team = fields.get("Language-Team", "").split()
+    plural = re.match(r"nplurals\s*=\s*(\d+)\s*;\s*plural\s*=\s*(.+?);?$",
+                      fields.get("Plural-Forms", ""))
+    if not re.fullmatch(r"[a-z]{2,3}", tag) or not team or not plural:
+        sys.exit("%s: its header needs Language (as en), Language-Team (its English name "
+                 "first) and Plural-Forms" % path)
+    name = re.sub(r"[^A-Za-z]", "", team[0])
+    texts = [e for e in entries if e["id"] != "" and not e["obsolete"]]
+    return {"path": path, "tag": tag, "name": name, "nplurals": int(plural.group(1)),
+            "plural": plural.group(2), "texts": texts}
+
+
+# --- writing -------------------------------------------------------------------
+
+def po_string(text):
+    escaped = text.replace("\\", "\\\\").replace('"', '\\"').replace("\t", "\\t")
+    parts = escaped.split("\n")
+    if len(parts) == 1:
+        return '"%s"' % parts[0]
+    lines = ['"%s\\n"' % p for p in parts[:-1]] + (['"%s"' % parts[-1]] if parts[-1] else [])
+    return '""\n' + "\n".join(lines)
+
+
+def write_pot(path, entries):
+    out = [POT_HEADER]
+    for e in entries:
+        out += ["#. %s" % n for n in e["notes"]]
+        out.append("#. access keys: %s" % ", ".join(e["groups"]))
+        out.append("#: %s" % " ".join(e["refs"]))
+        if PLACEHOLDER.search(e["id"]):
+            out.append("#, qt-format")
+        out.append("msgid %s" % po_string(e["id"]))
+        if e["plural"] is not None:
+            out.append("msgid_plural %s" % po_string(e["plural"]))
+            out.append('msgstr[0] ""')
+        else:
+            out.append('msgstr ""')
+        out.append("")
+    write_if_changed(path, "\n".join(out))
+
+
+def u16(text):
+    out = []
+    for ch in text:
+        if ch in '"\\':
+            out.append("\\" + ch)
+        elif 0x20 <= ord(ch) < 0x7F:
+            out.append(ch)
+        elif ch == "\n":
+            out.append("\\n")
+        elif ord(ch) < 0x10000:
+            out.append("\\u%04X" % ord(ch))
+        else:
+            sys.exit("%r: texts stay within the Basic Multilingual Plane" % text)
+    return 'u"%s"' % "".join(out)
+
+
+def cpp_plural(expression):
+    """Plural-Forms is C over an unsigned n; it is C++ as it stands, once
+    only its own characters are in it."""
+    if not re.fullmatch(r"[n0-9\s()<>=!&|?:%+\-*/]+", expression):
+        sys.exit("Plural-Forms %r: not a plural expression" % expression)
+    return expression
+
+
+def pager_only(entry):
+    """A text only the pager prints: its table goes into the pager alone, so
+    the web page's module does not carry the pager's help."""
+    return bool(entry["refs"]) and all(r.startswith("pager/") for r in entry["refs"])
+
+
+def table_source(name, sources, cats, forms, with_plurals):
+    rows = []
+    for c in cats:
+        by_id = {e["id"]: e for e in c["texts"]}
+        cells = []
+        for s in sources:
+            e = by_id.get(s)
+            strs = e["str"] if e else {}
+            if e is not None and "fuzzy" in e["flags"]:
+                strs = {}  # a guess of msgmerge's is not shown
+            cells += [u16(strs.get(i, "")) for i in range(forms)]
+        rows.append("    // %s (%s)\n%s" % (c["name"], os.path.basename(c["path"]),
+                                             "\n".join("    %s," % x for x in cells)))
+    out = [
+        "// Generated from po/*.po by texts/texts_codegen.py; edit the catalogues.",
+        '#include "texts/text_table.h"',
+        "",
+        "namespace ludrin::text_table {",
+        "",
+        "namespace {",
+        "// The Japanese texts in UTF-16 order, for a binary search.",
+        "const std::u16string_view kSources[] = {",
+        *(["    %s," % u16(s) for s in sources] or ['    u"",']),
+        "};",
+        "// Per language after Japanese, per source, each form; empty: not translated.",
+        "const std::u16string_view kTranslations[] = {",
+        *(rows or ['    u"",']),
+        "};",
+        "}  // namespace",
+        "",
+        "const TextTable %s{%d, %d, kSources, kTranslations};" % (name, len(sources), forms),
+        "",
+    ]
+    if with_plurals:
+        out += [
+            "std::size_t PluralForm(std::size_t language, unsigned long n) {",
+            "    switch (language) {",
+            *["        case %d:\n            return static_cast<std::size_t>(%s);" % (
+                i + 1, cpp_plural(c["plural"])) for i, c in enumerate(cats)],
+            "        default:",
+            "            return 0;",
+            "    }",
+            "}",
+            "",
+        ]
+    out += ["}  // namespace ludrin::text_table", ""]
+    return "\n".join(out)
+
+
+def table(pot_path, cpp_path, pager_cpp_path, header_path, po_paths):
+    cats = sorted((catalogue(p) for p in po_paths), key=lambda c: c["tag"])
+    if any(c["tag"] == "ja" for c in cats):
+        sys.exit("Japanese is the source; it has no catalogue")
+    names = ["Japanese"] + [c["name"] for c in cats]
+    tags = ["ja"] + [c["tag"] for c in cats]
+    template = [e for e in parse_po(pot_path) if e["id"]]
+    order = lambda t: t.encode("utf-16-be")
+    pager = sorted({e["id"] for e in template if pager_only(e)}, key=order)
+    others = sorted({e["id"] for e in template if not pager_only(e)}, key=order)
+    forms = max([1] + [c["nplurals"] for c in cats])
+
+    header = [
+        "// Generated from po/*.po by texts/texts_codegen.py; edit the catalogues.",
+        "#pragma once",
+        "",
+        "#include <array>",
+        "#include <string_view>",
+        "",
+        "namespace ludrin {",
+        "",
+        "// The languages the program speaks: Japanese, its texts' own, then one",
+        "// for each catalogue in po/.",
+        "enum class Language {",
+        *["    %s," % n for n in names],
+        "};",
+        "",
+        "// Each language's tag, as in po/<tag>.po and in links (?lang=en).",
+        "inline constexpr std::array<std::string_view, %d> kLanguageTags = {" % len(tags),
+        *['    "%s",' % t for t in tags],
+        "};",
+        "",
+        "}  // namespace ludrin",
+        "",
+    ]
+    write_if_changed(header_path, "\n".join(header))
+    write_if_changed(cpp_path, table_source("kProgramTexts", others, cats, forms, True))
+    write_if_changed(pager_cpp_path, table_source("kPagerTexts", pager, cats, forms, False))
+
+
+# --- checking ------------------------------------------------------------------
+
+def access_keys(text):
+    return [k.upper() for k in ACCESS_KEY.findall(text.replace("&&", ""))]
+
+
+def check(pot_path, po_paths):
+    """Every fault of a catalogue, as lines; none when it is whole."""
+    template = {e["id"]: e for e in parse_po(pot_path) if e["id"]}
+    groups = {i: [c.split(":", 1)[1].strip() for c in e["comments"]
+                  if c.startswith("access keys:")] for i, e in template.items()}
+    groups = {i: [g.strip() for gs in v for g in gs.split(",")] for i, v in groups.items()}
+    faults = []
+    for path in po_paths:
+        c = catalogue(path)
+        name = os.path.basename(path)
+        texts = {e["id"]: e for e in c["texts"]}
+        for i in template:
+            if i not in texts:
+                faults.append("%s: lacks %r" % (name, i))
+        for i in texts:
+            if i not in template:
+                faults.append("%s: holds %r, which the program no longer has" % (name, i))
+        keys = {}
+        for i, e in texts.items():
+            if i not in template:
+                continue
+            wanted = c["nplurals"] if template[i]["plural"] is not None else 1
+            strs = [e["str"].get(k, "") for k in range(wanted)]
+            if "fuzzy" in e["flags"] or any(not s for s in strs):
+                faults.append("%s: %r is not translated" % (name, i))
+                continue
+            if (template[i]["plural"] is None) != (e["plural"] is None):
+                faults.append("%s: %r must %s plural forms" % (
+                    name, i, "have" if e["plural"] is None else "not have"))
+            for s in strs:
+                if sorted(set(PLACEHOLDER.findall(s))) != sorted(set(PLACEHOLDER.findall(i))):
+                    faults.append("%s: %r breaks the placeholders of %r" % (name, s, i))
+                if s.endswith("\n") != i.endswith("\n"):
+                    faults.append("%s: %r and %r end differently" % (name, s, i))
+            source_keys = access_keys(i)
+            for s in strs:
+                got = access_keys(s)
+                if len(got) != len(source_keys):
+                    faults.append("%s: %r needs %d access key(s), as %r has" % (
+                        name, s, len(source_keys), i))
+                elif source_keys and source_keys[0] != got[0] and \
+                        source_keys[0] in s.replace("&", "").upper():
+                    faults.append("%s: %r can keep the access key %s of %r" % (
+                        name, s, source_keys[0], i))
+            for g in groups[i]:
+                for k in access_keys(strs[0]):
+                    keys.setdefault((g, k), []).append(strs[0])
+        for (g, k), users in sorted(keys.items()):
+            if len(users) > 1:
+                faults.append("%s: the %s gives the access key %s to %s" % (
+                    name, g, k, " and ".join(repr(u) for u in users)))
+    return faults
+
+
+def manifest(template_path, out_path, po_path):
+    import json
+    c = catalogue(po_path)
+    by_id = {e["id"]: e["str"].get(0, "") for e in c["texts"]}
+    with open(template_path, encoding="utf-8") as f:
+        data = json.load(f)
+    for key in ("name", "short_name", "description"):
+        if key in data:
+            if not by_id.get(data[key]):
+                sys.exit("%s: no translation of the manifest's %s" % (po_path, key))
+            data[key] = by_id[data[key]]
+    data["lang"] = c["tag"]
+    write_if_changed(out_path, json.dumps(data, ensure_ascii=False, indent=2) + "\n")
+
+
+def translations_of(po_paths):
+    """Each catalogue's tag and its texts, English first: the one a system
+    of any other language reads."""
+    cats = sorted((catalogue(p) for p in po_paths), key=lambda c: (c["tag"] != "en", c["tag"]))
+    if not cats or cats[0]["tag"] != "en":
+        sys.exit("an English catalogue, po/en.po, is needed")
+    out = []
+    for c in cats:
+        out.append((c["tag"], {e["id"]: e["str"].get(0, "") for e in c["texts"]}))
+    return out
+
+
+def translated(table, text, path):
+    if not table.get(text):
+        sys.exit("%s: no translation of %r" % (path, text))
+    return table[text]
+
+
+def desktop(in_path, out_path, po_paths):
+    """Name, GenericName and Comment: English as the entry's own, then
+    [ja] and every other language."""
+    langs = translations_of(po_paths)
+    out = []
+    with open(in_path, encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            key, _, value = line.partition("=")
+            if key in DESKTOP_KEYS:
+                out.append("%s=%s" % (key, translated(langs[0][1], value, out_path)))
+                out.append("%s[ja]=%s" % (key, value))
+                for tag, table in langs[1:]:
+                    out.append("%s[%s]=%s" % (key, tag, translated(table, value, out_path)))
+            else:
+                out.append(line)
+    write_if_changed(out_path, "\n".join(out) + "\n")
+
+
+def metainfo(in_path, out_path, po_paths):
+    """Each text element in English, then the same with xml:lang for
+    Japanese and every other language."""
+    langs = translations_of(po_paths)
+    out = []
+    with open(in_path, encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            m = METAINFO_ELEMENT.match(line)
+            if not m:
+                out.append(line)
+                continue
+            indent, tag, text = m.groups()
+            out.append("%s<%s>%s</%s>" % (indent, tag, translated(langs[0][1], text, out_path),
+                                          tag))
+            out.append('%s<%s xml:lang="ja">%s</%s>' % (indent, tag, text, tag))
+            for lang, table in langs[1:]:
+                out.append('%s<%s xml:lang="%s">%s</%s>' % (
+                    indent, tag, lang, translated(table, text, out_path), tag))
+    write_if_changed(out_path, "\n".join(out) + "\n")
+
+
+def write_if_changed(path, text):
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except FileNotFoundError:
+        pass
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def main(argv):
+    if len(argv) in (2, 3) and argv[1] == "extract":
+        root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+        pot = argv[2] if len(argv) == 3 else os.path.join(root, "po", "ludrin2.pot")
+        write_pot(pot, extract(root, os.path.join(root, "ui", "form", "main_window.ui"),
+                               program_sources(root)))
+    elif len(argv) >= 6 and argv[1] == "table":
+        table(argv[2], argv[3], argv[4], argv[5], argv[6:])
+    elif len(argv) == 5 and argv[1] == "manifest":
+        manifest(argv[2], argv[3], argv[4])
+    elif len(argv) >= 4 and argv[1] in ("desktop", "metainfo"):
+        (desktop if argv[1] == "desktop" else metainfo)(argv[2], argv[3], argv[4:])
+    elif len(argv) >= 3 and argv[1] == "check":
+        faults = check(argv[2], argv[3:])
+        for f in faults:
+            print(f)
+        return 1 if faults else 0
+    else:
+        sys.exit(__doc__)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

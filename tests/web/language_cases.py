@@ -54,8 +54,9 @@ class English(PageCase):
         self.assertEqual(self.js("return document.querySelector('link[rel=manifest]').href"),
                          self.base + "manifest.en.webmanifest")
         self.assertEqual(self.js("return document.getElementById('language').value"), "en")
-        # The names and the link are the same in every language.
-        self.assert_page(12, "female")
+        # The names and the link are the same in every language; in English
+        # the grid shows them in Latin letters.
+        self.assert_page(12, "female", readings=True)
         self.assertEqual(self.fragment(), "#female/12")
 
     def test_every_text_fits_its_control(self):
@@ -97,11 +98,11 @@ class English(PageCase):
         # Another page, then the kept name's page again from the list.
         self.type_page("7")
         self.click_role("ShowTypedPageButton")
-        self.assert_page(7, "female")
+        self.assert_page(7, "female", readings=True)
         self.click("#shortlist-table tbody tr td")
         self.assertEqual(self.text_of('[data-action="OpenPage"]'), "Open Page")
         self.click('[data-action="OpenPage"]')
-        self.assert_page(109, "female")
+        self.assert_page(109, "female", readings=True)
 
     def test_the_switch_is_remembered_for_later_visits(self):
         self.open("#male/3")
@@ -128,7 +129,7 @@ class English(PageCase):
             with self.subTest(fragment):
                 load(self, f"?{i}{fragment}")  # a new load, as a link followed is
                 self.assertEqual(self.js("return document.documentElement.lang"), lang)
-                self.assert_page(12, "female")
+                self.assert_page(12, "female", readings=lang == "en")
         # The language a link asked for stays in it as the page moves.
         load(self, "?again#female/12?lang=ja")
         self.click_role("NextPageButton")

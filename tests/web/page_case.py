@@ -19,6 +19,8 @@ scripts/test-web.sh runs every one of its EngineCase classes once per engine
 Something an engine's driver cannot do raises browser_driver.Unsupported,
 which skips the case in that engine with the reason.
 """
+import csv
+import io
 import json
 import shutil
 import subprocess
@@ -41,6 +43,13 @@ def pager_pages(gender, first, count):
     """Each page as its 32 names, row by row."""
     text = pager("-g", gender, "-n", count, "--", first).stdout
     return [block.replace("\n", "\t").split("\t") for block in text.strip("\n").split("\n\n")]
+
+
+def pager_readings(gender, page):
+    """A page's 32 names in Latin letters, row by row, as the grid shows them
+    in that view."""
+    rows = csv.DictReader(io.StringIO(pager("-g", gender, "-f", "csv", "--", page).stdout))
+    return [row["romaji"] for row in rows]
 
 
 def role(name):
@@ -142,8 +151,10 @@ class PageCase(EngineCase):
     def type_page(self, text):
         self.browser.fill(role("PageBox"), text)
 
-    def assert_page(self, page, gender):
-        self.assertEqual(self.cells(), pager_pages(gender, page, 1)[0], f"{gender} {page}")
+    def assert_page(self, page, gender, readings=False):
+        """The grid shows PAGE of GENDER, in Latin letters with READINGS."""
+        expected = pager_readings(gender, page) if readings else pager_pages(gender, page, 1)[0]
+        self.assertEqual(self.cells(), expected, f"{gender} {page}")
 
     def settled(self):
         """Waits for the shortlist changes the page has asked for so far:

@@ -366,7 +366,7 @@ TEST_F(EnglishFindingThreaded, AUserFindsKeepsAndOpensANameInEnglish) {
     ClickListCell(0, ShortlistColumn::Name);
     Click(window.Button(ShortlistAction::OpenPage));
     EXPECT_EQ(PageText(), L"109");
-    EXPECT_EQ(Cells(), ExpectedPage(109, Gender::Female));
+    EXPECT_EQ(Cells(), ExpectedReadings(109, Gender::Female));  // in English, in Latin letters
 }
 
 TEST_F(FindingThreaded, MarksFollowEveryPageUntilClearedAndClosingKeepsThem) {

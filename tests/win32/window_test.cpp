@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/romaji.h"
 #include "tests/support/thread_rule.h"
 #include "ui/win32/application.h"
 #include "ui/win32/dpi.h"
@@ -82,6 +83,16 @@ Page ExpectedPage(std::int32_t page, Gender gender) {
     const auto names = testing_pages::ExpectedPage(page, gender);
     Page out;
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = W(names[i]);
+    return out;
+}
+
+Page ExpectedReadings(std::int32_t page, Gender gender) {
+    const auto names = testing_pages::ExpectedPage(page, gender);
+    Page out;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const std::string reading = Romanize(names[i]);
+        out[i].assign(reading.begin(), reading.end());
+    }
     return out;
 }
 

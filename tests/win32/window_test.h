@@ -60,6 +60,8 @@ std::wstring ClassOf(HWND hwnd);
 using Page = std::array<std::wstring, kNamesPerPage>;
 
 Page ExpectedPage(std::int32_t page, Gender gender);
+// The same page as the grid shows it in Latin letters.
+Page ExpectedReadings(std::int32_t page, Gender gender);
 
 // The centre of a cell in the grid's client area, its columns and rows as
 // wide and high as the form's at the display's density.

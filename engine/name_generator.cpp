@@ -201,6 +201,30 @@ void BuildGender(Gender gender, std::uint32_t* state, Pick pick, Out& out) {
 
 }  // namespace
 
+std::span<const PackedEntry> PackedSyllables(Gender gender) {
+    switch (gender) {
+        case Gender::Male:
+            return kMaleSyllables.utf16;
+        case Gender::Female:
+            return kFemaleSyllables.utf16;
+        case Gender::None:
+            break;
+    }
+    return kNeutralSyllables.utf16;
+}
+
+std::span<const PackedEntry> PackedEndings(Gender gender) {
+    switch (gender) {
+        case Gender::Male:
+            return kMaleEndings.utf16;
+        case Gender::Female:
+            return kFemaleEndings.utf16;
+        case Gender::None:
+            break;
+    }
+    return {};
+}
+
 void SkipName(Gender gender, std::uint32_t* state) {
     Discard none;
     BuildGender(

@@ -24,6 +24,10 @@ target_link_options(ludrin2-web PRIVATE
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
   -sMALLOC=emmalloc
   -sDYNAMIC_EXECUTION=0
+  # Every browser the page runs in has TextDecoder: no decoder of its own.
+  -sTEXTDECODER=2
+  # Binaryen's passes run until the module stops shrinking.
+  -sBINARYEN_EXTRA_PASSES=--converge
   $<$<CONFIG:MinSizeRel>:-Oz>)
 
 # The page's script with the engine's loader, and its style sheet, go out
@@ -130,4 +134,17 @@ add_custom_command(
           ${CMAKE_CURRENT_SOURCE_DIR}/web/service-worker.js
   VERBATIM)
 
-add_custom_target(ludrin2-site ALL DEPENDS ${_site_outputs} ${LUDRIN_SITE_DIR}/service-worker.js ludrin2-web)
+# The site's budget, checked once it is sealed: 180 KB as stored and 80 KB
+# gzipped, all files together. A build over it fails, with both figures.
+set(LUDRIN_SITE_MAX_BYTES 184320)
+set(LUDRIN_SITE_MAX_GZIP_BYTES 81920)
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/site-size.txt
+  COMMAND ${LUDRIN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/web/check-size.py ${LUDRIN_SITE_DIR}
+          ${LUDRIN_SITE_MAX_BYTES} ${LUDRIN_SITE_MAX_GZIP_BYTES} ${PROJECT_BINARY_DIR}/site-size.txt
+  DEPENDS ${_site_outputs} ${LUDRIN_SITE_DIR}/service-worker.js
+          ${CMAKE_CURRENT_SOURCE_DIR}/web/check-size.py
+  VERBATIM)
+
+add_custom_target(ludrin2-site ALL DEPENDS ${_site_outputs} ${LUDRIN_SITE_DIR}/service-worker.js
+                                           ${PROJECT_BINARY_DIR}/site-size.txt ludrin2-web)

@@ -107,6 +107,18 @@ JsonWriter& JsonWriter::Begin(char bracket, const JsonLayout& layout) {
     return *this;
 }
 
+namespace {
+constexpr JsonLayout kJsonCompact{};
+}  // namespace
+
+JsonWriter& JsonWriter::BeginObject() {
+    return Begin('{', kJsonCompact);
+}
+
+JsonWriter& JsonWriter::BeginArray() {
+    return Begin('[', kJsonCompact);
+}
+
 JsonWriter& JsonWriter::BeginObject(const JsonLayout& layout) {
     return Begin('{', layout);
 }

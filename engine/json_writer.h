@@ -50,9 +50,13 @@ class JsonWriter {
         return *this;
     }
 
-    JsonWriter& BeginObject(const JsonLayout& layout = {});
+    // Without a layout: no spaces, no line breaks. Not a default argument,
+    // so a call does not build a layout of its own.
+    JsonWriter& BeginObject();
+    JsonWriter& BeginObject(const JsonLayout& layout);
     JsonWriter& EndObject() { return End('}'); }
-    JsonWriter& BeginArray(const JsonLayout& layout = {});
+    JsonWriter& BeginArray();
+    JsonWriter& BeginArray(const JsonLayout& layout);
     JsonWriter& EndArray() { return End(']'); }
 
     // A member's key; its value is the next thing written.

@@ -2,16 +2,15 @@
 #include "engine/name_entries.h"
 
 #include "engine/romaji.h"
-#include "engine/syllable_tables.h"
 
 namespace ludrin {
 
 namespace {
 
-EntryTable MakeTable(const char16_t* const* table) {
+EntryTable MakeTable(std::span<const PackedEntry> table) {
     EntryTable t;
-    for (; *table != nullptr; ++table) {
-        const std::u16string kana = FoldKana(*table);
+    for (const PackedEntry& entry : table) {
+        const std::u16string kana = FoldKana(std::u16string_view(entry.units, entry.length));
         t.kana.push_back(kana);
         t.reading.push_back(NormalizeRomaji(Romanize(kana)));
         t.morae.push_back(static_cast<std::uint8_t>(CountMorae(kana)));
@@ -19,11 +18,10 @@ EntryTable MakeTable(const char16_t* const* table) {
     return t;
 }
 
-GenderTables MakeGender(const char16_t* const* syllables, const char16_t* const* endings,
-                        int minSyllables) {
+GenderTables MakeGender(Gender gender, int minSyllables) {
     GenderTables g;
-    g.syllables = MakeTable(syllables);
-    if (endings != nullptr) g.endings = MakeTable(endings);
+    g.syllables = MakeTable(PackedSyllables(gender));
+    g.endings = MakeTable(PackedEndings(gender));
     g.minSyllables = minSyllables;
     return g;
 }
@@ -31,9 +29,9 @@ GenderTables MakeGender(const char16_t* const* syllables, const char16_t* const*
 }  // namespace
 
 const GenderTables& TablesOf(Gender gender) {
-    static const GenderTables male = MakeGender(MaleSyllables, MaleEndings, 1);
-    static const GenderTables female = MakeGender(FemaleSyllables, FemaleEndings, 1);
-    static const GenderTables none = MakeGender(NeutralSyllables, nullptr, 2);
+    static const GenderTables male = MakeGender(Gender::Male, 1);
+    static const GenderTables female = MakeGender(Gender::Female, 1);
+    static const GenderTables none = MakeGender(Gender::None, 2);
     switch (gender) {
         case Gender::Male:
             return male;

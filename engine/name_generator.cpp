@@ -63,24 +63,16 @@ constexpr std::array<PackedUtf8Entry, N> PackUtf8(const char16_t* const* table) 
     return packed;
 }
 
-// A table in both forms.
-template <std::size_t N>
-struct PackedTable {
-    std::array<PackedEntry, N> utf16;
-    std::array<PackedUtf8Entry, N> utf8;
-};
-
-template <std::size_t N>
-constexpr PackedTable<N> PackTable(const char16_t* const* table) {
-    return {Pack<N>(table), PackUtf8<N>(table)};
-}
-
-#define LUDRIN_PACK(table) PackTable<static_cast<std::size_t>(CountEntries(table))>(table)
-constexpr auto kFemaleEndings = LUDRIN_PACK(FemaleEndings);
-constexpr auto kMaleEndings = LUDRIN_PACK(MaleEndings);
-constexpr auto kFemaleSyllables = LUDRIN_PACK(FemaleSyllables);
-constexpr auto kMaleSyllables = LUDRIN_PACK(MaleSyllables);
-constexpr auto kNeutralSyllables = LUDRIN_PACK(NeutralSyllables);
+// Each table in both forms, as objects of their own: a program that writes
+// no UTF-8 names carries no UTF-8 copies.
+#define LUDRIN_PACK(name, table)                                                      \
+    constexpr auto name = Pack<static_cast<std::size_t>(CountEntries(table))>(table); \
+    constexpr auto name##Utf8 = PackUtf8<static_cast<std::size_t>(CountEntries(table))>(table);
+LUDRIN_PACK(kFemaleEndings, FemaleEndings)
+LUDRIN_PACK(kMaleEndings, MaleEndings)
+LUDRIN_PACK(kFemaleSyllables, FemaleSyllables)
+LUDRIN_PACK(kMaleSyllables, MaleSyllables)
+LUDRIN_PACK(kNeutralSyllables, NeutralSyllables)
 #undef LUDRIN_PACK
 
 // Writes UTF-8 entries at a cursor: every byte of the entry's slot is copied
@@ -125,7 +117,7 @@ inline NameText Build(std::uint32_t* state, const Entry* syllables, std::int32_t
 // Counted at compile time, so the tables' original text is needed only
 // there: the program carries the packed copies alone.
 template <std::size_t N>
-constexpr std::int32_t EntryCount(const PackedTable<N>&) {
+constexpr std::int32_t EntryCount(const std::array<PackedEntry, N>&) {
     return static_cast<std::int32_t>(N);
 }
 
@@ -137,17 +129,17 @@ NameGenerator::NameGenerator()
       NeutralSyllableCount(EntryCount(kNeutralSyllables)) {}
 
 NameText NameGenerator::FemaleName(std::uint32_t* state) const {
-    return Build(state, kFemaleSyllables.utf16.data(), FemaleSyllableCount, 1,
-                 kFemaleEndings.utf16.data(), FemaleEndingCount);
+    return Build(state, kFemaleSyllables.data(), FemaleSyllableCount, 1, kFemaleEndings.data(),
+                 FemaleEndingCount);
 }
 
 NameText NameGenerator::MaleName(std::uint32_t* state) const {
-    return Build(state, kMaleSyllables.utf16.data(), MaleSyllableCount, 1,
-                 kMaleEndings.utf16.data(), MaleEndingCount);
+    return Build(state, kMaleSyllables.data(), MaleSyllableCount, 1, kMaleEndings.data(),
+                 MaleEndingCount);
 }
 
 NameText NameGenerator::NeutralName(std::uint32_t* state) const {
-    return Build(state, kNeutralSyllables.utf16.data(), NeutralSyllableCount, 2,
+    return Build(state, kNeutralSyllables.data(), NeutralSyllableCount, 2,
                  static_cast<const PackedEntry*>(nullptr), 0);
 }
 
@@ -178,39 +170,77 @@ NameText MakeName(Gender gender, std::uint32_t* state) {
 
 namespace {
 
-// One gender's builder over the table copy `pick` chooses (UTF-16 or UTF-8),
-// into `out`: the draws are the same whatever is kept of them.
-template <typename Pick, typename Out>
-void BuildGender(Gender gender, std::uint32_t* state, Pick pick, Out& out) {
+// The five tables in one of their forms.
+template <typename Entry>
+struct TableSet {
+    const Entry* maleSyllables;
+    const Entry* maleEndings;
+    const Entry* femaleSyllables;
+    const Entry* femaleEndings;
+    const Entry* neutralSyllables;
+};
+constexpr TableSet<PackedEntry> kUtf16Tables{kMaleSyllables.data(), kMaleEndings.data(),
+                                             kFemaleSyllables.data(), kFemaleEndings.data(),
+                                             kNeutralSyllables.data()};
+constexpr TableSet<PackedUtf8Entry> kUtf8Tables{
+    kMaleSyllablesUtf8.data(), kMaleEndingsUtf8.data(), kFemaleSyllablesUtf8.data(),
+    kFemaleEndingsUtf8.data(), kNeutralSyllablesUtf8.data()};
+
+// One gender's builder over the tables in one form (UTF-16 or UTF-8), into
+// `out`: the draws are the same whatever is kept of them.
+template <typename Entry, typename Out>
+void BuildGender(Gender gender, std::uint32_t* state, const TableSet<Entry>& t, Out& out) {
     const NameGenerator& g = kNameGenerator;
     switch (gender) {
         case Gender::Male:
-            Build(state, pick(kMaleSyllables), g.MaleSyllableCount, 1, pick(kMaleEndings),
-                  g.MaleEndingCount, out);
+            Build(state, t.maleSyllables, g.MaleSyllableCount, 1, t.maleEndings, g.MaleEndingCount,
+                  out);
             break;
         case Gender::Female:
-            Build(state, pick(kFemaleSyllables), g.FemaleSyllableCount, 1, pick(kFemaleEndings),
+            Build(state, t.femaleSyllables, g.FemaleSyllableCount, 1, t.femaleEndings,
                   g.FemaleEndingCount, out);
             break;
         case Gender::None:
-            Build(state, pick(kNeutralSyllables), g.NeutralSyllableCount, 2,
-                  static_cast<decltype(pick(kNeutralSyllables))>(nullptr), 0, out);
+            Build(state, t.neutralSyllables, g.NeutralSyllableCount, 2,
+                  static_cast<const Entry*>(nullptr), 0, out);
             break;
     }
 }
 
 }  // namespace
 
+std::span<const PackedEntry> PackedSyllables(Gender gender) {
+    switch (gender) {
+        case Gender::Male:
+            return kMaleSyllables;
+        case Gender::Female:
+            return kFemaleSyllables;
+        case Gender::None:
+            break;
+    }
+    return kNeutralSyllables;
+}
+
+std::span<const PackedEntry> PackedEndings(Gender gender) {
+    switch (gender) {
+        case Gender::Male:
+            return kMaleEndings;
+        case Gender::Female:
+            return kFemaleEndings;
+        case Gender::None:
+            break;
+    }
+    return {};
+}
+
 void SkipName(Gender gender, std::uint32_t* state) {
     Discard none;
-    BuildGender(
-        gender, state, [](const auto& table) { return table.utf16.data(); }, none);
+    BuildGender(gender, state, kUtf16Tables, none);
 }
 
 char* WriteNameUtf8(Gender gender, std::uint32_t* state, char* out) {
     Utf8Cursor cursor{out};
-    BuildGender(
-        gender, state, [](const auto& table) { return table.utf8.data(); }, cursor);
+    BuildGender(gender, state, kUtf8Tables, cursor);
     return cursor.at;
 }
 

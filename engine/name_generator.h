@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -83,6 +84,12 @@ NameText MakeName(Gender gender, std::uint32_t* state);
 // Draws past one name on `state` without building it: afterwards the state
 // is as MakeName would leave it.
 void SkipName(Gender gender, std::uint32_t* state);
+
+// A gender's syllables and endings (none for Gender::None) as the builders
+// copy them, by index: the finders' tables are made from these, so the
+// tables' original text is needed only at compile time.
+std::span<const PackedEntry> PackedSyllables(Gender gender);
+std::span<const PackedEntry> PackedEndings(Gender gender);
 
 // The longest entry in UTF-8: four characters of three bytes.
 inline constexpr std::size_t kMaxEntryUtf8 = 12;

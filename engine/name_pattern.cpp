@@ -232,7 +232,7 @@ NameMatcher::NameMatcher(Gender gender, const NamePattern& pattern)
                             : EndsCompatible(table.kana[i], ends_.kana);
     };
     const std::size_t syllables = static_cast<std::size_t>(tables.syllables.size());
-    std::vector<bool> firstOk(syllables), lastSyllableOk(syllables),
+    std::vector<std::uint8_t> firstOk(syllables), lastSyllableOk(syllables),
         lastEndingOk(static_cast<std::size_t>(tables.endings.size()));
     for (std::size_t i = 0; i < syllables; ++i) {
         firstOk[i] = fitsFirst(i);
@@ -427,8 +427,20 @@ constexpr std::uint64_t kQuickPages = 1024;
 // Pages with a match kept either way from a solving, for the next asks.
 constexpr std::size_t kKeptPages = 64;
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// The web module runs on one thread (the find panel's Web Worker has a
+// module of its own), and std::mutex's failure path alone brings the C
+// library's error texts and printf into it: 12 KB of its 167.
+struct SolverMutex {
+    void lock() {}
+    void unlock() {}
+};
+#else
+using SolverMutex = std::mutex;
+#endif
+
 struct NameMatcher::Solver {
-    std::mutex lock;
+    SolverMutex lock;
     bool planned = false;
     std::optional<PatternLocator> locator;  // set when the pattern is solved
     std::optional<std::uint64_t> count;
@@ -456,12 +468,12 @@ NameMatcher::Solver& NameMatcher::SolverOf() const {
 }
 
 bool NameMatcher::Solves() const {
-    const std::lock_guard<std::mutex> guard(solver_->lock);
+    const std::lock_guard<SolverMutex> guard(solver_->lock);
     return SolverOf().locator.has_value();
 }
 
 std::optional<std::uint64_t> NameMatcher::SolvedCount(const std::atomic<bool>* stop) const {
-    const std::lock_guard<std::mutex> guard(solver_->lock);
+    const std::lock_guard<SolverMutex> guard(solver_->lock);
     Solver& solver = SolverOf();
     if (!solver.locator || solver.count) return solver.count;
     bool stopped = false;
@@ -519,7 +531,7 @@ NameMatcher::PageSearch NameMatcher::FindPageWithin(std::int32_t page, bool forw
     pages = std::min(pages, kAllPages);
     bool planned = false;
     {
-        const std::lock_guard<std::mutex> guard(solver_->lock);
+        const std::lock_guard<SolverMutex> guard(solver_->lock);
         planned = solver_->planned;
     }
     std::uint64_t looked = 0;
@@ -534,7 +546,7 @@ NameMatcher::PageSearch NameMatcher::FindPageWithin(std::int32_t page, bool forw
         looked = result.searched;
     }
     {
-        const std::lock_guard<std::mutex> guard(solver_->lock);
+        const std::lock_guard<SolverMutex> guard(solver_->lock);
         if (SolverOf().locator) {
             bool stopped = false;
             result.found = SolvedPage(page, forward, &stopped, stop);

@@ -64,13 +64,13 @@ struct Splitter {
         const std::vector<Text>& k = keys(table);
         // One branch per distinct key that fits here, with every index that
         // holds it: an entry that stands twice is one more way to draw it.
-        std::vector<bool> done(k.size(), false);
+        std::vector<std::uint8_t> done(k.size(), false);
         for (std::size_t i = 0; i < k.size(); ++i) {
             if (done[i]) continue;
             const Text& key = k[i];
             if (key.empty() || text.compare(at, key.size(), key) != 0) continue;
             std::vector<std::int16_t> indices;
-            std::vector<bool> allowed(k.size(), false);
+            std::vector<std::uint8_t> allowed(k.size(), false);
             for (std::size_t j = i; j < k.size(); ++j) {
                 if (k[j] == key) {
                     done[j] = true;

@@ -57,7 +57,7 @@ class NameLocator {
         int countDraw = 0;
         int entries = 0;
         std::vector<std::vector<std::int16_t>> indices;
-        std::vector<std::vector<bool>> allowed;
+        std::vector<std::vector<std::uint8_t>> allowed;
         std::vector<std::int32_t> tableSize;
     };
 

@@ -2,6 +2,7 @@
 #include "engine/page.h"
 
 #include "engine/random_sequence.h"
+#include "engine/utf8.h"
 
 namespace ludrin {
 
@@ -17,9 +18,9 @@ std::string PageNameUtf8(std::int32_t page, Gender gender, int index) {
     std::uint32_t state = 0;
     SetRandomSeed(&state, page);
     for (int i = 0; i < index; ++i) SkipName(gender, &state);
-    char text[kNameUtf8Room];
-    const char* end = WriteNameUtf8(gender, &state, text);
-    return std::string(text, static_cast<std::size_t>(end - text));
+    // Through UTF-16, whose tables every program carries anyway: the UTF-8
+    // copies are for the pager's pages alone.
+    return ToUtf8(MakeName(gender, &state).view());
 }
 
 }  // namespace ludrin

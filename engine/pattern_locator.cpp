@@ -13,7 +13,7 @@ namespace ludrin {
 namespace {
 
 using Keys = std::vector<std::u16string>;
-using IndexSet = std::vector<bool>;  // empty: every index
+using IndexSet = std::vector<std::uint8_t>;  // empty: every index
 
 // A part's text and the keys it is compared with: kana, or the letters of
 // the readings as 16-bit units, so both are placed by one code.

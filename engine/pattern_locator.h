@@ -97,7 +97,7 @@ class PatternLocator {
     // One draw's allowed states: the count draw's or an entry's.
     struct Draw {
         std::int32_t size = 0;
-        std::vector<bool> allowed;  // by index; empty: every index
+        std::vector<std::uint8_t> allowed;  // by index; empty: every index
         std::vector<StateInterval> intervals;
         double share = 1.0;
     };

@@ -114,7 +114,6 @@ ShortlistEntry MakeShortlistEntry(const ShortlistKey& key, std::string romaji, K
 
 void Shortlist::Reserve(std::size_t count) {
     entries_.reserve(count);
-    index_.reserve(count);
 }
 
 const ShortlistEntry* Shortlist::Find(const ShortlistKey& key) const {

@@ -7,10 +7,10 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -105,7 +105,9 @@ class Shortlist {
     ShortlistEntry* FindMutable(const ShortlistKey& key);
 
     std::vector<ShortlistEntry> entries_;
-    std::unordered_map<std::uint64_t, std::size_t> index_;  // key -> place in entries_
+    // key -> place in entries_: a tree, whose code is a third of a hash
+    // table's in the web module.
+    std::map<std::uint64_t, std::size_t> index_;
 };
 
 }  // namespace ludrin

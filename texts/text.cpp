@@ -17,20 +17,36 @@ std::atomic<Language> current{Language::Japanese};
 
 }  // namespace
 
+namespace {
+
+// The table's translations in UTF-16, widened on first use and kept for the
+// program's life: each view Translate returns points into it.
+const std::u16string& Widened(const text_table::TextTable& table) {
+    static const std::u16string program = FromUtf8(text_table::kProgramTexts.translations);
+    if (&table == &text_table::kProgramTexts) return program;
+    // The only other table is the pager's own.
+    static const std::u16string other = FromUtf8(table.translations);
+    return other;
+}
+
+}  // namespace
+
 std::u16string_view text_table::Find(const TextTable& table, std::u16string_view japanese,
                                      Language language, std::uint64_t n) {
     const auto lang = static_cast<std::size_t>(language);
     if (lang == 0) return japanese;
-    const auto* begin = table.sources;
+    const auto* begin = table.hashes;
     const auto* end = begin + table.count;
-    const auto* found = std::lower_bound(begin, end, japanese);
-    if (found == end || *found != japanese) return japanese;
+    const std::uint64_t hash = Hash(japanese);
+    const auto* found = std::lower_bound(begin, end, hash);
+    if (found == end || *found != hash) return japanese;
     const auto index = static_cast<std::size_t>(found - begin);
     std::size_t form = text_table::PluralForm(lang, static_cast<unsigned long>(n));
     if (form >= table.forms) form = 0;
-    const std::u16string_view text =
-        table.translations[((lang - 1) * table.count + index) * table.forms + form];
-    return text.empty() ? japanese : text;
+    const std::size_t cell = ((lang - 1) * table.count + index) * table.forms + form;
+    const std::size_t from = cell == 0 ? 0 : table.ends[cell - 1];
+    if (table.ends[cell] == from) return japanese;
+    return std::u16string_view(Widened(table)).substr(from, table.ends[cell] - from);
 }
 
 namespace {

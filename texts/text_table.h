@@ -14,12 +14,23 @@ namespace ludrin::text_table {
 struct TextTable {
     std::size_t count;  // sources
     std::size_t forms;  // the most plural forms of any language
-    // The Japanese texts, in the order of their UTF-16 code units.
-    const std::u16string_view* sources;
-    // For each language after Japanese, each source, each form; empty where
-    // the catalogue leaves it untranslated.
-    const std::u16string_view* translations;
+    // The Japanese texts by their hashes (Hash), in order for a binary
+    // search: the texts themselves are where the program writes them.
+    const std::uint64_t* hashes;
+    // For each language after Japanese, each source, each form, in UTF-8;
+    // empty where the catalogue leaves it untranslated.
+    std::string_view translations;
+    // Where each ends once the translations are widened to UTF-16.
+    const std::uint16_t* ends;
 };
+
+// FNV-1a over a text's UTF-16 code units; the generator fails on two
+// sources with one hash.
+constexpr std::uint64_t Hash(std::u16string_view text) {
+    std::uint64_t hash = 0xCBF29CE484222325u;
+    for (const char16_t c : text) hash = (hash ^ c) * 0x100000001B3u;
+    return hash;
+}
 
 // Every text but the pager's own, which only the pager links.
 extern const TextTable kProgramTexts;

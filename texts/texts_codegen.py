@@ -316,19 +316,65 @@ def pager_only(entry):
     return bool(entry["refs"]) and all(r.startswith("pager/") for r in entry["refs"])
 
 
+FNV_OFFSET = 0xCBF29CE484222325
+FNV_PRIME = 0x100000001B3
+
+
+def text_hash(text):
+    """FNV-1a over the text's UTF-16 code units, as text.cpp computes it."""
+    h = FNV_OFFSET
+    data = text.encode("utf-16-le")
+    for i in range(0, len(data), 2):
+        h ^= data[i] | data[i + 1] << 8
+        h = (h * FNV_PRIME) & 0xFFFFFFFFFFFFFFFF
+    return h
+
+
+def utf8_literal(text):
+    out = []
+    for b in text.encode("utf-8"):
+        c = chr(b)
+        if c in '"\\':
+            out.append("\\" + c)
+        elif 0x20 <= b < 0x7F and c != "?":
+            out.append(c)
+        else:
+            out.append("\\%03o" % b)
+    return '"%s"' % "".join(out)
+
+
 def table_source(name, sources, cats, forms, with_plurals):
+    """The sources as their hashes, sorted, so the Japanese texts are not
+    kept a second time; the translations as one UTF-8 text, widened once
+    when first asked, cut by each cell's end in UTF-16 units."""
+    for s in sources:
+        u16(s)  # within the Basic Multilingual Plane, as the program keeps them
+    hashed = sorted((text_hash(s), s) for s in sources)
+    for (a, x), (b, y) in zip(hashed, hashed[1:]):
+        if a == b:
+            sys.exit("%r and %r have the same hash: change the hash" % (x, y))
     rows = []
+    ends = []
+    length = 0
     for c in cats:
         by_id = {e["id"]: e for e in c["texts"]}
         cells = []
-        for s in sources:
+        for _, s in hashed:
             e = by_id.get(s)
             strs = e["str"] if e else {}
             if e is not None and "fuzzy" in e["flags"]:
                 strs = {}  # a guess of msgmerge's is not shown
-            cells += [u16(strs.get(i, "")) for i in range(forms)]
+            for i in range(forms):
+                text = strs.get(i, "")
+                u16(text)
+                length += len(text)
+                ends.append(length)
+                if text:
+                    cells.append(utf8_literal(text))
         rows.append("    // %s (%s)\n%s" % (c["name"], os.path.basename(c["path"]),
-                                             "\n".join("    %s," % x for x in cells)))
+                                             "\n".join("    %s" % x for x in cells)))
+    if length > 0xFFFF:
+        sys.exit("the translations are past 65535 UTF-16 units: the ends need more bits")
     out = [
         "// Generated from po/*.po by texts/texts_codegen.py; edit the catalogues.",
         '#include "texts/text_table.h"',
@@ -336,17 +382,23 @@ def table_source(name, sources, cats, forms, with_plurals):
         "namespace ludrin::text_table {",
         "",
         "namespace {",
-        "// The Japanese texts in UTF-16 order, for a binary search.",
-        "const std::u16string_view kSources[] = {",
-        *(["    %s," % u16(s) for s in sources] or ['    u"",']),
+        "// The Japanese texts' hashes (text_table::Hash), in order.",
+        "const std::uint64_t kHashes[] = {",
+        *(["    0x%016XULL," % h for h, _ in hashed] or ["    0,"]),
         "};",
         "// Per language after Japanese, per source, each form; empty: not translated.",
-        "const std::u16string_view kTranslations[] = {",
-        *(rows or ['    u"",']),
+        "const char kTranslations[] =",
+        *(rows or ['    ""']),
+        "    ;",
+        "// Where each of them ends in the text widened to UTF-16.",
+        "const std::uint16_t kEnds[] = {",
+        *(["    %s," % ", ".join(str(x) for x in ends[i:i + 16]) for i in range(0, len(ends), 16)]
+          or ["    0,"]),
         "};",
         "}  // namespace",
         "",
-        "const TextTable %s{%d, %d, kSources, kTranslations};" % (name, len(sources), forms),
+        "const TextTable %s{%d, %d, kHashes, {kTranslations, sizeof kTranslations - 1}, kEnds};" % (
+            name, len(sources), forms),
         "",
     ]
     if with_plurals:

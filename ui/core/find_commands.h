@@ -129,7 +129,7 @@ class FindCommands {
     // How far the search of question `generation` has come (shown once it
     // has run for kQuietBeforeProgress).
     void Progress(std::uint64_t generation, std::uint64_t searched,
-                  std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
+                  std::chrono::steady_clock::time_point now = SteadyNow());
     // Esc: the running search stopped. False when none ran.
     bool Stop();
     // 消去: no marks, no line, no list.

@@ -199,7 +199,7 @@ std::optional<FindJob> FindSession::Ask(const FindQuestion& question, Gender gen
         }
     }
     running_ = generation_;
-    runningSince_ = std::chrono::steady_clock::now();
+    runningSince_ = SteadyNow();
     // A pattern's line says nothing until its search has run long enough for
     // its progress to be told: most are answered before that, and a line
     // that flashes by, or is read out and then replaced, helps nobody.

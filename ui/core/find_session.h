@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,22 @@
 #include "ui/core/page_commands.h"
 
 namespace ludrin {
+
+// The steady clock's time. On the web the clock cannot fail, and
+// std::chrono::steady_clock::now()'s failure path alone (std::system_error)
+// brings the C library's error texts and printf into the module: the same
+// clock, read without it.
+inline std::chrono::steady_clock::time_point SteadyNow() {
+#ifdef __EMSCRIPTEN__
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec)));
+#else
+    return std::chrono::steady_clock::now();
+#endif
+}
 
 // The kinds of match, in the panel's order.
 enum class FindKind { StartsWith, EndsWith, Contains, Exactly };
@@ -142,7 +159,7 @@ class FindSession {
     // How far the running job has come, told only once it has run for
     // kQuietBeforeProgress, so a quick answer shows no progress.
     void Progress(std::uint64_t generation, std::uint64_t searched,
-                  std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
+                  std::chrono::steady_clock::time_point now = SteadyNow());
 
     // Esc: the running job's answer will be dropped. False when none ran.
     bool Stop();

@@ -78,6 +78,15 @@ Language PickLanguage(std::span<const std::string> preferred) {
     return Language::English;
 }
 
+Language PickLanguage(std::string_view preferred, std::size_t most) {
+    for (std::size_t read = 0; !preferred.empty() && read < most; ++read) {
+        const std::size_t comma = preferred.find(',');
+        if (auto language = LanguageOfTag(preferred.substr(0, comma))) return *language;
+        preferred.remove_prefix(comma == std::string_view::npos ? preferred.size() : comma + 1);
+    }
+    return Language::English;
+}
+
 std::string_view TagOf(Language language) {
     return kLanguageTags[static_cast<std::size_t>(language)];
 }

@@ -24,6 +24,9 @@ std::optional<Language> LanguageOfTag(std::string_view tag);
 
 // The first preferred language the program speaks; English when none.
 Language PickLanguage(std::span<const std::string> preferred);
+// The same over the first `most` tags of a list separated by commas
+// ("en-GB,ja"), read in place.
+Language PickLanguage(std::string_view preferred, std::size_t most);
 
 // The tag of a language, as links and catalogues write it: "en".
 std::string_view TagOf(Language language);

@@ -33,8 +33,7 @@ inline std::chrono::steady_clock::time_point SteadyNow() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return std::chrono::steady_clock::time_point(
-        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec)));
+        std::chrono::nanoseconds(now.tv_sec * 1000000000LL + now.tv_nsec));
 #else
     return std::chrono::steady_clock::now();
 #endif

@@ -172,13 +172,7 @@ Language ChoosePageLanguage(std::string_view fragment, std::string_view stored,
     if (const auto chosen = LanguageOfTag(stored); chosen && TagOf(*chosen) == stored) {
         return *chosen;
     }
-    std::vector<std::string> tags;
-    while (!preferred.empty() && tags.size() < 32) {
-        const std::size_t comma = preferred.find(',');
-        tags.emplace_back(preferred.substr(0, comma));
-        preferred.remove_prefix(comma == std::string_view::npos ? preferred.size() : comma + 1);
-    }
-    return PickLanguage(tags);
+    return PickLanguage(preferred, 32);
 }
 
 std::string WriteFindLink(const FindQuestion& question) {

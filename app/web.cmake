@@ -26,13 +26,16 @@ target_link_options(ludrin2-web PRIVATE
   -sDYNAMIC_EXECUTION=0
   # Every browser the page runs in has TextDecoder: no decoder of its own.
   -sTEXTDECODER=2
+  # Nothing on the page reads errno from the runtime's JavaScript.
+  -sSUPPORT_ERRNO=0
   # Binaryen's passes run until the module stops shrinking.
   -sBINARYEN_EXTRA_PASSES=--converge
   $<$<CONFIG:MinSizeRel>:-Oz>)
 
 # The page's script with the engine's loader, and its style sheet, go out
 # minified (Debian's terser and clean-css): they are a third of what a
-# visitor downloads. The sources stay as they are written. Before the first
+# visitor downloads. Terser compresses twice: its second pass finds what the
+# first one left. The sources stay as they are written. Before the first
 # grid a visitor fetches three files: the page with its style inline, one
 # script and the module, which the browser compiles while it downloads.
 find_program(LUDRIN_TERSER terser REQUIRED)
@@ -59,7 +62,7 @@ add_custom_command(
 add_custom_command(
   OUTPUT ${LUDRIN_SITE_DIR}/ludrin2.js
   COMMAND ${_node_env} ${LUDRIN_TERSER} ${_engine_dir}/ludrin2-engine.js
-          ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.js --compress --mangle
+          ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.js --compress passes=2 --mangle
           --output ${LUDRIN_SITE_DIR}/ludrin2.js
   DEPENDS ludrin2-web ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.js
   VERBATIM)
@@ -67,7 +70,7 @@ add_custom_command(
 add_custom_command(
   OUTPUT ${LUDRIN_SITE_DIR}/find-worker.js
   COMMAND ${_node_env} ${LUDRIN_TERSER} ${CMAKE_CURRENT_SOURCE_DIR}/web/find-worker.js
-          --compress --mangle --output ${LUDRIN_SITE_DIR}/find-worker.js
+          --compress passes=2 --mangle --output ${LUDRIN_SITE_DIR}/find-worker.js
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/find-worker.js
   VERBATIM)
 list(APPEND _site_outputs ${LUDRIN_SITE_DIR}/find-worker.js)
@@ -128,7 +131,7 @@ add_custom_command(
   OUTPUT ${LUDRIN_SITE_DIR}/service-worker.js
   COMMAND ${LUDRIN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/web/seal-site.py
           ${CMAKE_CURRENT_SOURCE_DIR}/web/service-worker.js ${LUDRIN_SITE_DIR} ${_site_names}
-  COMMAND ${_node_env} ${LUDRIN_TERSER} ${LUDRIN_SITE_DIR}/service-worker.js --compress --mangle
+  COMMAND ${_node_env} ${LUDRIN_TERSER} ${LUDRIN_SITE_DIR}/service-worker.js --compress passes=2 --mangle
           --output ${LUDRIN_SITE_DIR}/service-worker.js
   DEPENDS ${_site_outputs} ludrin2-web ${CMAKE_CURRENT_SOURCE_DIR}/web/seal-site.py
           ${CMAKE_CURRENT_SOURCE_DIR}/web/service-worker.js

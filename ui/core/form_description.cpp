@@ -2,6 +2,7 @@
 #include "ui/core/form_description.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ludrin {
 
@@ -20,16 +21,18 @@ const ControlDesc* FormDesc::Find(Role role) const {
 }
 
 std::vector<const ControlDesc*> TabStops(const FormDesc& form, std::string_view parent) {
-    // Each one after those it does not come before, so equal tab orders keep
-    // the form's order: a form has a handful of controls, and a stable sort
-    // would cost the web module 3 KB.
+    // Each one moved back past those of a greater tab order only, so equal
+    // tab orders keep the form's order: a form has a handful of controls,
+    // and a stable sort would cost the web module 3 KB, a vector's insert
+    // nearly one.
     std::vector<const ControlDesc*> children;
     for (const ControlDesc& c : form.controls) {
         if (c.parent != parent || c.tabOrder < 0) continue;
-        const auto at = std::upper_bound(
-            children.begin(), children.end(), c.tabOrder,
-            [](int order, const ControlDesc* other) { return order < other->tabOrder; });
-        children.insert(at, &c);
+        children.push_back(&c);
+        for (std::size_t i = children.size() - 1; i > 0 && children[i - 1]->tabOrder > c.tabOrder;
+             --i) {
+            std::swap(children[i - 1], children[i]);
+        }
     }
     return children;
 }

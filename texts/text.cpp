@@ -94,8 +94,7 @@ std::u16string_view Translate(std::u16string_view japanese, Language language) {
 }
 
 std::string TranslateUtf8(std::string_view japanese) {
-    if (CurrentLanguage() == Language::Japanese) return std::string(japanese);
-    return ToUtf8(Translate(FromUtf8(japanese)));
+    return NTranslateUtf8(japanese, 1);
 }
 
 std::u16string_view NTranslate(std::u16string_view japanese, std::uint64_t n) {

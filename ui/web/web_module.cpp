@@ -351,19 +351,23 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_form() {
         r.EndObject();
     }
     r.EndArray().Key("find").BeginObject();
-    Field(r, "title", find_text::kTitle);
-    Field(r, "textLabel", find_text::kTextLabel);
-    Field(r, "textHint", find_text::kTextHint);
-    Field(r, "kindLabel", find_text::kKindLabel);
-    Field(r, "moraeLabel", find_text::kMoraeLabel);
-    Field(r, "moraeTo", find_text::kMoraeTo);
-    Field(r, "moraeAny", find_text::kMoraeAny);
-    Field(r, "previous", find_text::kPrevious);
-    Field(r, "next", find_text::kNext);
-    Field(r, "where", find_text::kWhere);
-    Field(r, "clear", find_text::kClear);
-    Field(r, "close", find_text::kClose);
-    Field(r, "addressesLabel", find_text::kAddressesLabel);
+    // A table read in one loop: smaller code than a call for each text.
+    static constexpr struct {
+        std::string_view key;
+        const Text* text;
+    } kFindTexts[] = {
+        {"title", &find_text::kTitle},           {"textLabel", &find_text::kTextLabel},
+        {"textHint", &find_text::kTextHint},     {"kindLabel", &find_text::kKindLabel},
+        {"moraeLabel", &find_text::kMoraeLabel}, {"moraeAny", &find_text::kMoraeAny},
+        {"previous", &find_text::kPrevious},     {"next", &find_text::kNext},
+        {"where", &find_text::kWhere},           {"clear", &find_text::kClear},
+        {"close", &find_text::kClose},           {"addressesLabel", &find_text::kAddressesLabel},
+    };
+    for (std::size_t i = 0; i < std::size(kFindTexts); ++i) {
+        // The one text that is the same in every language, in its place.
+        if (kFindTexts[i].key == "moraeAny") Field(r, "moraeTo", find_text::kMoraeTo);
+        Field(r, kFindTexts[i].key, kFindTexts[i].text->Shown());
+    }
     r.Key("moraeLimit").Integer(kFindMoraeLimit);
     r.Key("kinds").BeginArray();
     for (const FindKindDesc& k : kFindKinds) {

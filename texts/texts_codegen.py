@@ -343,6 +343,12 @@ def utf8_literal(text):
     return '"%s"' % "".join(out)
 
 
+def files_only(entry):
+    """A text only the desktop entry and the metainfo carry: they are written
+    from the catalogues themselves, and no program reads it."""
+    return bool(entry["refs"]) and all(r.startswith("app/linux/") for r in entry["refs"])
+
+
 def table_source(name, sources, cats, forms, with_plurals):
     """The sources as their hashes, sorted, so the Japanese texts are not
     kept a second time; the translations as one UTF-8 text, widened once
@@ -426,7 +432,8 @@ def table(pot_path, cpp_path, pager_cpp_path, header_path, po_paths):
     template = [e for e in parse_po(pot_path) if e["id"]]
     order = lambda t: t.encode("utf-16-be")
     pager = sorted({e["id"] for e in template if pager_only(e)}, key=order)
-    others = sorted({e["id"] for e in template if not pager_only(e)}, key=order)
+    others = sorted({e["id"] for e in template if not pager_only(e) and not files_only(e)},
+                    key=order)
     forms = max([1] + [c["nplurals"] for c in cats])
 
     header = [

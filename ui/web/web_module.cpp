@@ -282,10 +282,9 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_language(const char* fragment, const cha
     r.Key("linked").Bool(ReadLanguageLink(fragment).has_value());
     // The manifest of the home screen's name: Japanese is the site's own,
     // every other language's is manifest.TAG.webmanifest.
-    const std::string tag(TagOf(CurrentLanguage()));
-    Field(r, "manifest",
-          CurrentLanguage() == Language::Japanese ? std::string("manifest.webmanifest")
-                                                  : "manifest." + tag + ".webmanifest");
+    std::string manifest = "manifest.";
+    if (CurrentLanguage() != Language::Japanese) manifest.append(TagOf(CurrentLanguage())) += '.';
+    Field(r, "manifest", manifest += "webmanifest");
     r.Key("languages").BeginArray();
     for (std::size_t i = 0; i < kLanguageTags.size(); ++i) {
         r.BeginObject();

@@ -37,7 +37,7 @@ std::u16string_view text_table::Find(const TextTable& table, std::u16string_view
     if (lang == 0) return japanese;
     const auto* begin = table.hashes;
     const auto* end = begin + table.count;
-    const std::uint64_t hash = Hash(japanese);
+    const std::uint32_t hash = Hash(japanese);
     const auto* found = std::lower_bound(begin, end, hash);
     if (found == end || *found != hash) return japanese;
     const auto index = static_cast<std::size_t>(found - begin);

@@ -16,7 +16,7 @@ struct TextTable {
     std::size_t forms;  // the most plural forms of any language
     // The Japanese texts by their hashes (Hash), in order for a binary
     // search: the texts themselves are where the program writes them.
-    const std::uint64_t* hashes;
+    const std::uint32_t* hashes;
     // For each language after Japanese, each source, each form, in UTF-8;
     // empty where the catalogue leaves it untranslated.
     std::string_view translations;
@@ -24,11 +24,11 @@ struct TextTable {
     const std::uint16_t* ends;
 };
 
-// FNV-1a over a text's UTF-16 code units; the generator fails on two
-// sources with one hash.
-constexpr std::uint64_t Hash(std::u16string_view text) {
-    std::uint64_t hash = 0xCBF29CE484222325u;
-    for (const char16_t c : text) hash = (hash ^ c) * 0x100000001B3u;
+// FNV-1a (32 bits) over a text's UTF-16 code units; the generator fails on
+// two texts of the catalogues with one hash.
+constexpr std::uint32_t Hash(std::u16string_view text) {
+    std::uint32_t hash = 0x811C9DC5u;
+    for (const char16_t c : text) hash = (hash ^ c) * 0x01000193u;
     return hash;
 }
 

@@ -6,10 +6,11 @@
                              Designer file and every literal marked N_() or
                              NP_() in the sources, in Japanese, as gettext's
                              tools read it
-  table POT CPP PAGER_CPP HEADER PO...
+  table [--web] POT CPP PAGER_CPP HEADER PO...
                              the catalogues (po/<tag>.po) as C++ tables, one
                              for every front end and one of the pager's own
-                             texts (its help), with the Language enum
+                             texts (its help), with the Language enum;
+                             --web: without the texts only the windows show
   manifest IN OUT PO         the web page's manifest (IN, in Japanese) in the
                              catalogue's language: its names and "lang"
   check POT PO...            what the catalogues must keep: every text of
@@ -316,8 +317,8 @@ def pager_only(entry):
     return bool(entry["refs"]) and all(r.startswith("pager/") for r in entry["refs"])
 
 
-FNV_OFFSET = 0xCBF29CE484222325
-FNV_PRIME = 0x100000001B3
+FNV_OFFSET = 0x811C9DC5
+FNV_PRIME = 0x01000193
 
 
 def text_hash(text):
@@ -326,7 +327,7 @@ def text_hash(text):
     data = text.encode("utf-16-le")
     for i in range(0, len(data), 2):
         h ^= data[i] | data[i + 1] << 8
-        h = (h * FNV_PRIME) & 0xFFFFFFFFFFFFFFFF
+        h = (h * FNV_PRIME) & 0xFFFFFFFF
     return h
 
 
@@ -349,6 +350,15 @@ def files_only(entry):
     return bool(entry["refs"]) and all(r.startswith("app/linux/") for r in entry["refs"])
 
 
+# The front ends the web module does not carry: a text only they show is
+# left out of its table (table --web).
+NOT_ON_THE_WEB = ("ui/qt/", "ui/win32/", "app/linux/", "app/windows/")
+
+
+def off_the_web(entry):
+    return bool(entry["refs"]) and all(r.startswith(NOT_ON_THE_WEB) for r in entry["refs"])
+
+
 def table_source(name, sources, cats, forms, with_plurals):
     """The sources as their hashes, sorted, so the Japanese texts are not
     kept a second time; the translations as one UTF-8 text, widened once
@@ -356,9 +366,6 @@ def table_source(name, sources, cats, forms, with_plurals):
     for s in sources:
         u16(s)  # within the Basic Multilingual Plane, as the program keeps them
     hashed = sorted((text_hash(s), s) for s in sources)
-    for (a, x), (b, y) in zip(hashed, hashed[1:]):
-        if a == b:
-            sys.exit("%r and %r have the same hash: change the hash" % (x, y))
     rows = []
     ends = []
     length = 0
@@ -389,8 +396,8 @@ def table_source(name, sources, cats, forms, with_plurals):
         "",
         "namespace {",
         "// The Japanese texts' hashes (text_table::Hash), in order.",
-        "const std::uint64_t kHashes[] = {",
-        *(["    0x%016XULL," % h for h, _ in hashed] or ["    0,"]),
+        "const std::uint32_t kHashes[] = {",
+        *(["    0x%08Xu," % h for h, _ in hashed] or ["    0,"]),
         "};",
         "// Per language after Japanese, per source, each form; empty: not translated.",
         "const char kTranslations[] =",
@@ -423,7 +430,7 @@ def table_source(name, sources, cats, forms, with_plurals):
     return "\n".join(out)
 
 
-def table(pot_path, cpp_path, pager_cpp_path, header_path, po_paths):
+def table(pot_path, cpp_path, pager_cpp_path, header_path, po_paths, web=False):
     cats = sorted((catalogue(p) for p in po_paths), key=lambda c: c["tag"])
     if any(c["tag"] == "ja" for c in cats):
         sys.exit("Japanese is the source; it has no catalogue")
@@ -432,9 +439,14 @@ def table(pot_path, cpp_path, pager_cpp_path, header_path, po_paths):
     template = [e for e in parse_po(pot_path) if e["id"]]
     order = lambda t: t.encode("utf-16-be")
     pager = sorted({e["id"] for e in template if pager_only(e)}, key=order)
-    others = sorted({e["id"] for e in template if not pager_only(e) and not files_only(e)},
-                    key=order)
+    others = sorted({e["id"] for e in template if not pager_only(e) and not files_only(e) and
+                     not (web and off_the_web(e))}, key=order)
     forms = max([1] + [c["nplurals"] for c in cats])
+    # No two texts the program may ask for share a hash, in any table.
+    hashed = sorted((text_hash(e["id"]), e["id"]) for e in template)
+    for (a, x), (b, y) in zip(hashed, hashed[1:]):
+        if a == b:
+            sys.exit("%r and %r have the same hash: change the hash" % (x, y))
 
     header = [
         "// Generated from po/*.po by texts/texts_codegen.py; edit the catalogues.",
@@ -613,6 +625,8 @@ def main(argv):
         pot = argv[2] if len(argv) == 3 else os.path.join(root, "po", "ludrin2.pot")
         write_pot(pot, extract(root, os.path.join(root, "ui", "form", "main_window.ui"),
                                program_sources(root)))
+    elif len(argv) >= 7 and argv[1:3] == ["table", "--web"]:
+        table(argv[3], argv[4], argv[5], argv[6], argv[7:], web=True)
     elif len(argv) >= 6 and argv[1] == "table":
         table(argv[2], argv[3], argv[4], argv[5], argv[6:])
     elif len(argv) == 5 and argv[1] == "manifest":

@@ -337,7 +337,8 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_form() {
     for (const ControlDesc* c : TabChain(kMainForm)) r.String(NameOf(c->role));
     r.EndArray();
     // Where local storage keeps the grid's view.
-    r.Key("readingsKey").String(std::string("ludrin2.") + std::string(kReadingsShownKey));
+    std::string readingsKey = "ludrin2.";
+    r.Key("readingsKey").String(readingsKey += kReadingsShownKey);
     r.Key("gridActions").BeginArray();
     for (const GridActionDesc& a : kGridActions) {
         r.BeginObject();
@@ -402,11 +403,17 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_form() {
     r.EndArray().EndObject();
     // The page's own texts, beside the form's.
     r.Key("page").BeginObject();
-    Field(r, "language", Translate(N_(u"言語")));
-    Field(r, "close", find_text::kClose);
-    Field(r, "format", Translate(N_(u"形式")));
-    Field(r, "import", Translate(N_(u"インポート...")));
-    Field(r, "newVersion", Translate(N_(u"新しい版があります。再読み込みすると使えます。")));
+    static constexpr struct {
+        std::string_view key;
+        Text text;
+    } kPageTexts[] = {
+        {"language", N_(u"言語")},
+        {"close", find_text::kClose},
+        {"format", N_(u"形式")},
+        {"import", N_(u"インポート...")},
+        {"newVersion", N_(u"新しい版があります。再読み込みすると使えます。")},
+    };
+    for (const auto& field : kPageTexts) Field(r, field.key, field.text.Shown());
     r.EndObject().EndObject();
     return Done();
 }

@@ -277,13 +277,16 @@ int PrintWhere(const ludrin::pager::WhereOptions& o) {
     return 0;
 }
 
+// One line on standard error, as every message of the pager is said.
+void Complain(const std::string& text) {
+    std::fprintf(stderr, "ludrin2-names: %s\n", text.c_str());
+}
+
 int PrintFind(const ludrin::pager::FindOptions& o) {
     const ludrin::NameMatcher matcher(o.gender, o.pattern);
     if (matcher.status() != ludrin::NameMatcher::Status::Ready) {
-        std::fprintf(stderr, "ludrin2-names: %s\n",
-                     ludrin::FormatText(ludrin::TranslatePagerUtf8(N_("合う名前はありません: %1")),
-                                        {matcher.reason()})
-                         .c_str());
+        Complain(ludrin::FormatText(ludrin::TranslatePagerUtf8(N_("合う名前はありません: %1")),
+                                    {matcher.reason()}));
         return 1;
     }
     std::string out;
@@ -296,8 +299,7 @@ int PrintFind(const ludrin::pager::FindOptions& o) {
     if (total == 0u) {
         exporter.End(out);
         Flush(out, true);
-        std::fprintf(stderr, "ludrin2-names: %s\n",
-                     ludrin::TranslatePagerUtf8(N_("合うページがありません")).c_str());
+        Complain(ludrin::TranslatePagerUtf8(N_("合うページがありません")));
         return 1;
     }
     std::uint64_t found = 0;
@@ -330,8 +332,7 @@ int PrintFind(const ludrin::pager::FindOptions& o) {
     exporter.End(out);
     Flush(out, true);
     if (found == 0) {
-        std::fprintf(stderr, "ludrin2-names: %s\n",
-                     ludrin::TranslatePagerUtf8(N_("合うページがありません")).c_str());
+        Complain(ludrin::TranslatePagerUtf8(N_("合うページがありません")));
         return 1;
     }
     return 0;
@@ -352,7 +353,7 @@ int main(int argc, char** argv) {
     ludrin::pager::Request request = ludrin::pager::ParseArgs(argc, argv);
     switch (request.kind) {
         case ludrin::pager::Request::Kind::Error:
-            std::fprintf(stderr, "ludrin2-names: %s\n", request.error.c_str());
+            Complain(request.error);
             return 2;
         case ludrin::pager::Request::Kind::Help:
             Write(Usage(request.topic));

@@ -79,7 +79,9 @@ if [ $mode = find ]; then
     panel=$(xdotool search --sync --onlyvisible --name "$find_title" | head -n 1)
     xdotool windowactivate --sync "$panel"
     sleep 0.5
-    xdotool type --delay 80 'サ'
+    # In English, the question as an English user asks it: in rōmaji.
+    if [ "$lang" = en ]; then question=sa; else question='サ'; fi
+    xdotool type --delay 80 "$question"
     xdotool key Return
     sleep 1.5
     import -window root -trim +repage "$(png find)"

@@ -116,7 +116,26 @@ if(WIN32)
             ${PROJECT_SOURCE_DIR}/app/windows/ludrin2.wxs ${PROJECT_SOURCE_DIR}/app/icons/ludrin2.ico
             ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
     COMMENT "Building the installer ${PROJECT_NAME}-${PROJECT_VERSION}.msi" VERBATIM)
-  add_custom_target(msi ALL DEPENDS ${LUDRIN_MSI})
+  # And one in each language of po/: ludrin2-<version>-<tag>.msi, the same
+  # product (a user installs one, and any other replaces it) with its texts,
+  # language and code page.
+  set(LUDRIN_MSIS ${LUDRIN_MSI})
+  file(GLOB _catalogues CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/po/*.po)
+  foreach(_catalogue IN LISTS _catalogues)
+    get_filename_component(_tag ${_catalogue} NAME_WE)
+    set(_msi ${PROJECT_BINARY_DIR}/packages/${PROJECT_NAME}-${PROJECT_VERSION}-${_tag}.msi)
+    add_custom_command(
+      OUTPUT ${_msi}
+      COMMAND ${CMAKE_COMMAND} -DVERSION=${PROJECT_VERSION} -DBUILD_DIR=${PROJECT_BINARY_DIR}
+              -DOUTPUT=${_msi} -DLANGUAGE=${_tag} -P ${PROJECT_SOURCE_DIR}/cmake/build_msi.cmake
+      DEPENDS ludrin2 ludrin2-names ${PROJECT_SOURCE_DIR}/cmake/build_msi.cmake
+              ${PROJECT_SOURCE_DIR}/app/windows/ludrin2.wxs ${PROJECT_SOURCE_DIR}/app/icons/ludrin2.ico
+              ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${_catalogue}
+              ${PROJECT_SOURCE_DIR}/texts/texts_codegen.py
+      COMMENT "Building the installer ${PROJECT_NAME}-${PROJECT_VERSION}-${_tag}.msi" VERBATIM)
+    list(APPEND LUDRIN_MSIS ${_msi})
+  endforeach()
+  add_custom_target(msi ALL DEPENDS ${LUDRIN_MSIS})
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

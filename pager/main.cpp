@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -134,13 +135,20 @@ std::string Usage(ludrin::pager::Request::Topic topic) {
     return text;
 }
 
+// One line on standard error, as every message of the pager is said.
+void Complain(const std::string& text) {
+    std::fprintf(stderr, "ludrin2-names: %s\n", text.c_str());
+}
+
 // Writes everything or ends the program: quietly when the reader has gone.
 void Write(const std::string& text) {
     if (text.empty()) return;
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {
         if (errno == EPIPE || errno == EINVAL) std::exit(0);  // EINVAL: a closed pipe on Windows
-        std::perror("ludrin2-names: write error");
+        const int error = errno;
+        Complain(ludrin::FormatText(ludrin::TranslatePagerUtf8(N_("書き出せません: %1")),
+                                    {std::strerror(error)}));
         std::exit(1);
     }
 }
@@ -275,11 +283,6 @@ int PrintWhere(const ludrin::pager::WhereOptions& o) {
     exporter.End(out);
     Flush(out, true);
     return 0;
-}
-
-// One line on standard error, as every message of the pager is said.
-void Complain(const std::string& text) {
-    std::fprintf(stderr, "ludrin2-names: %s\n", text.c_str());
 }
 
 int PrintFind(const ludrin::pager::FindOptions& o) {

@@ -109,10 +109,25 @@ std::string Say(std::string_view japanese, std::string_view typed = {}) {
 
 constexpr std::string_view kBadText = N_("テキスト %1 は使えません (かなかローマ字)");
 
-// CLI11's first line; an argument it names is shown as typed.
+// CLI11's refusals in the pager's words: an argument no option takes, an
+// option without its value or given twice. Anything else is CLI11's first
+// line; an argument it names is shown as typed.
 void ThrowIfParseFails(CLI::App& app, int argc, const char* const* argv) {
     try {
         app.parse(argc, argv);
+    } catch (const CLI::ExtrasError&) {
+        const std::vector<std::string> extras = app.remaining();
+        throw UsageError{
+            Say(N_("引数 %1 は使えません"), Quoted(extras.empty() ? std::string() : extras[0]))};
+    } catch (const CLI::ArgumentMismatch& e) {
+        // "--gender: 1 required TEXT missing", "--gender: At Most 1 required
+        // but received 2": the option, then what is wrong.
+        const std::string_view message = e.what();
+        const std::string option(message.substr(0, message.find(':')));
+        if (message.find("missing") != std::string_view::npos) {
+            throw UsageError{Say(N_("%1 には値が要ります"), Printable(option))};
+        }
+        throw UsageError{Say(N_("%1 は一度だけ使えます"), Printable(option))};
     } catch (const CLI::ParseError& e) {
         std::string message = e.what();
         if (const auto nl = message.find('\n'); nl != std::string::npos) message.resize(nl);

@@ -2,12 +2,14 @@
 # SPDX-License-Identifier: MIT
 # The Windows installer under Wine, as a user meets it: a silent install, the
 # files and the Start-menu entry in place, the installed pager and window
-# working, the same package again, an upgrade, a downgrade refused, and a
-# silent uninstall that leaves nothing of ours but the user's shortlist.
+# working, the same package again, the English package in its place, an
+# upgrade, a downgrade refused, and a silent uninstall that leaves nothing of
+# ours but the user's shortlist.
 #
 #   scripts/test-wine-installer.sh [BUILD]    BUILD: the mingw build
 #                                              (default build/mingw), with
 #                                              the `msi` target built
+#                                              (both installers)
 #
 # Exits 0 when every check passed, 1 when one failed, 77 (with a line
 # starting "SKIP ") when 32-bit Wine cannot run here. Compares the pager
@@ -34,7 +36,8 @@ tail -n 1 <<<"$host"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt" 2>/dev/null)
 msi=$build/packages/ludrin2-$version.msi
-for file in "$msi" "$build/tools/show_page.exe" "$native_pager"; do
+msi_en=$build/packages/ludrin2-$version-en.msi
+for file in "$msi" "$msi_en" "$build/tools/show_page.exe" "$native_pager"; do
     if [[ ! -f $file ]]; then
         echo "$file is missing: build the mingw preset (and the default preset's ludrin2-names)"
         exit 1
@@ -79,6 +82,7 @@ build_later() {
 }
 check "packages $v_newer and $v_newest built from the same .wxs" build_later || finish
 code_old=$(product_code "$msi")
+code_en=$(product_code "$msi_en")
 code_newer=$(product_code "$newer")
 code_newest=$(product_code "$newest")
 
@@ -147,6 +151,7 @@ install_dir=$(unix_path "$(logged_property INSTALLDIR)")
 install_dir=${install_dir%/}
 menu_dir=$(unix_path "$(logged_property ProgramMenuFolder)")
 shortcut=${menu_dir%/}/ルドリン２.lnk
+shortcut_en="${menu_dir%/}/Ludrin 2.lnk"
 echo "installed in $install_dir; Start-menu entry $shortcut"
 
 installed_files() {
@@ -163,19 +168,21 @@ check "the two programs, README.md and LICENSE in place" installed_files
 link_mentions() {
     { strings -a "$1" && strings -el "$1"; } | grep -ciF "$2" >/dev/null
 }
-start_menu_entry() {
-    [[ -f $shortcut ]] || fail "no $shortcut" || return 1
-    link_mentions "$shortcut" 'ludrin2\bin\ludrin2.exe' || fail "not a link to ludrin2.exe" || return 1
-    link_mentions "$shortcut" ludrin2.ico || fail "no icon"
+start_menu_entry() {  # [the entry's file, the one that must not be there]
+    local link=${1:-$shortcut} other=${2:-$shortcut_en}
+    [[ -f $link ]] || fail "no $link" || return 1
+    [[ ! -e $other ]] || fail "$other is there too" || return 1
+    link_mentions "$link" 'ludrin2\bin\ludrin2.exe' || fail "not a link to ludrin2.exe" || return 1
+    link_mentions "$link" ludrin2.ico || fail "no icon"
 }
 check "Start-menu entry ルドリン２, to the installed window, with the icon" start_menu_entry
 
-arp_fields() {  # product code, version
+arp_fields() {  # product code, version[, name, publisher]
     local text entry line icon
     text=$(registry)
     entry=$(arp_entry "$1" <<<"$text") || fail "no entry for $1" || return 1
-    for line in '"DisplayName"="ルドリン２"' "\"DisplayVersion\"=\"$2\"" \
-        '"Publisher"="ルドリン制作室"'; do
+    for line in "\"DisplayName\"=\"${3:-ルドリン２}\"" "\"DisplayVersion\"=\"$2\"" \
+        "\"Publisher\"=\"${4:-ルドリン制作室}\""; do
         grep -qxF "$line" <<<"$entry" || fail "missing: $line" || { echo "$entry"; return 1; }
     done
     # Help and "about" open the README installed, never a web address.
@@ -242,15 +249,26 @@ same_again() {
 }
 check "the same package again changes nothing" same_again
 
+# The English package is the same product in other words: installed over
+# the Japanese one of the same version, it takes its place.
+english() {
+    msiexec_logged /i "Z:$msi_en" || return 1
+    arp_fields "$code_en" "$version" "Ludrin 2" "Ludrin Studio" || return 1
+    ! registry | arp_entry "$code_old" >/dev/null || fail "the Japanese one is still installed" ||
+        return 1
+    start_menu_entry "$shortcut_en" "$shortcut" && installed_files
+}
+check "the English package replaces the Japanese one: Ludrin 2, in the Start menu too" english
+
 only_installed() {  # product code, version: the one of ours installed
     local code text
     arp_fields "$1" "$2" >/dev/null || fail "$2 is not installed" || return 1
     text=$(registry)
-    for code in "$code_old" "$code_newer" "$code_newest"; do
+    for code in "$code_old" "$code_en" "$code_newer" "$code_newest"; do
         [[ $code == "$1" ]] && continue
         ! arp_entry "$code" <<<"$text" >/dev/null || fail "$code is still installed" || return 1
     done
-    installed_files
+    start_menu_entry >/dev/null && installed_files
 }
 upgrade() {  # package, its product code, its version
     msiexec_logged /i "Z:$1" || return 1
@@ -273,7 +291,7 @@ uninstall() {
         return 1
     msiexec_logged /x "$code_newest" || return 1
     [[ ! -e $install_dir ]] || fail "left: $(find "$install_dir")" || return 1
-    [[ ! -e $shortcut ]] || fail "left: $shortcut" || return 1
+    [[ ! -e $shortcut && ! -e $shortcut_en ]] || fail "left: a Start-menu entry" || return 1
     if registry | ours >"$work/after"; then
         fail "left in the registry:" || { cat "$work/after"; return 1; }
     fi

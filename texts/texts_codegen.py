@@ -13,6 +13,9 @@
                              --web: without the texts only the windows show
   manifest IN OUT PO         the web page's manifest (IN, in Japanese) in the
                              catalogue's language: its names and "lang"
+  wxs IN OUT PO              the Windows installer's source (IN, in Japanese)
+                             in the catalogue's language: its texts, and the
+                             language and code page its tables are kept in
   check POT PO...            what the catalogues must keep: every text of
                              the template and none more, the same
                              placeholders, access keys unique per window
@@ -109,6 +112,35 @@ def desktop_texts(path, relative):
     return out
 
 
+# The installer's texts, as (element, attribute); "$(var.Version)" stands
+# in them as %1.
+WXS_TEXTS = (("Product", "Name"), ("Product", "Manufacturer"), ("Package", "Description"),
+             ("Package", "Comments"), ("Package", "Manufacturer"), ("Shortcut", "Name"),
+             ("Shortcut", "Description"), ("Condition", "Message"))
+WXS_VERSION = "$(var.Version)"
+
+
+def wxs_attribute(element, attribute):
+    """The attribute in the source as written: group 2 is its value."""
+    return re.compile(r'(<%s\b[^>]*?\s%s=")([^"]*)(")' % (element, attribute))
+
+
+def wxs_texts(path, relative):
+    """The installer's texts, as written in Japanese."""
+    import html
+    with open(path, encoding="utf-8") as f:
+        source = f.read()
+    out = []
+    for element, attribute in WXS_TEXTS:
+        m = wxs_attribute(element, attribute).search(source)
+        if not m:
+            sys.exit("%s: no %s on <%s>" % (path, attribute, element))
+        text = html.unescape(m.group(2)).replace(WXS_VERSION, "%1")
+        note = "Translators: %1 is the version, as 2.0.0.0" if "%1" in text else None
+        out.append((text, None, relative, relative, note))
+    return out
+
+
 def source_texts(path, relative):
     with open(path, encoding="utf-8") as f:
         code = f.read()
@@ -126,7 +158,7 @@ def source_texts(path, relative):
 # Where the program's texts are written: the C++ of every front end and the
 # web page's own files.
 SOURCE_FOLDERS = ("shortlist", "ui", "pager", "app")
-SOURCE_ENDINGS = (".cpp", ".h", ".js", ".html", ".desktop.in", ".metainfo.xml.in")
+SOURCE_ENDINGS = (".cpp", ".h", ".js", ".html", ".desktop.in", ".metainfo.xml.in", ".wxs")
 
 
 def program_sources(root):
@@ -142,7 +174,9 @@ def extract(root, ui, sources):
     rel = lambda p: os.path.relpath(p, root).replace(os.sep, "/")
     found = ui_texts(ui, rel(ui))
     for s in sources:
-        found += (desktop_texts if s.endswith(".in") else source_texts)(s, rel(s))
+        read = desktop_texts if s.endswith(".in") else wxs_texts if s.endswith(".wxs") \
+            else source_texts
+        found += read(s, rel(s))
     entries = {}
     for text, plural, group, ref, *note in found:
         e = entries.setdefault(text, {"id": text, "plural": plural, "groups": [], "refs": [],
@@ -345,9 +379,10 @@ def utf8_literal(text):
 
 
 def files_only(entry):
-    """A text only the desktop entry and the metainfo carry: they are written
-    from the catalogues themselves, and no program reads it."""
-    return bool(entry["refs"]) and all(r.startswith("app/linux/") for r in entry["refs"])
+    """A text only the desktop entry, the metainfo and the installer carry:
+    they are written from the catalogues themselves, and no program reads it."""
+    return bool(entry["refs"]) and all(r.startswith("app/linux/") or r.endswith(".wxs")
+                                       for r in entry["refs"])
 
 
 # The front ends the web module does not carry: a text only they show is
@@ -608,6 +643,68 @@ def metainfo(in_path, out_path, po_paths):
     write_if_changed(out_path, "\n".join(out) + "\n")
 
 
+# The ANSI code pages an installer's tables can be kept in, in the order
+# tried: the first that holds every text of the language is its own.
+WINDOWS_CODE_PAGES = (1252, 1250, 1251, 1253, 1254, 1255, 1256, 1257, 1258, 874, 932, 936, 949,
+                      950)
+
+
+def windows_language(tag):
+    """The Windows language id of a tag: its primary language's default
+    (en: 1033, English as in the United States)."""
+    import locale
+    ids = [k for k, v in locale.windows_locale.items() if v == tag or v.startswith(tag + "_")]
+    if not ids:
+        sys.exit("no Windows language id for %r" % tag)
+    return min(ids)
+
+
+def wxs(in_path, out_path, po_path):
+    """The installer's source in the catalogue's language: each text, and
+    the language and code page of its tables and summary."""
+    import html
+    c = catalogue(po_path)
+    by_id = {e["id"]: e["str"].get(0, "") for e in c["texts"]}
+    with open(in_path, encoding="utf-8") as f:
+        source = f.read()
+    texts = []
+    for element, attribute in WXS_TEXTS:
+        pattern = wxs_attribute(element, attribute)
+        m = pattern.search(source)
+        if not m:
+            sys.exit("%s: no %s on <%s>" % (in_path, attribute, element))
+        japanese = html.unescape(m.group(2)).replace(WXS_VERSION, "%1")
+        text = translated(by_id, japanese, po_path)
+        # The build writes them into the tables as quoted SQL strings.
+        if any(c in text for c in "'\"&<>"):
+            sys.exit("%s: %r: the installer's texts hold no ' \" & < or > (write ’ for an "
+                     "apostrophe)" % (po_path, text))
+        texts.append(text)
+        value = html.escape(text.replace("%1", WXS_VERSION), quote=True)
+        source = pattern.sub(lambda m: m.group(1) + value + m.group(3), source, count=1)
+    for page in WINDOWS_CODE_PAGES:
+        try:
+            for text in texts:
+                text.encode("cp%d" % page)
+            break
+        except UnicodeEncodeError:
+            continue
+    else:
+        sys.exit("%s: no Windows code page holds the installer's texts" % po_path)
+    language = str(windows_language(c["tag"]))
+    for element, attribute, value in (("Product", "Language", language),
+                                      ("Product", "Codepage", str(page)),
+                                      ("Package", "Languages", language),
+                                      ("Package", "SummaryCodepage", str(page))):
+        pattern = wxs_attribute(element, attribute)
+        if not pattern.search(source):
+            sys.exit("%s: no %s on <%s>" % (in_path, attribute, element))
+        source = pattern.sub(lambda m: m.group(1) + value + m.group(3), source, count=1)
+    source = source.replace("?>", "?>\n<!-- Made from %s in %s by texts/texts_codegen.py. -->" % (
+        os.path.basename(in_path), os.path.basename(po_path)), 1)
+    write_if_changed(out_path, source)
+
+
 def write_if_changed(path, text):
     try:
         with open(path, encoding="utf-8") as f:
@@ -631,6 +728,8 @@ def main(argv):
         table(argv[2], argv[3], argv[4], argv[5], argv[6:])
     elif len(argv) == 5 and argv[1] == "manifest":
         manifest(argv[2], argv[3], argv[4])
+    elif len(argv) == 5 and argv[1] == "wxs":
+        wxs(argv[2], argv[3], argv[4])
     elif len(argv) >= 4 and argv[1] in ("desktop", "metainfo"):
         (desktop if argv[1] == "desktop" else metainfo)(argv[2], argv[3], argv[4:])
     elif len(argv) >= 3 and argv[1] == "check":

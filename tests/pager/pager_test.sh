@@ -134,6 +134,29 @@ EOF_CASES
 check "a bad gender in Japanese" "ludrin2-names: 性別 'x' は使えません (male、female、none のどれか)" \
     "$(LANG=ja_JP.UTF-8 "$pager" -g x 2>&1)"
 check "the same status in Japanese" 2 "$(LANG=ja_JP.UTF-8 "$pager" -g x >/dev/null 2>&1; echo $?)"
+# What the command-line reader refuses is said in the user's words too.
+while IFS='|' read -r args english japanese; do
+    # shellcheck disable=SC2086
+    check "'$args' refused" "ludrin2-names: $english" "$("$pager" $args 2>&1)"
+    # shellcheck disable=SC2086
+    check "'$args' refused in Japanese" "ludrin2-names: $japanese" \
+        "$(LANG=ja_JP.UTF-8 "$pager" $args 2>&1)"
+done <<'EOF_REFUSED'
+--bogus|unexpected argument '--bogus'|引数 '--bogus' は使えません
+1 2|unexpected argument '2'|引数 '2' は使えません
+where --limit 3 アオ extra|unexpected argument 'extra'|引数 'extra' は使えません
+--gender|--gender needs a value|--gender には値が要ります
+where アオ --limit|--limit needs a value|--limit には値が要ります
+-g male -g female|--gender can be given only once|--gender は一度だけ使えます
+find --starts a --starts i|--starts can be given only once|--starts は一度だけ使えます
+EOF_REFUSED
+# A full disk is said, and fails.
+if [[ -w /dev/full ]]; then
+    err=$("$pager" 0 2>&1 >/dev/full)
+    check "a full disk" "ludrin2-names: write error: No space left on device 1" "$err $?"
+    check "a full disk in Japanese" "ludrin2-names: 書き出せません: No space left on device" \
+        "$(LANG=ja_JP.UTF-8 "$pager" 0 2>&1 >/dev/full)"
+fi
 for args in "12" "--format json -r 3" "where --limit 2 アオ" "find --starts sa --limit 3"; do
     # shellcheck disable=SC2086
     check "the same output in Japanese: $args" "$("$pager" $args 2>&1)" \

@@ -4,7 +4,8 @@
 say today, each po/*.po translates every text of it and no other, keeps
 its placeholders, plural forms and access keys (unique per window), and
 gettext's own msgfmt --check finds nothing. The checker itself is held to
-small broken catalogues, one fault each."""
+small broken catalogues, one fault each; the installer's source in another
+language to small ones of a few languages."""
 import os
 import shutil
 import subprocess
@@ -118,6 +119,72 @@ class Checker(unittest.TestCase):
             with self.subTest(what):
                 faults = self.faults(entries)
                 self.assertTrue(any(expected in f for f in faults), faults)
+
+
+# The installer's texts and what says its language, as the .wxs has them.
+WXS = '''<?xml version="1.0" encoding="utf-8"?>
+<Wix>
+  <Product Id="*" Name="ルドリン２" Language="1041" Codepage="932" Manufacturer="制作室">
+    <Package Languages="1041" SummaryCodepage="932" Manufacturer="制作室"
+             Description="ルドリン２ $(var.Version)" Comments="名前を作ります"/>
+    <Condition Message="新しい版があります。">NOT NEWER</Condition>
+    <Shortcut Id="S" Name="ルドリン２" Description="名前を作ります"/>
+  </Product>
+</Wix>
+'''
+
+
+class Installer(unittest.TestCase):
+    def translate(self, tag, team, words):
+        header = HEADER.replace("Language: en", "Language: " + tag).replace("English", team)
+        texts = dict(zip(("ルドリン２", "制作室", "ルドリン２ %1", "名前を作ります",
+                          "新しい版があります。"), words))
+        with tempfile.TemporaryDirectory() as folder:
+            paths = [os.path.join(folder, f) for f in ("in.wxs", "out.wxs", tag + ".po")]
+            with open(paths[0], "w", encoding="utf-8") as f:
+                f.write(WXS)
+            with open(paths[2], "w", encoding="utf-8") as f:
+                f.write(header + "".join('msgid "%s"\nmsgstr "%s"\n\n' % (i, s)
+                                         for i, s in texts.items()))
+            run = subprocess.run([sys.executable,
+                                  os.path.join(ROOT, "texts", "texts_codegen.py"), "wxs", *paths],
+                                 capture_output=True, text=True)
+            if run.returncode != 0:
+                return None, run.stderr
+            with open(paths[1], encoding="utf-8") as f:
+                return f.read(), run.stderr
+
+    def test_each_language_gets_its_id_and_code_page(self):
+        cases = [
+            ("en", "English", ["Ludrin 2", "Studio", "Ludrin 2 %1", "Invents names",
+                               "A newer version is installed."], 1033, 1252),
+            ("de", "German", ["Ludrin 2", "Studio", "Ludrin 2 %1", "Erfindet Namen für Figuren",
+                              "Eine neuere Version ist schon installiert."], 1031, 1252),
+            ("ru", "Russian", ["Людрин 2", "Студия", "Людрин 2 %1", "Придумывает имена",
+                               "Уже установлена более новая версия."], 1049, 1251),
+        ]
+        for tag, team, words, language, codepage in cases:
+            with self.subTest(tag):
+                wxs, errors = self.translate(tag, team, words)
+                self.assertIsNotNone(wxs, errors)
+                for expected in ('Name="%s" Language="%d" Codepage="%d"' % (words[0], language,
+                                                                          codepage),
+                                 'Languages="%d" SummaryCodepage="%d"' % (language, codepage),
+                                 'Description="%s"' % words[2].replace("%1", "$(var.Version)"),
+                                 'Comments="%s"' % words[3], 'Message="%s"' % words[4],
+                                 '<Shortcut Id="S" Name="%s" Description="%s"/>' % (words[0],
+                                                                                  words[3])):
+                    self.assertIn(expected, wxs)
+                self.assertNotRegex(wxs, "[ぁ-ヿ]")
+
+    def test_a_text_the_tables_cannot_hold_is_refused(self):
+        words = ["Ludrin 2", "Studio", "Ludrin 2 %1", "Invents names", "It's newer."]
+        wxs, errors = self.translate("en", "English", words)
+        self.assertIsNone(wxs)
+        self.assertIn("It's newer.", errors)
+        wxs, errors = self.translate("en", "English", words[:4] + [""])
+        self.assertIsNone(wxs)
+        self.assertIn("no translation", errors)
 
 
 if __name__ == "__main__":

@@ -138,9 +138,16 @@ add_custom_command(
   VERBATIM)
 
 # The site's budget, checked once it is sealed: 180 KB as stored and 80 KB
-# gzipped, all files together. A build over it fails, with both figures.
-set(LUDRIN_SITE_MAX_BYTES 184320)
-set(LUDRIN_SITE_MAX_GZIP_BYTES 81920)
+# gzipped, all files together, in Japanese and English. A build over it
+# fails, with both figures. Each further catalogue brings its texts and its
+# manifest (about 3.3 KB, 0.6 KB gzipped, for one as long as English) and
+# 4 KB and 1 KB more room, so adding a language is still one file.
+list(LENGTH _catalogues _more_languages)
+if(_more_languages GREATER 0)
+  math(EXPR _more_languages "${_more_languages} - 1")
+endif()
+math(EXPR LUDRIN_SITE_MAX_BYTES "184320 + 4096 * ${_more_languages}")
+math(EXPR LUDRIN_SITE_MAX_GZIP_BYTES "81920 + 1024 * ${_more_languages}")
 add_custom_command(
   OUTPUT ${PROJECT_BINARY_DIR}/site-size.txt
   COMMAND ${LUDRIN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/web/check-size.py ${LUDRIN_SITE_DIR}

@@ -116,11 +116,10 @@ class PartSteps {
     std::vector<std::size_t> border_;
 };
 
-std::string Quoted(std::u16string_view text) {
-    std::string quoted = "'";
-    AppendUtf8(quoted, text);
-    quoted += '\'';
-    return quoted;
+std::string Utf8Of(std::u16string_view text) {
+    std::string utf8;
+    AppendUtf8(utf8, text);
+    return utf8;
 }
 
 }  // namespace
@@ -150,10 +149,12 @@ NameMatcher::NameMatcher(Gender gender, const NamePattern& pattern)
       solving_(patternSolving.load(std::memory_order_relaxed)),
       solver_(std::make_shared<Solver>()) {
     const GenderTables& tables = TablesOf(gender);
-    auto fail = [&](Status status, std::string reason) {
+    using Kind = Refusal::Kind;
+    auto fail = [&](Status status, Kind kind, std::string text = {}) {
         if (status_ != Status::Ready) return;
         status_ = status;
-        reason_ = std::move(reason);
+        refusal_.kind = kind;
+        refusal_.text = std::move(text);
     };
     auto read = [&](std::u16string_view text, Part& part) {
         if (text.empty()) return;
@@ -164,8 +165,7 @@ NameMatcher::NameMatcher(Gender gender, const NamePattern& pattern)
         part.reading = NormalizeRomaji(ToUtf8(text));
         part.romaji = true;
         needReading_ = true;
-        if (part.reading.empty())
-            fail(Status::BadText, Quoted(text) + " is not kana or r\u014Dmaji");
+        if (part.reading.empty()) fail(Status::BadText, Kind::NotKanaOrRomaji, Utf8Of(text));
     };
     read(pattern.startsWith, starts_);
     read(pattern.endsWith, ends_);
@@ -179,12 +179,12 @@ NameMatcher::NameMatcher(Gender gender, const NamePattern& pattern)
     }
     if (pattern.moraeMin < 0 || pattern.moraeMax < 0 ||
         (pattern.moraeMax != 0 && pattern.moraeMin > pattern.moraeMax)) {
-        fail(Status::BadText, "a bad range of morae");
+        fail(Status::BadText, Kind::BadMoraeRange);
     }
     if (status_ != Status::Ready) return;
     if (starts_.empty() && ends_.empty() && contains_.empty() && pattern.moraeMin == 0 &&
         pattern.moraeMax == 0) {
-        fail(Status::Empty, "an empty pattern");
+        fail(Status::Empty, Kind::Empty);
         return;
     }
 
@@ -193,10 +193,11 @@ NameMatcher::NameMatcher(Gender gender, const NamePattern& pattern)
     moraeMin_ = std::max(pattern.moraeMin, shortest);
     moraeMax_ = pattern.moraeMax == 0 ? longest : std::min(pattern.moraeMax, longest);
     if (moraeMin_ > moraeMax_) {
-        fail(Status::Impossible,
-             "no name of this gender has " + std::to_string(pattern.moraeMin) + " to " +
-                 std::to_string(pattern.moraeMax == 0 ? pattern.moraeMin : pattern.moraeMax) +
-                 " morae (" + std::to_string(shortest) + " to " + std::to_string(longest) + ")");
+        fail(Status::Impossible, Kind::MoraeOutOfReach);
+        refusal_.from = pattern.moraeMin;
+        refusal_.to = pattern.moraeMax == 0 ? pattern.moraeMin : pattern.moraeMax;
+        refusal_.shortest = shortest;
+        refusal_.longest = longest;
         return;
     }
     std::u16string kanaSeen;
@@ -208,17 +209,16 @@ NameMatcher::NameMatcher(Gender gender, const NamePattern& pattern)
     for (const Part* part : {&starts_, &ends_, &contains_, &exactly_}) {
         for (const char16_t c : part->kana) {
             if (kanaSeen.find(c) == std::u16string::npos) {
-                fail(Status::Impossible, "no name of this gender holds " + Quoted({&c, 1}));
+                fail(Status::Impossible, Kind::KanaNoNameHolds, Utf8Of({&c, 1}));
             }
         }
         for (const char c : part->reading) {
             if (lettersSeen.find(c) == std::string::npos) {
-                fail(Status::Impossible,
-                     "no name of this gender has '" + std::string(1, c) + "' in its reading");
+                fail(Status::Impossible, Kind::LetterNoReadingHas, std::string(1, c));
             }
         }
         if (!part->kana.empty() && CountMorae(part->kana) > moraeMax_) {
-            fail(Status::Impossible, Quoted(part->kana) + " is longer than the names asked for");
+            fail(Status::Impossible, Kind::LongerThanNames, Utf8Of(part->kana));
         }
     }
     if (status_ != Status::Ready) return;
@@ -289,13 +289,11 @@ NameMatcher::NameMatcher(Gender gender, const NamePattern& pattern)
     }
     const auto& lastOk = tables.hasEnding() ? lastEndingOk : lastSyllableOk;
     if (std::find(firstOk.begin(), firstOk.end(), true) == firstOk.end()) {
-        fail(Status::Impossible,
-             "no name of this gender starts with " +
-                 (starts_.romaji ? "'" + starts_.reading + "'" : Quoted(starts_.kana)));
+        fail(Status::Impossible, Kind::NoNameStartsWith,
+             starts_.romaji ? starts_.reading : Utf8Of(starts_.kana));
     } else if (std::find(lastOk.begin(), lastOk.end(), true) == lastOk.end()) {
-        fail(Status::Impossible,
-             "no name of this gender ends with " +
-                 (ends_.romaji ? "'" + ends_.reading + "'" : Quoted(ends_.kana)));
+        fail(Status::Impossible, Kind::NoNameEndsWith,
+             ends_.romaji ? ends_.reading : Utf8Of(ends_.kana));
     }
 }
 

@@ -47,11 +47,30 @@ class NameMatcher {
         Impossible,  // no name of the gender can match: no search is needed
     };
 
+    // Why a pattern is not Ready: what is wrong, and what it names, for a
+    // front end to say in its own words.
+    struct Refusal {
+        enum class Kind {
+            None,
+            NotKanaOrRomaji,     // `text`, neither kana nor rōmaji
+            BadMoraeRange,       // a range that is not one
+            Empty,               // nothing asked
+            MoraeOutOfReach,     // no name has `from` to `to` morae, but `shortest` to `longest`
+            KanaNoNameHolds,     // no entry of the gender holds the kana `text`
+            LetterNoReadingHas,  // no reading of the gender has the letter `text`
+            LongerThanNames,     // `text` has more morae than the names asked for
+            NoNameStartsWith,    // `text` (quoted kana or rōmaji) begins no name
+            NoNameEndsWith,      // `text` ends no name
+        };
+        Kind kind = Kind::None;
+        std::string text;  // UTF-8
+        int from = 0, to = 0, shortest = 0, longest = 0;
+    };
+
     NameMatcher(Gender gender, const NamePattern& pattern);
 
     Status status() const { return status_; }
-    // Why the pattern is not Ready, in one line.
-    const std::string& reason() const { return reason_; }
+    const Refusal& refusal() const { return refusal_; }
     Gender gender() const { return gender_; }
 
     bool Matches(std::u16string_view name) const;
@@ -112,7 +131,7 @@ class NameMatcher {
 
     Gender gender_;
     Status status_ = Status::Ready;
-    std::string reason_;
+    Refusal refusal_;
     Part starts_, ends_, contains_, exactly_;
     int moraeMin_ = 0, moraeMax_ = 0;
     bool needReading_ = false;

@@ -289,7 +289,7 @@ int PrintFind(const ludrin::pager::FindOptions& o) {
     const ludrin::NameMatcher matcher(o.gender, o.pattern);
     if (matcher.status() != ludrin::NameMatcher::Status::Ready) {
         Complain(ludrin::FormatText(ludrin::TranslatePagerUtf8(N_("合う名前はありません: %1")),
-                                    {matcher.reason()}));
+                                    {ludrin::pager::RefusalText(matcher.refusal())}));
         return 1;
     }
     std::string out;

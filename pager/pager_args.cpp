@@ -257,7 +257,7 @@ Request ReadFind(int argc, const char* const* argv) {
             Say(N_("find: 探すものがありません (--starts、--ends、--contains、--morae のどれか)"))};
     }
     if (matcher.status() == NameMatcher::Status::BadText) {
-        throw UsageError{Printable(matcher.reason())};
+        throw UsageError{RefusalText(matcher.refusal())};
     }
     return r;
 }
@@ -320,6 +320,37 @@ Request Read(int argc, const char* const* argv) {
 }
 
 }  // namespace
+
+std::string RefusalText(const NameMatcher::Refusal& refusal) {
+    using Kind = NameMatcher::Refusal::Kind;
+    const std::string quoted = Quoted(refusal.text);
+    switch (refusal.kind) {
+        case Kind::None:
+            break;
+        case Kind::NotKanaOrRomaji:
+            return Say(N_("%1 はかなでもローマ字でもありません"), quoted);
+        case Kind::BadMoraeRange:
+            return Say(N_("モーラ数の範囲が正しくありません"));
+        case Kind::Empty:
+            return Say(N_("パターンが空です"));
+        case Kind::MoraeOutOfReach:
+            return FormatText(
+                TranslatePagerUtf8(N_("この性別に %1 〜 %2 モーラの名前はありません (%3 〜 %4)")),
+                {std::to_string(refusal.from), std::to_string(refusal.to),
+                 std::to_string(refusal.shortest), std::to_string(refusal.longest)});
+        case Kind::KanaNoNameHolds:
+            return Say(N_("この性別の名前に %1 はありません"), quoted);
+        case Kind::LetterNoReadingHas:
+            return Say(N_("この性別の名前の読みに %1 はありません"), quoted);
+        case Kind::LongerThanNames:
+            return Say(N_("%1 は求める名前より長いです"), quoted);
+        case Kind::NoNameStartsWith:
+            return Say(N_("この性別に %1 で始まる名前はありません"), quoted);
+        case Kind::NoNameEndsWith:
+            return Say(N_("この性別に %1 で終わる名前はありません"), quoted);
+    }
+    return {};
+}
 
 Request ParseArgs(int argc, const char* const* argv) {
     try {

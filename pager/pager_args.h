@@ -63,4 +63,7 @@ struct Request {
 // that question instead of pages.
 Request ParseArgs(int argc, const char* const* argv);
 
+// Why a pattern asks for no name, in the pager's language, on one line.
+std::string RefusalText(const NameMatcher::Refusal& refusal);
+
 }  // namespace ludrin::pager

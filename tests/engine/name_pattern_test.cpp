@@ -74,7 +74,7 @@ TEST(NamePattern, MatchesByKindMoraeAndReading) {
     };
     for (const MatchCase& c : cases) {
         const NameMatcher m(c.gender, c.pattern);
-        ASSERT_EQ(m.status(), NameMatcher::Status::Ready) << m.reason();
+        ASSERT_EQ(m.status(), NameMatcher::Status::Ready) << static_cast<int>(m.refusal().kind);
         EXPECT_EQ(m.Matches(c.name), c.matches)
             << ToUtf8(c.name) << " " << ToUtf8(c.pattern.startsWith) << "|"
             << ToUtf8(c.pattern.endsWith) << "|" << ToUtf8(c.pattern.contains) << "|"
@@ -108,10 +108,11 @@ TEST(NamePattern, ImpossibleAndBadPatternsAreToldAtOnce) {
     };
     for (const Case& c : cases) {
         const NameMatcher m(c.gender, c.pattern);
-        EXPECT_EQ(m.status(), c.status) << ToUtf8(c.pattern.startsWith) << "|"
-                                        << ToUtf8(c.pattern.contains) << " " << m.reason();
+        EXPECT_EQ(m.status(), c.status)
+            << ToUtf8(c.pattern.startsWith) << "|" << ToUtf8(c.pattern.contains) << " "
+            << static_cast<int>(m.refusal().kind);
         if (c.status != S::Ready) {
-            EXPECT_FALSE(m.reason().empty());
+            EXPECT_NE(m.refusal().kind, NameMatcher::Refusal::Kind::None);
             EXPECT_EQ(m.FindPage(0, true), std::nullopt);  // at once, no scan
         }
     }
@@ -152,7 +153,7 @@ const struct PageCase {
 TEST(NamePattern, PageMarksAgreeWithTheBuiltNames) {
     for (const PageCase& c : kPageCases) {
         const NameMatcher m(c.gender, c.pattern);
-        ASSERT_EQ(m.status(), NameMatcher::Status::Ready) << m.reason();
+        ASSERT_EQ(m.status(), NameMatcher::Status::Ready) << static_cast<int>(m.refusal().kind);
         int marked = 0;
         for (std::int32_t page = -1500; page < 1500; ++page) {
             const PageNames names = BuildPage(page, c.gender);

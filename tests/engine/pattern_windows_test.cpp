@@ -70,7 +70,8 @@ class PatternSolveTest : public ::testing::TestWithParam<Case> {};
 TEST_P(PatternSolveTest, SolvedMatchesAreTheBuiltOnesInTheWindows) {
     const Case& c = GetParam();
     const NameMatcher matcher(c.gender, c.pattern);
-    ASSERT_EQ(matcher.status(), NameMatcher::Status::Ready) << matcher.reason();
+    ASSERT_EQ(matcher.status(), NameMatcher::Status::Ready)
+        << static_cast<int>(matcher.refusal().kind);
     const PatternLocator locator(c.gender, c.pattern);
     std::set<Address> solved;
     std::uint64_t count = 0;

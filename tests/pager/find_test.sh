@@ -4,6 +4,9 @@
 # which names match a pattern, against the pages the pager itself prints.
 set -u
 pager=$1
+# Its messages in English unless a check asks for Japanese.
+export LANG=C.UTF-8
+unset LC_ALL LC_MESSAGES LANGUAGE
 # shellcheck source=tests/support/check.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/check.sh"
 
@@ -65,6 +68,19 @@ err=$("$pager" find --starts ヴ 2>&1 >/dev/null)
 "$pager" find --starts ヴ >/dev/null 2>&1
 check "impossible status" 1 "$?"
 check "impossible says why" "ludrin2-names: no match: no name of this gender holds 'ヴ'" "$err"
+# Each reason in the user's language.
+while IFS='|' read -r args english japanese; do
+    # shellcheck disable=SC2086
+    check "why for '$args'" "ludrin2-names: no match: $english" "$("$pager" find $args 2>&1)"
+    # shellcheck disable=SC2086
+    check "why for '$args' in Japanese" "ludrin2-names: 合う名前はありません: $japanese" \
+        "$(LANG=ja_JP.UTF-8 "$pager" find $args 2>&1)"
+done <<'EOF_WHY'
+--starts ヴ|no name of this gender holds 'ヴ'|この性別の名前に 'ヴ' はありません
+--contains xq|no name of this gender has 'x' in its reading|この性別の名前の読みに 'x' はありません
+--morae 30|no name of this gender has 30 to 30 morae (2 to 7)|この性別に 30 〜 30 モーラの名前はありません (2 〜 7)
+--starts アアアア --morae 2-3|'アアアア' is longer than the names asked for|'アアアア' は求める名前より長いです
+EOF_WHY
 
 # Bad input: one line on standard error, status 2, nothing on standard output.
 while IFS='|' read -r args; do

@@ -127,9 +127,9 @@ LANG ja|LANG=ja_JP.UTF-8|使い方:
 LC_ALL over LANG|LANG=ja_JP.UTF-8 LC_ALL=en_US.UTF-8|Usage:
 LC_MESSAGES|LC_MESSAGES=ja_JP.UTF-8|使い方:
 LANGUAGE first|LANG=en_US.UTF-8 LANGUAGE=ja:en|使い方:
-LANGUAGE, no German|LANG=de_DE.UTF-8 LANGUAGE=de:ja|使い方:
+LANGUAGE, no catalogue for the first|LANG=qaa_XX.UTF-8 LANGUAGE=qaa:ja|使い方:
 LANGUAGE in the C locale|LANG=C.UTF-8 LANGUAGE=ja|Usage:
-German only|LANG=de_DE.UTF-8|Usage:
+only a language without a catalogue|LANG=qaa_XX.UTF-8|Usage:
 EOF_CASES
 check "a bad gender in Japanese" "ludrin2-names: 性別 'x' は使えません (male、female、none のどれか)" \
     "$(LANG=ja_JP.UTF-8 "$pager" -g x 2>&1)"

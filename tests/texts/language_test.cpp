@@ -25,8 +25,8 @@ TEST(Language, TheFirstPreferredLanguageWithACatalogueWinsElseEnglish) {
     } cases[] = {
         {{"ja-JP", "en-US"}, Language::Japanese},
         {{"en-GB", "ja"}, Language::English},
-        {{"de-DE", "ja-JP"}, Language::Japanese},  // no German: Japanese comes next
-        {{"de-DE", "fr"}, Language::English},
+        {{"qaa-XX", "ja-JP"}, Language::Japanese},  // no catalogue (a local-use tag): Japanese next
+        {{"qaa-XX", "qab"}, Language::English},
         {{"ja_JP.UTF-8"}, Language::Japanese},
         {{"JA"}, Language::Japanese},
         {{"jav"}, Language::English},  // Javanese is not Japanese

@@ -217,11 +217,11 @@ TEST(LanguageLinkTest, TheLinkThenTheStoredChoiceThenTheBrowsersLanguages) {
         {"#male/1?lang=ja", "en", "en-US,en", Language::Japanese},
         {"#male/1", "ja", "en-US,en", Language::Japanese},
         {"#male/1", "", "en-US,ja", Language::English},
-        {"#male/1", "", "de-DE,ja-JP,en", Language::Japanese},
+        {"#male/1", "", "qaa-XX,ja-JP,en", Language::Japanese},  // qaa: local use, no catalogue
         {"#male/1", "xx", "ja", Language::Japanese},  // an unknown choice is no choice
         {"#male/1?lang=xx", "", "ja", Language::Japanese},
         {"", "", "", Language::English},
-        {"", "", "de,fr", Language::English},
+        {"", "", "qaa,qab", Language::English},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ChoosePageLanguage(c.fragment, c.stored, c.preferred), c.language)

@@ -218,7 +218,7 @@ TEST(LanguageLinkTest, TheLinkThenTheStoredChoiceThenTheBrowsersLanguages) {
         {"#male/1", "ja", "en-US,en", Language::Japanese},
         {"#male/1", "", "en-US,ja", Language::English},
         {"#male/1", "", "qaa-XX,ja-JP,en", Language::Japanese},  // qaa: local use, no catalogue
-        {"#male/1", "xx", "ja", Language::Japanese},  // an unknown choice is no choice
+        {"#male/1", "xx", "ja", Language::Japanese},             // an unknown choice is no choice
         {"#male/1?lang=xx", "", "ja", Language::Japanese},
         {"", "", "", Language::English},
         {"", "", "qaa,qab", Language::English},

@@ -7,7 +7,7 @@
 # mingw), wine, xvfb, xauth, imagemagick and the ja_JP.UTF-8 locale. A host
 # that cannot run 32-bit programs needs scripts/prepare-wine-host.sh first
 # (as root), and then takes about a quarter of an hour, under emulation.
-#   tools/make-screenshot-windows.sh [--dpi N] [--dark] [OUTPUT.png [BUILD_DIR [menu|shortlist|tooltip|find|romaji]]]
+#   tools/make-screenshot-windows.sh [--lang en] [--dpi N] [--dark] [OUTPUT.png [BUILD_DIR [menu|shortlist|tooltip|find|romaji]]]
 # BUILD_DIR build/mingw-x64 shows the 64-bit stand-in, under wine64. With
 # "menu" the grid's context menu is open (docs/screenshot-windows-menu.png);
 # with "shortlist" six names are kept, two noted, and the shortlist window is
@@ -24,12 +24,23 @@
 # and, with "shortlist", docs/screenshot-windows-shortlist-144dpi.png. With
 # --dark the system's colours are a dark high-contrast set, to see that what
 # the window draws in them (the find's marks, the selection) still reads.
+# With --lang en the window speaks English for the run (ludrin2.exe --lang en,
+# on the same Japanese system), its grid in Latin letters as English shows it,
+# and what is typed is what an English user types: the find asks "sa" in
+# rōmaji, the notes are English. The output is then docs/screenshot-windows-en.png
+# unless named (docs/screenshot-windows-en-{shortlist,find,menu,144dpi}.png);
+# "romaji" there switches the grid to katakana, the menu item being a toggle.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dpi=${LUDRIN_SHOT_DPI:-96}
 dark=${LUDRIN_SHOT_DARK:-0}
+lang=${LUDRIN_SHOT_LANG:-ja}
 while [[ ${1:-} == --* ]]; do
     case $1 in
+        --lang)
+            lang=${2:-}
+            shift 2 || true
+            ;;
         --dpi)
             dpi=${2:-}
             shift 2 || true
@@ -45,9 +56,20 @@ done
     echo "make-screenshot: --dpi takes 96 to 480" >&2
     exit 2
 }
+[[ $lang == ja || $lang == en ]] || {
+    echo "make-screenshot: --lang takes ja or en" >&2
+    exit 2
+}
+# The pictures of the window in English carry -en in their names.
+suffix=
+show_lang=()
+if [[ $lang == en ]]; then
+    suffix=-en
+    show_lang=(--lang en)
+fi
 # shellcheck source=scripts/wine-emulation-env.sh
 source "$root/scripts/wine-emulation-env.sh"
-out=$(realpath -m "${1:-$root/docs/screenshot-windows.png}")
+out=$(realpath -m "${1:-$root/docs/screenshot-windows$suffix.png}")
 build=$(realpath -m "${2:-$root/build/mingw}")
 feature=${3:-}
 case $feature in
@@ -63,6 +85,7 @@ page=12
 gender=male
 if [[ $feature == find ]]; then
     width=900
+    [[ $lang == en ]] && width=960 # the panel is wider for the English words
     page=105
     gender=female
 fi
@@ -77,7 +100,7 @@ for exe in app/ludrin2.exe tools/show_page.exe; do
     [[ -f $build/$exe ]] || fail "$build/$exe is missing: build the Windows tree first"
 done
 if [[ -z ${LUDRIN_SHOT_INNER:-} ]]; then
-    exec env LUDRIN_SHOT_INNER=1 LUDRIN_SHOT_DPI="$dpi" LUDRIN_SHOT_DARK="$dark" xvfb-run -a -s "-screen 0 ${desktop}x24 -noreset" \
+    exec env LUDRIN_SHOT_INNER=1 LUDRIN_SHOT_DPI="$dpi" LUDRIN_SHOT_DARK="$dark" LUDRIN_SHOT_LANG="$lang" xvfb-run -a -s "-screen 0 ${desktop}x24 -noreset" \
         "$0" "$out" "$build" $feature
 fi
 
@@ -122,7 +145,7 @@ fi
 
 # show_page.exe creates `shown` once the window has painted the page.
 shown=$prefix/shown
-"$loader" explorer /desktop=shot,"$desktop" "$build/tools/show_page.exe" "Z:$build/app/ludrin2.exe" \
+"$loader" explorer /desktop=shot,"$desktop" "$build/tools/show_page.exe" "${show_lang[@]}" "Z:$build/app/ludrin2.exe" \
     "$page" "$gender" "Z:$shown" $feature >/dev/null 2>&1 &
 limit=$((emulated ? 1200 : 120))
 waited=0

@@ -10,8 +10,12 @@
 // the second name and its hint is up; with "find", the find panel is opened
 // from the grid's menu and サ asked (前方一致), so the page it finds shows
 // its marked names beside the open panel; with "romaji", the grid is shown in
-// Latin letters from its menu.
-// Usage: show_page LUDRIN2_EXE PAGE [male|female|none [READY [menu|shortlist|tooltip|find|romaji]]]
+// Latin letters from its menu. With `--lang TAG` first, the window speaks
+// that language for this run, and what is typed into it is what a user of
+// that language types: in English, the find asks "sa" in rōmaji and the
+// notes are English ones.
+// Usage: show_page [--lang TAG] LUDRIN2_EXE PAGE
+//            [male|female|none [READY [menu|shortlist|tooltip|find|romaji]]]
 #include <windows.h>
 
 #include <commctrl.h>
@@ -34,6 +38,17 @@ using ludrin::win32::ControlId;
 
 // The density the window is laid out for: points in it are scaled by it.
 ludrin::Dpi g_dpi;
+
+// What is typed into the window, in the language it speaks.
+struct Typed {
+    const wchar_t* question;  // the find's name
+    const wchar_t* firstNote;
+    const wchar_t* thirdNote;
+};
+// サ; 主人公, 兄の友人
+constexpr Typed kJapanese{L"\u30B5", L"\u4E3B\u4EBA\u516C", L"\u5144\u306E\u53CB\u4EBA"};
+constexpr Typed kEnglish{L"sa", L"the hero", L"her brother's friend"};
+Typed g_typed = kJapanese;
 
 struct Search {
     DWORD pid;
@@ -149,7 +164,7 @@ std::wstring TextOf(HWND hwnd) {
     return text;
 }
 
-// 検索 from the grid's menu, サ typed into the panel and 次のページ clicked;
+// 検索 from the grid's menu, サ (or "sa") typed into the panel and 次のページ clicked;
 // returns once the page it found is shown.
 void Find(HWND form, HWND grid) {
     RightClick(grid, 0, 0);  // the cell that is already the current one
@@ -159,7 +174,7 @@ void Find(HWND form, HWND grid) {
     HWND pageBox = GetDlgItem(form, ControlId(Role::PageBox));
     const std::wstring before = TextOf(pageBox);
     SendMessageW(GetDlgItem(panel, ludrin::win32::kFindTextId), WM_SETTEXT, 0,
-                 reinterpret_cast<LPARAM>(L"\u30B5"));  // サ
+                 reinterpret_cast<LPARAM>(g_typed.question));
     SendMessageW(GetDlgItem(panel, ludrin::win32::kFindNextId), BM_CLICK, 0, 0);
     for (int waited = 0; waited < 300 && TextOf(pageBox) == before; ++waited) Sleep(100);
     Settle();
@@ -203,21 +218,28 @@ void ShowFeature(HWND form, const wchar_t* feature) {
     PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, firstRow);
     PostMessageW(list, WM_LBUTTONUP, 0, firstRow);
     Settle();
-    TypeNote(list, L"\u4E3B\u4EBA\u516C");  // 主人公
-    Key(list, VK_SPACE);                    // used
+    TypeNote(list, g_typed.firstNote);
+    Key(list, VK_SPACE);  // used
     Key(list, VK_DOWN);
     Key(list, VK_DOWN);
     Settle();
-    TypeNote(list, L"\u5144\u306E\u53CB\u4EBA");  // 兄の友人
+    TypeNote(list, g_typed.thirdNote);
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    std::wstring language;
+    if (argc > 2 && std::wcscmp(argv[1], L"--lang") == 0) {
+        language = argv[2];
+        if (language == L"en") g_typed = kEnglish;
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 3 || argc > 6) {
         std::fwprintf(stderr,
-                      L"usage: show_page LUDRIN2_EXE PAGE [male|female|none [READY "
-                      L"[menu|shortlist|tooltip|find]]]\n");
+                      L"usage: show_page [--lang TAG] LUDRIN2_EXE PAGE [male|female|none [READY "
+                      L"[menu|shortlist|tooltip|find|romaji]]]\n");
         return 2;
     }
     // The window's own pixels, not ones the system scales for this program.
@@ -226,6 +248,7 @@ int wmain(int argc, wchar_t** argv) {
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     std::wstring commandLine = L"\"" + std::wstring(argv[1]) + L"\"";
+    if (!language.empty()) commandLine += L" --lang " + language;
     if (!CreateProcessW(argv[1], commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &si, &pi)) {
         std::fwprintf(stderr, L"show_page: cannot start %ls (error %lu)\n", argv[1],

@@ -185,9 +185,11 @@ INSTANTIATE_TEST_SUITE_P(Window, FindOpens,
                              return std::string(info.param.name);
                          });
 
-TEST_F(Finding, PanelHasItsTextsInTabOrderAndEnablesByKind) {
-    OpenPanel();
-    HWND panel = form->Find()->Hwnd();
+// Every text of the panel whole in its control, in the panel's font at the
+// display's density: a button's inside it, a radio's beside its mark and
+// before the next radio, every control inside the panel.
+void ExpectPanelTextsFit(HWND panel, const std::function<HWND(int)>& control) {
+    const Dpi dpi = TestDpi();
     const std::pair<int, std::u16string_view> texts[] = {
         {kFindKindFirstId + 0, kFindKinds[0].text}, {kFindKindFirstId + 1, kFindKinds[1].text},
         {kFindKindFirstId + 2, kFindKinds[2].text}, {kFindKindFirstId + 3, kFindKinds[3].text},
@@ -195,23 +197,36 @@ TEST_F(Finding, PanelHasItsTextsInTabOrderAndEnablesByKind) {
         {kFindWhereId, find_text::kWhere},          {kFindClearId, find_text::kClear},
         {kFindCloseId, find_text::kClose},
     };
+    RECT client;
+    GetClientRect(panel, &client);
     for (const auto& [id, text] : texts) {
         SCOPED_TRACE(id);
-        HWND control = Panel(id);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(TextOf(control), W(text));
-        // The whole text fits, in the panel's font at the display's density.
+        HWND hwnd = control(id);
+        ASSERT_NE(hwnd, nullptr);
+        EXPECT_EQ(TextOf(hwnd), W(text));
         std::wstring shown = W(text);
         shown.erase(std::remove(shown.begin(), shown.end(), L'&'), shown.end());
-        RECT r;
-        GetClientRect(control, &r);
-        const int mark = id < kFindPreviousId ? GetSystemMetrics(SM_CXMENUCHECK) : 0;
-        EXPECT_LE(TextSize(control, shown).cx + mark, r.right) << FromWide(shown).size();
+        const bool radio = id < kFindPreviousId;
+        const RECT r = RectIn(hwnd, panel);
+        const int room = TextSize(hwnd, shown).cx +
+                         (radio ? SystemMetricForDpi(SM_CXMENUCHECK, dpi) + dpi.Scale(4) : 0);
+        EXPECT_LE(room, r.right - r.left);
+        // Its words before the next kind's mark.
+        if (radio && id + 1 < kFindPreviousId) {
+            EXPECT_LE(r.right, RectIn(control(id + 1), panel).left);
+        }
+        EXPECT_LE(r.right, client.right);
         LOGFONTW font{};
-        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font,
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), sizeof font,
                    &font);
-        EXPECT_EQ(font.lfHeight, -TestDpi().ScaleFont(kMainForm.fontPixelHeight));
+        EXPECT_EQ(font.lfHeight, -dpi.ScaleFont(kMainForm.fontPixelHeight));
     }
+}
+
+TEST_F(Finding, PanelHasItsTextsInTabOrderAndEnablesByKind) {
+    OpenPanel();
+    HWND panel = form->Find()->Hwnd();
+    ExpectPanelTextsFit(panel, [this](int id) { return Panel(id); });
     // 0 is no bound, then 1 to the limit.
     for (const int id : {kFindMoraeFromId, kFindMoraeToId}) {
         ASSERT_EQ(SendMessageW(Panel(id), CB_GETCOUNT, 0, 0), kFindMoraeLimit + 1);
@@ -336,6 +351,13 @@ TEST_F(FindingThreaded, EnterFindsTheNextPageWithAMatchAndMarksItShiftEnterGoesB
     AwaitAnswer();
     EXPECT_EQ(ShownPageNumber(), back);
     EXPECT_EQ(GetFocus(), Grid());  // F3 leaves the focus where it was
+}
+
+// English words are wider than the Japanese the panel was drawn for.
+using FindingInEnglish = InEnglish<Finding>;
+TEST_F(FindingInEnglish, PanelTextsFit) {
+    OpenPanel();
+    ExpectPanelTextsFit(form->Find()->Hwnd(), [this](int id) { return Panel(id); });
 }
 
 // In English, by real keys and clicks: a find from page 105 of the women's

@@ -49,6 +49,21 @@ std::vector<const ControlDesc*> TabChain(const FormDesc& form) {
     return chain;
 }
 
+std::vector<ControlBox> LayOutRadioRow(std::span<const ControlBox> row, std::span<const int> needed,
+                                       int gap) {
+    std::vector<ControlBox> boxes(row.begin(), row.end());
+    bool fits = true;
+    for (std::size_t k = 0; k < row.size(); ++k) fits = fits && needed[k] <= row[k].width;
+    if (fits || row.empty()) return boxes;
+    int left = row.front().left;
+    for (std::size_t k = 0; k < row.size(); ++k) {
+        boxes[k].left = left;
+        boxes[k].width = needed[k];
+        left += needed[k] + std::max(gap, 0);
+    }
+    return boxes;
+}
+
 std::vector<ControlBox> LayOut(const FormDesc& form,
                                const std::function<int(const ControlDesc&)>& needed) {
     std::vector<ControlBox> boxes;
@@ -60,24 +75,21 @@ std::vector<ControlBox> LayOut(const FormDesc& form,
             if (c.kind == ControlKind::Radio && c.parent == group.name) radios.push_back(i);
         }
         if (radios.empty()) continue;
-        bool fits = true;
-        int gap = -1;
+        std::vector<ControlBox> row;
+        std::vector<int> widths;
+        int gap = -1;  // the form's narrowest between them
         for (std::size_t k = 0; k < radios.size(); ++k) {
             const ControlDesc& c = form.controls[radios[k]];
-            fits = fits && needed(c) <= c.width;
+            row.push_back(boxes[radios[k]]);
+            widths.push_back(needed(c));
             if (k > 0) {
                 const ControlDesc& before = form.controls[radios[k - 1]];
                 const int between = c.left - (before.left + before.width);
                 gap = gap < 0 ? between : std::min(gap, between);
             }
         }
-        if (fits) continue;
-        int left = form.controls[radios.front()].left;
-        for (const std::size_t i : radios) {
-            boxes[i].left = left;
-            boxes[i].width = needed(form.controls[i]);
-            left += boxes[i].width + std::max(gap, 0);
-        }
+        const std::vector<ControlBox> laidOut = LayOutRadioRow(row, widths, gap);
+        for (std::size_t k = 0; k < radios.size(); ++k) boxes[radios[k]] = laidOut[k];
     }
     return boxes;
 }

@@ -78,6 +78,12 @@ struct ControlBox {
 std::vector<ControlBox> LayOut(const FormDesc& form,
                                const std::function<int(const ControlDesc&)>& needed);
 
+// A row of radio buttons, left to right (`needed`: the width each one needs,
+// in the row's pixels): as it is where every one has room, else laid out
+// again from the first one's left, each as wide as it needs, `gap` apart.
+std::vector<ControlBox> LayOutRadioRow(std::span<const ControlBox> row, std::span<const int> needed,
+                                       int gap);
+
 // The window's one tab chain: the form's tab stops in order, a group box
 // replaced by its own tab stops.
 std::vector<const ControlDesc*> TabChain(const FormDesc& form);

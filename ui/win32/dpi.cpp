@@ -112,4 +112,17 @@ HFONT CreateFontForDpi(std::u16string_view family, int pixelHeight, Dpi dpi) {
                        DEFAULT_PITCH | FF_DONTCARE, face.c_str());
 }
 
+int RadioWidth(HWND window, HFONT font, std::wstring_view text, Dpi dpi, int drawn) {
+    HDC dc = GetDC(window);
+    if (!dc) return drawn;
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{0, 0};
+    GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    const int pixels = size.cx + SystemMetricForDpi(SM_CXMENUCHECK, dpi) + dpi.Scale(4);
+    if (pixels <= dpi.Scale(drawn)) return drawn;
+    return (pixels * 96 + dpi.Value() - 1) / dpi.Value();
+}
+
 }  // namespace ludrin::win32

@@ -43,6 +43,11 @@ bool MakeThreadPerMonitorAware();
 // The form's font, `pixelHeight` being its height at 96 dpi (Dpi::ScaleFont).
 HFONT CreateFontForDpi(std::u16string_view family, int pixelHeight, Dpi dpi);
 
+// The width a radio button needs for its mark and its words in `font` at
+// `dpi`, in 96-dpi pixels, rounded up; `drawn` (the width it is given) where
+// that has room at this density, so rounding never moves a radio that fits.
+int RadioWidth(HWND window, HFONT font, std::wstring_view text, Dpi dpi, int drawn);
+
 // A rectangle of the form in a window's pixels.
 inline RECT ToRect(const PixelRect& r) {
     return {r.left, r.top, r.right, r.bottom};

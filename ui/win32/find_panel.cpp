@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <iterator>
 #include <utility>
@@ -24,14 +25,23 @@ constexpr UINT kFoundMessage = WM_APP + 0x200;
 constexpr UINT_PTR kProgressTimer = 1;
 constexpr UINT kProgressMs = 100;
 
-// The panel at 96 dpi, scaled to the window's density.
+// The panel at 96 dpi, scaled to the window's density; as drawn for the
+// Japanese words, wider where another language's kinds need more room.
 constexpr int kClientWidth = 380, kClientHeight = 318;
+constexpr int kMargin = 10;  // around the controls
 constexpr int kAddressColumnWidth = 90;
 constexpr int kDropDownHeight = 200;  // a morae box with its list open
+// Between the kinds when they are laid out again for their words, as the
+// main window's genders are apart.
+constexpr int kKindGap = 6;
+
+// What a control on the right edge does when the panel grows wider.
+enum class Grow { No, Wider, Along };
 
 struct Place {
     int id;
     int left, top, width, height;
+    Grow grow = Grow::No;
 };
 
 // The labels in front of the boxes they name; clear of IDOK and IDCANCEL,
@@ -46,7 +56,7 @@ constexpr int kLabelAddressesId = 194;
 // its access key reaches that control.
 constexpr Place kPlaces[] = {
     {kLabelTextId, 10, 14, 82, 13},
-    {kFindTextId, 95, 10, 275, 21},
+    {kFindTextId, 95, 10, 275, 21, Grow::Wider},
     {kLabelKindId, 10, 42, 82, 13},
     {kFindKindFirstId + 0, 95, 40, 68, 17},
     {kFindKindFirstId + 1, 163, 40, 68, 17},
@@ -58,13 +68,15 @@ constexpr Place kPlaces[] = {
     {kFindMoraeToId, 200, 66, 80, kDropDownHeight},
     {kFindPreviousId, 10, 98, 90, 25},
     {kFindNextId, 105, 98, 90, 25},
-    {kFindWhereId, 200, 98, 170, 25},
+    {kFindWhereId, 200, 98, 170, 25, Grow::Wider},
     {kFindClearId, 10, 128, 90, 25},
-    {kFindCloseId, 280, 128, 90, 25},
-    {kFindStatusId, 10, 162, 360, 16},
-    {kLabelAddressesId, 10, 184, 360, 13},
-    {kFindAddressesId, 10, 200, 360, 108},
+    {kFindCloseId, 280, 128, 90, 25, Grow::Along},
+    {kFindStatusId, 10, 162, 360, 16, Grow::Wider},
+    {kLabelAddressesId, 10, 184, 360, 13, Grow::Wider},
+    {kFindAddressesId, 10, 200, 360, 108, Grow::Wider},
 };
+constexpr std::size_t kFirstKindPlace = 3;
+static_assert(kPlaces[kFirstKindPlace].id == kFindKindFirstId);
 
 std::wstring TextOf(HWND hwnd) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
@@ -244,7 +256,8 @@ void FindPanel::ApplyDpi(Dpi dpi, const RECT* suggested) {
     HFONT font = CreateFontForDpi(form_.fontFamily, form_.fontPixelHeight, dpi);
     if (!font) throw Error(u"CreateFont failed");
     dpi_ = dpi;
-    SizeWindowForDpi(hwnd_, dpi, suggested, kClientWidth, kClientHeight);
+    const int width = LayOutForFont(font);
+    SizeWindowForDpi(hwnd_, dpi, suggested, width, kClientHeight);
     for (const Place& p : kPlaces) {
         SendMessageW(Control(p.id), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
@@ -254,10 +267,39 @@ void FindPanel::ApplyDpi(Dpi dpi, const RECT* suggested) {
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
+int FindPanel::LayOutForFont(HFONT font) {
+    // The kinds, each with room for its words in this font, in one row (the
+    // rule of the main window's radios); the panel as much wider as they
+    // run past its right margin.
+    constexpr std::size_t kinds = std::size(kFindKinds);
+    std::array<ControlBox, kinds> row{};
+    std::array<int, kinds> needed{};
+    for (std::size_t k = 0; k < kinds; ++k) {
+        const Place& p = kPlaces[kFirstKindPlace + k];
+        row[k] = {p.left, p.top, p.width, p.height};
+        needed[k] = RadioWidth(hwnd_, font, ToWide(kFindKinds[k].text), dpi_, p.width);
+    }
+    const std::vector<ControlBox> kindBoxes = LayOutRadioRow(row, needed, kKindGap);
+    const ControlBox& last = kindBoxes.back();
+    const int extra = std::max(0, last.left + last.width - (kClientWidth - kMargin));
+    boxes_.resize(std::size(kPlaces));
+    for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
+        const Place& p = kPlaces[i];
+        ControlBox& box = boxes_[i];
+        box = {p.left, p.top, p.width, p.height};
+        if (i >= kFirstKindPlace && i < kFirstKindPlace + kinds)
+            box = kindBoxes[i - kFirstKindPlace];
+        if (p.grow == Grow::Wider) box.width += extra;
+        if (p.grow == Grow::Along) box.left += extra;
+    }
+    return kClientWidth + extra;
+}
+
 void FindPanel::Layout() {
-    for (const Place& p : kPlaces) {
-        HWND hwnd = Control(p.id);
-        const PixelRect r = dpi_.Place(p.left, p.top, p.width, p.height);
+    for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
+        HWND hwnd = Control(kPlaces[i].id);
+        const ControlBox& b = boxes_[i];
+        const PixelRect r = dpi_.Place(b.left, b.top, b.width, b.height);
         SetWindowPos(hwnd, nullptr, r.left, r.top, r.Width(), r.Height(),
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }

@@ -107,6 +107,9 @@ class FindPanel : private FindView {
 
     void CreateControls(HINSTANCE instance);
     void ApplyDpi(Dpi dpi, const RECT* suggested);
+    // Where each control goes with the words drawn in `font` at dpi_, in
+    // 96-dpi pixels (boxes_); returns the client area's width.
+    int LayOutForFont(HFONT font);
     void Layout();
     FindKind CheckedKind() const;
     // A kind checked: only it is a tab stop of the kinds.
@@ -133,6 +136,7 @@ class FindPanel : private FindView {
     HWND hwnd_ = nullptr;
     Dpi dpi_;
     HFONT font_ = nullptr;
+    std::vector<ControlBox> boxes_;  // one a control, in 96-dpi pixels
     bool placed_ = false;
     HWND lastFocus_ = nullptr;  // where the focus goes back when the panel is active again
     std::u16string status_;

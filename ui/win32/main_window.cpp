@@ -176,19 +176,7 @@ void MainWindow::ApplyDpi(Dpi dpi, const RECT* suggested) {
     // 96 dpi pixels (LayOut).
     const auto needed = [&](const ControlDesc& d) {
         if (d.kind != ControlKind::Radio) return d.width;
-        HDC dc = GetDC(hwnd_);
-        if (!dc) return d.width;
-        HGDIOBJ old = SelectObject(dc, font);
-        const std::wstring text = ToWide(d.text);
-        SIZE size{0, 0};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        SelectObject(dc, old);
-        ReleaseDC(hwnd_, dc);
-        const int pixels = size.cx + SystemMetricForDpi(SM_CXMENUCHECK, dpi) + dpi.Scale(4);
-        // What fits the form's width at this density fits it: rounding
-        // never moves a radio that has room.
-        if (pixels <= dpi.Scale(d.width)) return d.width;
-        return (pixels * 96 + dpi.Value() - 1) / dpi.Value();
+        return RadioWidth(hwnd_, font, ToWide(d.text), dpi, d.width);
     };
     const std::vector<ControlBox> boxes = LayOut(form_, needed);
     for (const Built& c : controls_) {

@@ -117,11 +117,15 @@ FindOutcome RunFindJob(const FindJob& job, const std::atomic<bool>* stop,
 }
 
 std::u16string GroupedNumber(std::uint64_t n) {
-    std::string digits = std::to_string(n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
-        digits.insert(static_cast<std::size_t>(i), ",");
+    // Built forwards, a comma before each group of three: inserting into the
+    // string instead draws a false overlap warning from GCC 12.
+    const std::string digits = std::to_string(n);
+    std::u16string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += u',';
+        grouped += static_cast<char16_t>(digits[i]);
     }
-    return Widen(digits);
+    return grouped;
 }
 
 std::u16string SearchedText(std::uint64_t searched) {

@@ -212,6 +212,7 @@ TEST(FindSession, AWholeNameIsCountedAndItsNearestAddressesListed) {
 TEST(FindSession, NumbersAndProgressRead) {
     EXPECT_EQ(GroupedNumber(0), u"0");
     EXPECT_EQ(GroupedNumber(999), u"999");
+    EXPECT_EQ(GroupedNumber(100000), u"100,000");
     EXPECT_EQ(GroupedNumber(5385646), u"5,385,646");
     EXPECT_EQ(SearchedText(kAllPages), u"探しています… 100.0% (4,294,967,296 ページ)");
     EXPECT_EQ(SearchedText(kAllPages / 4 + 4194304), u"探しています… 25.0% (1,077,936,128 ページ)");

@@ -105,34 +105,32 @@ if(WIN32)
   # Beside the executables, at the top of the folder the archive unpacks to.
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 
-  # The installer, made by wixl (msitools) from app/windows/ludrin2.wxs and
-  # what `cmake --install` puts in place.
-  set(LUDRIN_MSI ${PROJECT_BINARY_DIR}/packages/${PROJECT_NAME}-${PROJECT_VERSION}.msi)
-  add_custom_command(
-    OUTPUT ${LUDRIN_MSI}
-    COMMAND ${CMAKE_COMMAND} -DVERSION=${PROJECT_VERSION} -DBUILD_DIR=${PROJECT_BINARY_DIR}
-            -DOUTPUT=${LUDRIN_MSI} -P ${PROJECT_SOURCE_DIR}/cmake/build_msi.cmake
-    DEPENDS ludrin2 ludrin2-names ${PROJECT_SOURCE_DIR}/cmake/build_msi.cmake
-            ${PROJECT_SOURCE_DIR}/app/windows/ludrin2.wxs ${PROJECT_SOURCE_DIR}/app/icons/ludrin2.ico
-            ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
-    COMMENT "Building the installer ${PROJECT_NAME}-${PROJECT_VERSION}.msi" VERBATIM)
-  # And one in each language of po/: ludrin2-<version>-<tag>.msi, the same
-  # product (a user installs one, and any other replaces it) with its texts,
-  # language and code page.
-  set(LUDRIN_MSIS ${LUDRIN_MSI})
+  # The installers, made by wixl (msitools) from app/windows/ludrin2.wxs and
+  # what `cmake --install` puts in place: ludrin2-<version>.msi in Japanese,
+  # the .wxs's own language, and ludrin2-<version>-<tag>.msi in each language
+  # of po/, the same product (a user installs one, and any other replaces it)
+  # with its texts, language and code page.
+  set(LUDRIN_MSIS)
   file(GLOB _catalogues CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/po/*.po)
-  foreach(_catalogue IN LISTS _catalogues)
-    get_filename_component(_tag ${_catalogue} NAME_WE)
-    set(_msi ${PROJECT_BINARY_DIR}/packages/${PROJECT_NAME}-${PROJECT_VERSION}-${_tag}.msi)
+  foreach(_catalogue IN ITEMS ja LISTS _catalogues)
+    if(_catalogue STREQUAL "ja")
+      set(_tag ja)
+      set(_name ${PROJECT_NAME}-${PROJECT_VERSION}.msi)
+      set(_translation)
+    else()
+      get_filename_component(_tag ${_catalogue} NAME_WE)
+      set(_name ${PROJECT_NAME}-${PROJECT_VERSION}-${_tag}.msi)
+      set(_translation ${_catalogue} ${PROJECT_SOURCE_DIR}/texts/texts_codegen.py)
+    endif()
+    set(_msi ${PROJECT_BINARY_DIR}/packages/${_name})
     add_custom_command(
       OUTPUT ${_msi}
       COMMAND ${CMAKE_COMMAND} -DVERSION=${PROJECT_VERSION} -DBUILD_DIR=${PROJECT_BINARY_DIR}
               -DOUTPUT=${_msi} -DLANGUAGE=${_tag} -P ${PROJECT_SOURCE_DIR}/cmake/build_msi.cmake
       DEPENDS ludrin2 ludrin2-names ${PROJECT_SOURCE_DIR}/cmake/build_msi.cmake
               ${PROJECT_SOURCE_DIR}/app/windows/ludrin2.wxs ${PROJECT_SOURCE_DIR}/app/icons/ludrin2.ico
-              ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${_catalogue}
-              ${PROJECT_SOURCE_DIR}/texts/texts_codegen.py
-      COMMENT "Building the installer ${PROJECT_NAME}-${PROJECT_VERSION}-${_tag}.msi" VERBATIM)
+              ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${_translation}
+      COMMENT "Building the installer ${_name}" VERBATIM)
     list(APPEND LUDRIN_MSIS ${_msi})
   endforeach()
   add_custom_target(msi ALL DEPENDS ${LUDRIN_MSIS})

@@ -125,17 +125,29 @@ def wxs_attribute(element, attribute):
     return re.compile(r'(<%s\b[^>]*?\s%s=")([^"]*)(")' % (element, attribute))
 
 
+def wxs_value(source, element, attribute, path):
+    """The first such attribute's value, as the installer shows it."""
+    import html
+    m = wxs_attribute(element, attribute).search(source)
+    if not m:
+        sys.exit("%s: no %s on <%s>" % (path, attribute, element))
+    return html.unescape(m.group(2)).replace(WXS_VERSION, "%1")
+
+
+def with_wxs_value(source, element, attribute, value):
+    """The source with the first such attribute set to `value`, which holds
+    nothing XML would need escaped."""
+    return wxs_attribute(element, attribute).sub(
+        lambda m: m.group(1) + value.replace("%1", WXS_VERSION) + m.group(3), source, count=1)
+
+
 def wxs_texts(path, relative):
     """The installer's texts, as written in Japanese."""
-    import html
     with open(path, encoding="utf-8") as f:
         source = f.read()
     out = []
     for element, attribute in WXS_TEXTS:
-        m = wxs_attribute(element, attribute).search(source)
-        if not m:
-            sys.exit("%s: no %s on <%s>" % (path, attribute, element))
-        text = html.unescape(m.group(2)).replace(WXS_VERSION, "%1")
+        text = wxs_value(source, element, attribute, path)
         note = "Translators: %1 is the version, as 2.0.0.0" if "%1" in text else None
         out.append((text, None, relative, relative, note))
     return out
@@ -662,26 +674,19 @@ def windows_language(tag):
 def wxs(in_path, out_path, po_path):
     """The installer's source in the catalogue's language: each text, and
     the language and code page of its tables and summary."""
-    import html
     c = catalogue(po_path)
     by_id = {e["id"]: e["str"].get(0, "") for e in c["texts"]}
     with open(in_path, encoding="utf-8") as f:
         source = f.read()
     texts = []
     for element, attribute in WXS_TEXTS:
-        pattern = wxs_attribute(element, attribute)
-        m = pattern.search(source)
-        if not m:
-            sys.exit("%s: no %s on <%s>" % (in_path, attribute, element))
-        japanese = html.unescape(m.group(2)).replace(WXS_VERSION, "%1")
-        text = translated(by_id, japanese, po_path)
+        text = translated(by_id, wxs_value(source, element, attribute, in_path), po_path)
         # The build writes them into the tables as quoted SQL strings.
         if any(c in text for c in "'\"&<>"):
             sys.exit("%s: %r: the installer's texts hold no ' \" & < or > (write ’ for an "
                      "apostrophe)" % (po_path, text))
         texts.append(text)
-        value = html.escape(text.replace("%1", WXS_VERSION), quote=True)
-        source = pattern.sub(lambda m: m.group(1) + value + m.group(3), source, count=1)
+        source = with_wxs_value(source, element, attribute, text)
     for page in WINDOWS_CODE_PAGES:
         try:
             for text in texts:
@@ -696,10 +701,8 @@ def wxs(in_path, out_path, po_path):
                                       ("Product", "Codepage", str(page)),
                                       ("Package", "Languages", language),
                                       ("Package", "SummaryCodepage", str(page))):
-        pattern = wxs_attribute(element, attribute)
-        if not pattern.search(source):
-            sys.exit("%s: no %s on <%s>" % (in_path, attribute, element))
-        source = pattern.sub(lambda m: m.group(1) + value + m.group(3), source, count=1)
+        wxs_value(source, element, attribute, in_path)  # there, or the source is not ours
+        source = with_wxs_value(source, element, attribute, value)
     source = source.replace("?>", "?>\n<!-- Made from %s in %s by texts/texts_codegen.py. -->" % (
         os.path.basename(in_path), os.path.basename(po_path)), 1)
     write_if_changed(out_path, source)

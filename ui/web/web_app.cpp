@@ -71,6 +71,26 @@ std::size_t CellIndex(int column, int row) {
     return CellAddress{0, column, row}.Index();
 }
 
+// Each key=value of the link's query (after '?'), in order, to `take`, which
+// says whether to go on; a part without '=' is passed over. False when there
+// is no query, it is too long to be one of ours, or `take` stopped.
+template <typename Take>
+bool ReadLinkQuery(std::string_view fragment, Take take) {
+    fragment = WithoutHash(fragment);
+    const std::size_t mark = fragment.find('?');
+    if (mark == std::string_view::npos) return false;
+    std::string_view query = fragment.substr(mark + 1);
+    if (query.size() > kLongestFind) return false;
+    while (!query.empty()) {
+        const std::string_view part = query.substr(0, query.find('&'));
+        query.remove_prefix(std::min(query.size(), part.size() + 1));
+        const std::size_t equals = part.find('=');
+        if (equals == std::string_view::npos) continue;
+        if (!take(part.substr(0, equals), part.substr(equals + 1))) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<PageLink> ReadPageLink(std::string_view fragment) {
@@ -98,26 +118,17 @@ std::string WritePageLink(const PageLink& link) {
 }
 
 std::optional<FindQuestion> ReadFindLink(std::string_view fragment) {
-    fragment = WithoutHash(fragment);
-    const std::size_t mark = fragment.find('?');
-    if (mark == std::string_view::npos) return std::nullopt;
-    std::string_view query = fragment.substr(mark + 1);
-    if (query.size() > kLongestFind) return std::nullopt;
     std::optional<std::string_view> find, morae;
-    while (!query.empty()) {
-        const std::string_view part = query.substr(0, query.find('&'));
-        query.remove_prefix(std::min(query.size(), part.size() + 1));
-        const std::size_t equals = part.find('=');
-        if (equals == std::string_view::npos) continue;
-        const std::string_view key = part.substr(0, equals);
-        std::optional<std::string_view>* value = key == "find"    ? &find
-                                                 : key == "morae" ? &morae
-                                                                  : nullptr;
-        if (value == nullptr) continue;
-        if (*value) return std::nullopt;  // twice: which one was meant?
-        *value = part.substr(equals + 1);
-    }
-    if (!find) return std::nullopt;
+    const bool read = ReadLinkQuery(fragment, [&](std::string_view key, std::string_view value) {
+        std::optional<std::string_view>* slot = key == "find"    ? &find
+                                                : key == "morae" ? &morae
+                                                                 : nullptr;
+        if (slot == nullptr) return true;
+        if (*slot) return false;  // twice: which one was meant?
+        *slot = value;
+        return true;
+    });
+    if (!read || !find) return std::nullopt;
     const std::optional<std::string> text = Unescape(*find);
     if (!text) return std::nullopt;
 
@@ -148,22 +159,14 @@ std::optional<FindQuestion> ReadFindLink(std::string_view fragment) {
 }
 
 std::optional<Language> ReadLanguageLink(std::string_view fragment) {
-    fragment = WithoutHash(fragment);
-    const std::size_t mark = fragment.find('?');
-    if (mark == std::string_view::npos) return std::nullopt;
-    std::string_view query = fragment.substr(mark + 1);
-    if (query.size() > kLongestFind) return std::nullopt;
     std::optional<Language> language;
-    while (!query.empty()) {
-        const std::string_view part = query.substr(0, query.find('&'));
-        query.remove_prefix(std::min(query.size(), part.size() + 1));
-        if (part.substr(0, 5) != "lang=") continue;
-        if (language) return std::nullopt;  // twice: which one was meant?
-        const std::string_view tag = part.substr(5);
+    const bool read = ReadLinkQuery(fragment, [&](std::string_view key, std::string_view tag) {
+        if (key != "lang") return true;
+        if (language) return false;  // twice: which one was meant?
         language = LanguageOfTag(tag);
-        if (!language || TagOf(*language) != tag) return std::nullopt;
-    }
-    return language;
+        return language && TagOf(*language) == tag;
+    });
+    return read ? language : std::nullopt;
 }
 
 Language ChoosePageLanguage(std::string_view fragment, std::string_view stored,

@@ -9,15 +9,16 @@
 namespace ludrin::win32 {
 namespace {
 
-// The cells of a selection of several, as get_accSelection hands them out.
-class ChildEnum final : public IEnumVARIANT {
+// IUnknown for an object made with new: a count that deletes it at zero, and
+// the interfaces it answers for, Main first (the one its pointer is).
+template <typename Derived, typename Main, typename... Also>
+class ComObject : public Main {
   public:
-    explicit ChildEnum(std::vector<LONG> ids, ULONG at = 0) : ids_(std::move(ids)), at_(at) {}
-
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (!out) return E_POINTER;
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IEnumVARIANT)) {
-            *out = static_cast<IEnumVARIANT*>(this);
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(Main) ||
+            ((iid == __uuidof(Also)) || ...)) {
+            *out = static_cast<Main*>(this);
             AddRef();
             return S_OK;
         }
@@ -27,9 +28,22 @@ class ChildEnum final : public IEnumVARIANT {
     ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&refs_); }
     ULONG STDMETHODCALLTYPE Release() override {
         const LONG left = InterlockedDecrement(&refs_);
-        if (left == 0) delete this;
+        if (left == 0) delete static_cast<Derived*>(this);
         return left;
     }
+
+  protected:
+    ~ComObject() = default;
+
+  private:
+    LONG refs_ = 1;
+};
+
+// The cells of a selection of several, as get_accSelection hands them out.
+class ChildEnum final : public ComObject<ChildEnum, IEnumVARIANT> {
+  public:
+    explicit ChildEnum(std::vector<LONG> ids, ULONG at = 0) : ids_(std::move(ids)), at_(at) {}
+
     HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* out, ULONG* fetched) override {
         if (!out) return E_POINTER;
         ULONG n = 0;
@@ -62,8 +76,8 @@ class ChildEnum final : public IEnumVARIANT {
     }
 
   private:
+    friend ComObject;
     ~ChildEnum() = default;
-    LONG refs_ = 1;
     std::vector<LONG> ids_;
     ULONG at_;
 };
@@ -80,7 +94,7 @@ HRESULT Text(BSTR* out, const std::wstring& text) {
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-class GridAccessible final : public IAccessible {
+class GridAccessible final : public ComObject<GridAccessible, IAccessible, IDispatch> {
   public:
     GridAccessible(HWND hwnd, GridAccessSource* source) : hwnd_(hwnd), source_(source) {
         // The window's own object answers for the grid as a window: its
@@ -96,25 +110,6 @@ class GridAccessible final : public IAccessible {
         source_ = nullptr;
         if (standard_) standard_->Release();
         standard_ = nullptr;
-    }
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) ||
-            iid == __uuidof(IAccessible)) {
-            *out = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&refs_); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&refs_);
-        if (left == 0) delete this;
-        return left;
     }
 
     // IDispatch: screen readers call the interface's methods directly; no
@@ -369,6 +364,7 @@ class GridAccessible final : public IAccessible {
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
   private:
+    friend ComObject;
     ~GridAccessible() {
         if (standard_) standard_->Release();
     }
@@ -386,7 +382,6 @@ class GridAccessible final : public IAccessible {
         return S_OK;
     }
 
-    LONG refs_ = 1;
     HWND hwnd_;
     GridAccessSource* source_;
     IAccessible* standard_ = nullptr;

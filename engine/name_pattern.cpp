@@ -419,9 +419,6 @@ bool NameMatcher::PageHasMatch(std::uint32_t state) const {
 // pages or more on average before its first match, some thousands, and
 // the solving costs about as much as walking back that many addresses.
 constexpr double kSolveBelow = 1e6;
-// Pages looked at before the first question is planned: a quarter of a
-// millisecond, in which a common pattern is found without planning.
-constexpr std::uint64_t kQuickPages = 1024;
 // Pages with a match kept either way from a solving, for the next asks.
 constexpr std::size_t kKeptPages = 64;
 
@@ -548,10 +545,12 @@ NameMatcher::PageSearch NameMatcher::FindPageWithin(std::int32_t page, bool forw
         if (SolverOf().locator) {
             bool stopped = false;
             result.found = SolvedPage(page, forward, &stopped, stop);
+            result.built = looked;
             if (stopped) {
                 result.searched = looked;
                 return result;
             }
+            result.solved = true;
             if (!result.found) {
                 result.searched = pages;
                 return result;
@@ -575,6 +574,7 @@ NameMatcher::PageSearch NameMatcher::FindPageWithin(std::int32_t page, bool forw
     result = ScanWithin(static_cast<std::int32_t>(forward ? from + moved : from - moved), forward,
                         pages - looked, stop);
     result.searched += looked;
+    result.built = result.searched;
     return result;
 }
 
@@ -588,15 +588,15 @@ NameMatcher::PageSearch NameMatcher::ScanWithin(std::int32_t page, bool forward,
         p += step;
         if (PageHasMatch(p)) {
             result.found = static_cast<std::int32_t>(p);
-            result.searched = n + 1;
+            result.searched = result.built = n + 1;
             return result;
         }
         if ((n & 0xFFFF) == 0xFFFF && stop != nullptr && stop->load(std::memory_order_relaxed)) {
-            result.searched = n + 1;
+            result.searched = result.built = n + 1;
             return result;
         }
     }
-    result.searched = pages;
+    result.searched = result.built = pages;
     return result;
 }
 

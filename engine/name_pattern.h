@@ -93,7 +93,15 @@ class NameMatcher {
     struct PageSearch {
         std::optional<std::int32_t> found;
         std::uint64_t searched = 0;  // pages looked at, the found one included
+        // What it cost, whatever the clock says: the pages built and matched
+        // one by one, and whether the plan's solving answered it.
+        std::uint64_t built = 0;
+        bool solved = false;
     };
+    // The pages a search builds before it plans (a quarter of a millisecond):
+    // a pattern that many names match is met there without planning, and one
+    // that few match is solved after them.
+    static constexpr std::uint64_t kQuickPages = 1024;
     PageSearch FindPageWithin(std::int32_t page, bool forward, std::uint64_t pages,
                               const std::atomic<bool>* stop = nullptr) const;
 

@@ -16,7 +16,7 @@
 #
 #   scripts/test-wine-emulated.sh
 #
-# Every program has LUDRIN_WINE_LIMIT seconds (default 300) at most.
+# Every program has LUDRIN_WINE_LIMIT seconds (default 600) at most.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 # shellcheck source=scripts/wine-session.sh

@@ -12,7 +12,7 @@
 #   finish                prints the checks, with the end of each failing
 #                         one's output, and exits 1 when any failed
 #   limited CMD...        runs CMD for LUDRIN_WINE_LIMIT seconds (default
-#                         300) at most: one program under Wine, emulated or not
+#                         600) at most: one program under Wine, emulated or not
 
 # shellcheck source=scripts/wine-emulation-env.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wine-emulation-env.sh"
@@ -23,7 +23,7 @@ wine_failed=0
 # may start an X server at the same moment.
 xvfb=(xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24 -noreset")
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
-wine_limit=${LUDRIN_WINE_LIMIT:-300}
+wine_limit=${LUDRIN_WINE_LIMIT:-600}
 # The 64-bit loader as every script starts it.
 wine64=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine64-steady.sh
 limited() { timeout -k 10 "$wine_limit" "$@"; }

@@ -73,6 +73,12 @@ class Unsupported(unittest.SkipTest):
     """What this engine's driver cannot do; skips the case that needs it."""
 
 
+# How long anything that must come is waited for: only a guard against a hang,
+# far longer than any machine takes (a loaded two-core machine, an emulated
+# engine), so that no verdict depends on its speed.
+PATIENCE = 120
+
+
 class Timeout(AssertionError):
     pass
 
@@ -118,7 +124,7 @@ class Browser:
     downloads = None  # the folder downloads land in, or None
 
     # --- pages and scripts ---
-    def open(self, url, timeout=10):
+    def open(self, url, timeout=PATIENCE):
         """Opens URL as a link pasted into the tab, and waits for the page's
         engine to be ready."""
         self.navigate("about:blank")
@@ -135,7 +141,7 @@ class Browser:
     def js_async(self, script, *args):
         raise NotImplementedError
 
-    def wait(self, check, timeout=10, message="timed out", poll=0.05):
+    def wait(self, check, timeout=PATIENCE, message="timed out", poll=0.05):
         """Calls CHECK until it gives a true value, and gives that value."""
         end = time.monotonic() + timeout
         while True:
@@ -398,6 +404,7 @@ class ChromiumBrowser(SeleniumBrowser):
         if dark:
             flags.append("--force-dark-mode")
         self.driver = chromium(*flags, capabilities={"goog:loggingPrefs": {"browser": "ALL"}})
+        self.driver.set_script_timeout(PATIENCE)
         if downloads:
             self.cdp("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": str(downloads)})
             self.downloads = str(downloads)
@@ -486,6 +493,7 @@ class WebKitBrowser(SeleniumBrowser):
         os.environ.pop("LC_MESSAGES", None)
         try:
             self.driver = webdriver.WebKitGTK(options=options, executable_path=WEBKIT_DRIVER)
+            self.driver.set_script_timeout(PATIENCE)
         finally:
             for k, v in saved.items():
                 if v is None:
@@ -505,7 +513,7 @@ class WebKitBrowser(SeleniumBrowser):
         except Exception:  # a page still loading; its ready wait comes next
             pass
 
-    def open(self, url, timeout=10):
+    def open(self, url, timeout=PATIENCE):
         super().open(url, timeout)
         self._watch()
 

@@ -256,11 +256,12 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     CloseHandle(pi.hThread);
-    WaitForInputIdle(pi.hProcess, 30000);
     Search s{pi.dwProcessId, ludrin::win32::kMainWindowClass};
-    for (int attempt = 0; attempt < 300 && !s.form; ++attempt) {
+    // Looked for until it shows or the program ends, however slowly an
+    // emulated program starts; the caller's time limit guards a hang.
+    for (;;) {
         EnumWindows(FindForm, reinterpret_cast<LPARAM>(&s));
-        if (!s.form) Sleep(100);
+        if (s.form || WaitForSingleObject(pi.hProcess, 100) == WAIT_OBJECT_0) break;
     }
     CloseHandle(pi.hProcess);
     if (!s.form) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -103,6 +104,7 @@ TEST(FindSession, ASolvedPatternTellsItsCountOverAllPages) {
         bool forward;
         std::optional<std::int32_t> page;
         std::u16string line;  // on the page found, or the page asked from
+        bool solved;          // else met within the first pages, built one by one
     };
     const Case cases[] = {
         {Gender::Male,
@@ -110,19 +112,22 @@ TEST(FindSession, ASolvedPatternTellsItsCountOverAllPages) {
          0,
          true,
          36474559,
-         u"全ページで 242 件 \u2014 1 件一致"},
+         u"全ページで 242 件 \u2014 1 件一致",
+         true},
         {Gender::None,
          {u"vavavava", FindKind::StartsWith, 0, 0},
          866760881,
          false,
          866760880,
-         u"全ページで 3 件 \u2014 1 件一致"},
+         u"全ページで 3 件 \u2014 1 件一致",
+         false},
         {Gender::Male,
          {u"クァクァクァクァ", FindKind::StartsWith, 0, 0},
          0,
          true,
          std::nullopt,
-         u"一致するページはありません \u2014 このページに一致はありません"},
+         u"一致するページはありません \u2014 このページに一致はありません",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.question.text));
@@ -131,8 +136,14 @@ TEST(FindSession, ASolvedPatternTellsItsCountOverAllPages) {
         ASSERT_TRUE(job.has_value());
         const FindOutcome outcome = RunFindJob(*job);
         EXPECT_EQ(outcome.page, c.page);
+        // Never sought page by page past the first pages: solved by the
+        // plan after them, or met among them.
+        EXPECT_EQ(outcome.solved, c.solved);
+        EXPECT_LE(outcome.built, NameMatcher::kQuickPages);
         ASSERT_TRUE(session.Accept(outcome));
         EXPECT_EQ(session.Line(ShownPage{c.page.value_or(c.from), c.gender}), c.line);
+        EXPECT_EQ(session.AnswerSolved(), c.solved);
+        EXPECT_EQ(session.AnswerBuilt(), outcome.built);
     }
     // Common: the next page with a match is near, and no count is made up.
     FindSession session;
@@ -140,8 +151,13 @@ TEST(FindSession, ASolvedPatternTellsItsCountOverAllPages) {
     ASSERT_TRUE(job.has_value());
     const FindOutcome outcome = RunFindJob(*job);
     EXPECT_EQ(outcome.total, std::nullopt);
+    // Met within the first pages, each built: no plan was needed.
+    EXPECT_FALSE(outcome.solved);
+    ASSERT_TRUE(outcome.page.has_value());
+    EXPECT_EQ(outcome.built, static_cast<std::uint64_t>(*outcome.page));
     ASSERT_TRUE(session.Accept(outcome));
     EXPECT_EQ(session.Status(), u"");
+    EXPECT_FALSE(session.AnswerSolved());
 }
 
 TEST(FindSession, AnswersToOldQuestionsAreDropped) {
@@ -245,8 +261,9 @@ TEST(FindWorkerThreaded, StopsALongSearchAndDeliversOnlyWhileItLives) {
         while (worker.Searched() == 0) std::this_thread::yield();
         worker.Stop();
         std::unique_lock lock(mutex);
-        ASSERT_TRUE(
-            delivered.wait_for(lock, std::chrono::seconds(20), [&] { return got.has_value(); }));
+        // However long the machine takes to stop it: the test's own time
+        // limit is the only guard.
+        delivered.wait(lock, [&] { return got.has_value(); });
     }
     EXPECT_TRUE(got->stopped);
     EXPECT_FALSE(got->page.has_value());
@@ -255,16 +272,21 @@ TEST(FindWorkerThreaded, StopsALongSearchAndDeliversOnlyWhileItLives) {
 
     // A worker destroyed mid-search waits for its thread: nothing is
     // delivered afterwards.
-    int calls = 0;
+    // Every delivery begun has ended by then: a worker that let its threads
+    // go would leave one still inside its delivery (each dawdles there).
+    std::atomic<int> begun{0}, ended{0};
     {
         FindWorker worker;
-        worker.Start(*job, [&](const FindOutcome&) { ++calls; });
-        worker.Start(*job, [&](const FindOutcome&) { ++calls; });
+        const auto deliver = [&](const FindOutcome&) {
+            ++begun;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ++ended;
+        };
+        worker.Start(*job, deliver);
+        worker.Start(*job, deliver);
     }
-    const int atEnd = calls;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(calls, atEnd);
-    EXPECT_LE(calls, 2);
+    EXPECT_EQ(begun.load(), ended.load());
+    EXPECT_EQ(ended.load(), 2);
 }
 
 }  // namespace

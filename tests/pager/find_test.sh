@@ -55,8 +55,8 @@ check "rare count on stderr with csv" "count male 242" \
     "$("$pager" find -f csv -g male --starts クァクァクァタイガー --limit 1 2>&1 >/dev/null)"
 # --limit 0: every match once, round all pages and no further, even when the
 # page it starts from has none.
-check "every rare match once" 243 "$(timeout 60 "$pager" find -g male --starts クァクァクァタイガー --limit 0 | sort -u | wc -l)"
-check "every rare match, backward" 243 "$(timeout 60 "$pager" find -g male --starts クァクァクァタイガー --limit 0 --backward --from 5 | sort -u | wc -l)"
+check "every rare match once" 243 "$("$pager" find -g male --starts クァクァクァタイガー --limit 0 | sort -u | wc -l)"
+check "every rare match, backward" 243 "$("$pager" find -g male --starts クァクァクァタイガー --limit 0 --backward --from 5 | sort -u | wc -l)"
 none=$("$pager" find -g male --starts クァクァクァクァ 2>/tmp/find_err.$$)
 check "nowhere status" 1 "$?"
 check "nowhere count" "count${tab}male${tab}0" "$none"

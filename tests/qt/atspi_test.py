@@ -40,16 +40,25 @@ EXPECTED = [
 SHORTLIST = "候補リスト"
 SHORTLIST_COLUMNS = ["名前", "ローマ字", "性別", "番地", "メモ", "使用済み"]
 SHORTLIST_BUTTONS = ["削除(D)", "ページを開く(O)", "エクスポート(E)..."]
+# How long anything that must come is waited for: only a guard against a hang,
+# far longer than any machine takes, so no verdict depends on its speed.
+PATIENCE = 120.0
 
 
-def find_app(pid, timeout=20.0):
+def wait_until(check, timeout=PATIENCE, poll=0.1):
+    """check()'s first true value, or its last false one past the timeout."""
     end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.get_process_id() == pid:
-                return app
-        time.sleep(0.2)
-    return None
+    while True:
+        value = check()
+        if value or time.monotonic() > end:
+            return value
+        time.sleep(poll)
+
+
+def find_app(pid):
+    return wait_until(lambda: next((app for app in pyatspi.Registry.getDesktop(0)
+                                    if app is not None and app.get_process_id() == pid), None),
+                      poll=0.2)
 
 
 def walk(node):
@@ -59,14 +68,16 @@ def walk(node):
             yield from walk(child)
 
 
-def find(app, role, name=None, timeout=5.0):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        for node in walk(app):
-            if node.getRoleName() == role and (name is None or node.name == name):
-                return node
-        time.sleep(0.1)
-    return None
+def find(app, role, name=None):
+    return wait_until(lambda: next((node for node in walk(app) if node.getRoleName() == role
+                                    and (name is None or node.name == name)), None))
+
+
+def visible_windows(pid):
+    """The program's mapped X windows: a popup menu is one of them while up."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                           capture_output=True, text=True).stdout.split()
+    return set(found)
 
 
 def press(node, names=("Press", "press", "click")):
@@ -106,19 +117,31 @@ def check_find(app, pager, failures):
         subprocess.run(["xdotool", "key", "Return"], check=True)
         return False
 
-    pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
-    GLib.timeout_add(100, keys)
-    GLib.timeout_add(6000, lambda: pyatspi.Registry.stop() or False)
-    pyatspi.Registry.start()
-    pyatspi.Registry.deregisterEventListener(on_name, "object:property-change:accessible-name")
+    def announced():
+        return any(name.endswith("件一致") for name in heard)
 
-    if not any(name.endswith("件一致") for name in heard):
+    def on_heard(event):
+        on_name(event)
+        if announced():
+            pyatspi.Registry.stop()
+
+    # Listened to until the status is heard, however long that takes.
+    pyatspi.Registry.registerEventListener(on_heard, "object:property-change:accessible-name")
+    GLib.timeout_add(100, keys)
+    GLib.timeout_add(int(PATIENCE * 1000), lambda: pyatspi.Registry.stop() or False)
+    pyatspi.Registry.start()
+    pyatspi.Registry.deregisterEventListener(on_heard, "object:property-change:accessible-name")
+
+    if not announced():
         failures.append("the find's status was not announced; heard %r" % heard)
-    if find(app, "text", "ページ").queryText().getText(0, -1) != after["page"]:
+    box = find(app, "text", "ページ")
+    if not wait_until(lambda: box.queryText().getText(0, -1) == after["page"]):
         failures.append("the find did not show page %s" % after["page"])
     column = "ABCD".index(after["cell"][0])
     row = int(after["cell"][1:]) - 1
-    cell = find(app, "table").queryTable().getAccessibleAt(row, column).name
+    table = find(app, "table").queryTable()
+    wait_until(lambda: table.getAccessibleAt(row, column).name == after["name"] + " 一致")
+    cell = table.getAccessibleAt(row, column).name
     if cell != after["name"] + " 一致":
         failures.append("the marked cell reads %r" % cell)
     # Esc closes the panel, and the page asked for is shown again.
@@ -127,7 +150,7 @@ def check_find(app, pager, failures):
     press(find(app, "push button", "←確定"))
 
 
-def check_shortlist(app, pager, data_home, failures):
+def check_shortlist(app, pid, pager, data_home, failures):
     """Keeps the grid's first cell from its context menu, opens the shortlist
     from the same menu and reads the kept name's row."""
     row = next(csv.DictReader(subprocess.run(
@@ -135,39 +158,50 @@ def check_shortlist(app, pager, data_home, failures):
         text=True).stdout.splitlines()))
     expected = [row["name"], row["romaji"], "男性", PAGE + ":A1", "", ""]
 
-    # A right click on the current cell, then the item's access key: Qt lists
-    # no popup menu among a program's windows, so its items are not there to
-    # be found over the bus (the window test reads their names).
+    # The first cell clicked, then the grid's menu opened from the keyboard
+    # and the item's access key pressed once it is up: Qt lists no popup menu
+    # among a program's windows, so its items are not there to be found over
+    # the bus (the window test reads their names), but its X window is seen.
+    # (A right click's release may still be on its way to a menu that opens
+    # on the press, and the next click is then lost.)
+    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "ルドリン２"],
+                            check=True, capture_output=True, text=True).stdout.split()[0]
     x, y = center(find(app, "table").queryTable().getAccessibleAt(0, 0))
+    subprocess.run(["xdotool", "windowfocus", "--sync", window, "mousemove", str(x), str(y),
+                    "click", "1"], check=True)
+    path = os.path.join(data_home, "ludrin2", "shortlist.json")
     for access_key in ("k", "l"):  # 候補リストに追加(K), 候補リストを開く(L)
-        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "3"], check=True)
-        time.sleep(1.0)  # the menu is up long before; the keys go to it
+        before = visible_windows(pid)
+        subprocess.run(["xdotool", "key", "Menu"], check=True)
+        menu = wait_until(lambda: visible_windows(pid) - before)
+        if not menu:
+            failures.append("the grid's menu did not come up")
+            return
         subprocess.run(["xdotool", "key", access_key], check=True)
+        wait_until(lambda: not (visible_windows(pid) & menu))
+        if access_key == "k":
+            wait_until(lambda: os.path.exists(path))
 
     node = find(app, "table", SHORTLIST)
     if node is None:
         failures.append("no table named %r after opening the shortlist" % SHORTLIST)
         return
     table = node.queryTable()
-    cells = []
-    end = time.monotonic() + 5.0
-    while time.monotonic() < end:
-        if table.nRows == 1:
-            cells = [table.getAccessibleAt(0, c).name for c in range(table.nColumns)]
-            if cells == expected:
-                break
-        time.sleep(0.1)
+    def first_row():
+        return ([table.getAccessibleAt(0, c).name for c in range(table.nColumns)]
+                if table.nRows == 1 else [])
+    wait_until(lambda: first_row() == expected)
+    cells = first_row()
     if cells != expected:
         failures.append("shortlist row read %r, expected %r" % (cells, expected))
     headers = [table.getColumnHeader(c).name for c in range(table.nColumns)]
     if headers != SHORTLIST_COLUMNS:
         failures.append("shortlist columns read %r" % headers)
     for name in SHORTLIST_BUTTONS:
-        if find(app, "push button", name, timeout=1.0) is None:
+        if find(app, "push button", name) is None:
             failures.append("no shortlist button named %r" % name)
 
     # Kept in the user's data folder, where the window was told to look.
-    path = os.path.join(data_home, "ludrin2", "shortlist.json")
     try:
         with open(path, encoding="utf-8") as f:
             entries = json.load(f)["entries"]
@@ -206,14 +240,11 @@ def main():
         table = find(app, "table").queryTable()
         if (table.nRows, table.nColumns) != (8, 4):
             failures.append("table is %d x %d" % (table.nRows, table.nColumns))
-        cells = []
-        end = time.monotonic() + 5.0
-        while time.monotonic() < end:
-            cells = ["\t".join(table.getAccessibleAt(r, c).name for c in range(table.nColumns))
-                     for r in range(table.nRows)]
-            if cells == expected:
-                break
-            time.sleep(0.1)
+        def rows():
+            return ["\t".join(table.getAccessibleAt(r, c).name for c in range(table.nColumns))
+                    for r in range(table.nRows)]
+        wait_until(lambda: rows() == expected)
+        cells = rows()
         if cells != expected:
             failures.append("cells read %r, expected %r" % (cells, expected))
         # Each cell's description is its hint: the reading and the address.
@@ -224,7 +255,7 @@ def main():
                 failures.append("cell %s describes itself as %r" % (address, description))
 
         check_find(app, pager, failures)
-        check_shortlist(app, pager, data_home.name, failures)
+        check_shortlist(app, app_process.pid, pager, data_home.name, failures)
     finally:
         app_process.send_signal(signal.SIGTERM)
         app_process.wait(timeout=10)

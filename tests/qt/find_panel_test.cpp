@@ -4,7 +4,6 @@
 #include <QAccessible>
 #include <QAccessibleEvent>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <vector>
+#include "tests/support/qt_patience.h"
 
 #include "engine/name_pattern.h"
 #include "engine/name_search.h"
@@ -50,8 +50,9 @@ using Marks = std::array<bool, kNamesPerPage>;
 
 namespace {
 
-// How long a search may take on a busy machine before a test gives up.
-constexpr int kSearchTimeoutMs = 60000;
+// Only a guard against a hung search: far longer than any machine takes, so
+// no verdict depends on the machine's speed.
+constexpr int kSearchTimeoutMs = 600000;
 
 QString Text(std::u16string_view text) {
     return ToQString(text);
@@ -231,7 +232,7 @@ class FindPanelTest : public QObject {
     void init() {
         form_ = std::make_unique<MainWindow>();
         form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form_.get(), ludrin::testing::kPatienceMs));
     }
 
     void cleanup() { form_.reset(); }
@@ -504,15 +505,13 @@ class FindPanelTest : public QObject {
         Ask({FindKind::StartsWith, text});
         QSignalSpy answers(Panel(), &FindPanel::answerArrived);
         QTest::keyClick(FindText(), Qt::Key_Return);
-        // Answered within a click's wait, and no progress is ever shown.
-        QElapsedTimer waited;
-        waited.start();
-        while (answers.isEmpty() && waited.elapsed() < 5000) {
-            QVERIFY2(!Status()->text().startsWith(QStringLiteral("探しています")),
-                     qPrintable(Status()->text()));
-            QTest::qWait(1);
-        }
-        QCOMPARE(answers.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, kSearchTimeoutMs);
+        // Solved by the plan after the first pages, never sought page by
+        // page: told by the job itself, whatever the machine's speed. (That
+        // an answer sooner than the quiet time shows no progress is held,
+        // on its own clock, by the core's tests.)
+        QVERIFY(Panel()->Session().AnswerSolved());
+        QVERIFY(Panel()->Session().AnswerBuilt() <= NameMatcher::kQuickPages);
         QCOMPARE(ShownPage(), std::optional<int>(page));
         const NameMatcher matcher(Gender::Male, PatternOf({FindKind::StartsWith, text}));
         QCOMPARE(GridMarks(), matcher.MatchPage(page));

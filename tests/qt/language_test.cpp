@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <memory>
+#include "tests/support/qt_patience.h"
 
 #include "engine/romaji.h"
 #include "shortlist/shortlist_file.h"
@@ -122,7 +123,7 @@ class LanguageTest : public QObject {
         form_ = std::make_unique<MainWindow>();
         form_->SetShortlist(presenter_.get());
         form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form_.get(), ludrin::testing::kPatienceMs));
     }
 
     QString NameAt(int page, Gender gender, int cell) const {

@@ -30,6 +30,7 @@
 #include <memory>
 #include <stdexcept>
 #include <vector>
+#include "tests/support/qt_patience.h"
 
 #include "engine/error.h"
 #include "tests/support/expected_pages.h"
@@ -201,7 +202,7 @@ class MainWindowTest : public QObject {
         form_->SetClock([] { return kNoon; });
         commandsRun_ = std::make_unique<QSignalSpy>(form_.get(), &MainWindow::commandRan);
         form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form_.get(), ludrin::testing::kPatienceMs));
     }
 
     void cleanup() {
@@ -496,28 +497,32 @@ class MainWindowTest : public QObject {
     // --- Tooltips ------------------------------------------------------------
 
     void tooltipTiming() {
-        // Let any earlier tooltip's fall-asleep time run out.
-        QTest::qWait(ludrin::kToolTipShowMs + 100);
-
+        // The window's timing, handed to Qt: how long a hint waits before it
+        // appears, and how long every hinted control keeps it up. Qt runs
+        // the clock; the test holds the settings, not the seconds.
         const QStyle* style = QApplication::style();
         QCOMPARE(style->styleHint(QStyle::SH_ToolTip_WakeUpDelay), ludrin::kToolTipWakeUpMs);
         QVERIFY(style->styleHint(QStyle::SH_ToolTip_FallAsleepDelay) >= ludrin::kToolTipShowMs);
+        for (const ControlDesc& c : kMainForm.controls) {
+            if (!c.hint.empty())
+                QCOMPARE(Control(c.role)->toolTipDuration(), ludrin::kToolTipShowMs);
+        }
 
-        // Rested on a control, the hint waits before it appears...
+        // Rested on a control, the hint appears...
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
         QWidget* up = Control(Role::NextPageButton);
         Hover(up);
-        QTest::qWait(ludrin::kToolTipWakeUpMs / 5);
-        QVERIFY(!QToolTip::isVisible());
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), up->toolTip());
 
-        // ...switches at once to the next hinted control while showing...
+        // ...switches to the next hinted control while showing...
         QWidget* down = Control(Role::PreviousPageButton);
         Hover(down);
-        QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), down->toolTip(), ludrin::kToolTipWakeUpMs / 2);
+        QTRY_COMPARE(QToolTip::text(), down->toolTip());
 
         // ...and goes away by itself.
-        QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 4 * ludrin::kToolTipShowMs);
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     void tooltipTexts_data() {
@@ -535,8 +540,14 @@ class MainWindowTest : public QObject {
     }
 
     void noTooltipWithoutHint() {
-        Hover(Control(Role::VersionLabel));
-        QTest::qWait(2 * ludrin::kToolTipWakeUpMs);
+        // Asked for its hint as Qt asks once the mouse has rested on it.
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QWidget* label = Control(Role::VersionLabel);
+        QVERIFY(label->toolTip().isEmpty());
+        const QPoint at = label->rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, label->mapToGlobal(at));
+        QApplication::sendEvent(label, &help);
         QVERIFY(!QToolTip::isVisible());
     }
 

@@ -43,7 +43,8 @@ int WaitChild(pid_t pid) {
 }
 
 // The child keeps entry n, n+1, ... one save each, until it is killed at a
-// random moment within its first two saves. After every kill the file must
+// random moment within its first two saves (every fourth round, within the
+// two after its first). After every kill the file must
 // read whole, as entries [0, n) for an n no smaller than the last one seen.
 TEST(LUDRIN_SHORTLIST_KILL_SUITE, KilledWhileSavingLeavesTheOldOrTheNewList) {
     TempFolder temp;
@@ -69,6 +70,7 @@ TEST(LUDRIN_SHORTLIST_KILL_SUITE, KilledWhileSavingLeavesTheOldOrTheNewList) {
     std::uniform_int_distribution<std::int64_t> delay(0, span.count());
     int inTheMiddle = 0;  // kills that left a temporary file
     for (int round = 0; round < LUDRIN_SHORTLIST_KILLS; ++round) {
+        // The child says "r" once loaded and "s" after each save.
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = StartChild([&file, &ready] {
@@ -77,6 +79,7 @@ TEST(LUDRIN_SHORTLIST_KILL_SUITE, KilledWhileSavingLeavesTheOldOrTheNewList) {
             (void)!::write(ready[1], "r", 1);
             for (int n = static_cast<int>(saving.List().size());; ++n) {
                 saving.Apply(KeepChange{NumberedEntry(n)});
+                (void)!::write(ready[1], "s", 1);
             }
             return true;
         });
@@ -84,10 +87,13 @@ TEST(LUDRIN_SHORTLIST_KILL_SUITE, KilledWhileSavingLeavesTheOldOrTheNewList) {
         ::close(ready[1]);
         char byte;
         (void)!::read(ready[0], &byte, 1);  // loaded; saving from now on
-        ::close(ready[0]);
+        // Every fourth round lets one save end first, so the list grows
+        // however slowly a loaded machine runs the child.
+        if (round % 4 == 0) (void)!::read(ready[0], &byte, 1);
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ::kill(child, SIGKILL);
         WaitChild(child);
+        ::close(ready[0]);
 
         if (fs::exists(fs::path(file) += ".tmp")) ++inTheMiddle;
         ShortlistFile reread(file);

@@ -33,7 +33,7 @@ HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
 import page_case  # noqa: E402
-from browser_driver import ENGINES, launch, missing, serve  # noqa: E402  (tools/, on PYTHONPATH)
+from browser_driver import ENGINES, PATIENCE, launch, missing, serve  # noqa: E402  (tools/, on PYTHONPATH)
 from page_case import CELLS, GENDERS, EngineCase, PageCase, pager, pager_pages, role  # noqa: E402
 
 ROOT = HERE.parents[1]
@@ -527,7 +527,7 @@ class Offline(EngineCase):
     def open(self, fragment=""):
         self.browser.open(self.base + fragment)
 
-    def wait_js(self, script, timeout=10):
+    def wait_js(self, script, timeout=PATIENCE):
         """Waits until SCRIPT (an async function's body) gives a true value."""
         def check():
             return self.browser.js_async(

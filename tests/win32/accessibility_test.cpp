@@ -98,7 +98,10 @@ class OtherProcessReader final : public Reader {
     ~OtherProcessReader() override {
         if (process_) {
             Write("quit\n");
-            for (int i = 0; i < 3000 && WaitForSingleObject(process_, 10) == WAIT_TIMEOUT; ++i) {
+            // The reader ends as soon as it has read "quit"; an emulated one
+            // may take its time, so the limit is only a guard against a hang.
+            const ULONGLONG limit = GetTickCount64() + 240000;
+            while (WaitForSingleObject(process_, 10) == WAIT_TIMEOUT && GetTickCount64() < limit) {
                 pump_();
             }
             CloseHandle(process_);
@@ -396,11 +399,7 @@ TEST_F(GridAccessibilityThreaded, AnotherProcessReadsEveryNameAndFollowsKeysClic
         SendMessageW(text, EM_SETSEL, 0, -1);
         Type(L"サ");
         Key(VK_RETURN);
-        for (int i = 0; i < 3000 && form->Find()->Session().Busy(); ++i) {
-            Sleep(10);
-            Pump();
-        }
-        EXPECT_FALSE(form->Find()->Session().Busy());
+        EXPECT_TRUE(PumpUntil([this] { return !form->Find()->Session().Busy(); }));
         NamePattern pattern;
         pattern.startsWith = u"サ";
         const NameMatcher matcher(ShownGender(), pattern);

@@ -87,12 +87,7 @@ class Finding : public Shortlisting {
     // The answer from the search thread, however long it takes to come;
     // `look` (if given) reads the panel after every pump until then.
     void AwaitAnswer(const std::function<void()>& look = {}) {
-        for (int i = 0; i < 3000 && Busy(); ++i) {
-            Sleep(10);
-            Pump();
-            if (look) look();
-        }
-        ASSERT_FALSE(Busy()) << "no answer";
+        ASSERT_TRUE(PumpUntil([this] { return !Busy(); }, look)) << "no answer";
     }
     // A question typed into the panel and asked with Enter.
     void Ask(std::wstring_view text, unsigned modifiers = kNone) {
@@ -514,8 +509,7 @@ INSTANTIATE_TEST_SUITE_P(Window, FindWhereThreaded, ::testing::Bool(),
 const std::wstring kSearching = L"\u63A2\u3057\u3066\u3044\u307E\u3059";  // 探しています
 
 // A question few names answer is solved, not sought page by page: a rare
-// prefix moves to its page at once, and one that no name has anywhere is
-// told so at once; neither shows a search's progress on the way.
+// prefix moves to its page, and one that no name has anywhere is told so.
 struct SolvedCase {
     const char* name;
     std::wstring_view text;             // 前方一致, male, asked from page 0
@@ -526,19 +520,21 @@ struct SolvedCase {
 class SolvedFindThreaded : public FindingThreaded,
                            public ::testing::WithParamInterface<SolvedCase> {};
 
-TEST_P(SolvedFindThreaded, EnterAnswersWithoutShowingProgress) {
+TEST_P(SolvedFindThreaded, EnterAnswersBySolvingNotBySeeking) {
     const SolvedCase& c = GetParam();
     Click(Role::ShowTypedPageButton);
     ASSERT_EQ(PageText(), L"0");
     OpenPanel();
     SetFocus(Panel(kFindTextId));
     Type(c.text);
-    bool progressSeen = false;
-    const auto look = [&] { progressSeen |= Status().rfind(kSearching, 0) == 0; };
     Key(VK_RETURN);
-    look();
-    AwaitAnswer(look);
-    EXPECT_FALSE(progressSeen);
+    AwaitAnswer();
+    // Solved by the plan after the first pages, never sought page by page:
+    // told by the job itself, whatever the machine's speed. (That an answer
+    // sooner than the quiet time shows no progress is held, on its own
+    // clock, by the core's tests.)
+    EXPECT_TRUE(form->Find()->Session().AnswerSolved());
+    EXPECT_LE(form->Find()->Session().AnswerBuilt(), NameMatcher::kQuickPages);
 
     const std::int32_t page = c.found.value_or(0);
     EXPECT_EQ(ShownPageNumber(), page);
@@ -577,10 +573,7 @@ TEST_P(LongSearchThreaded, ShowsProgressLeavesTheWindowWorkingAndEscStopsIt) {
     ASSERT_TRUE(Busy());
     // Its progress, polled while the window goes on: still searching.
     const std::wstring searching = kSearching + L"\u2026 ";  // 探しています…
-    for (int i = 0; i < 600 && Status().rfind(searching, 0) != 0; ++i) {
-        Sleep(10);
-        Pump();
-    }
+    ASSERT_TRUE(PumpUntil([&] { return !Busy() || Status().rfind(searching, 0) == 0; }));
     ASSERT_TRUE(Busy());
     ASSERT_EQ(Status().substr(0, searching.size()), searching);
     EXPECT_EQ(Status().back(), L')');  // "… 0.0% (1,048,576 ページ)"
@@ -599,10 +592,10 @@ TEST_P(LongSearchThreaded, ShowsProgressLeavesTheWindowWorkingAndEscStopsIt) {
     const std::wstring stopped = L"\u4E2D\u6B62\u3057\u307E\u3057\u305F";  // 中止しました
     EXPECT_EQ(Status().substr(0, stopped.size()), stopped);
     EXPECT_TRUE(IsWindowVisible(form->Find()->Hwnd()));
-    for (int i = 0; i < 30; ++i) {
-        Sleep(10);
-        Pump();
-    }
+    // The stopped search's late answer, handed over and taken: it changes
+    // nothing.
+    ASSERT_TRUE(PumpUntil([&] { return form->Find()->SearchesEnded(); }));
+    Pump();
     EXPECT_EQ(PageText(), L"1");
     EXPECT_EQ(Refills(), refills + 1);
     EXPECT_EQ(Status().substr(0, stopped.size()), stopped);

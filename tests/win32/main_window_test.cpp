@@ -875,14 +875,14 @@ TEST(Application, OpensItsWindowAndExitsWithZeroWhenClosed) {
     ASSERT_TRUE(CreateProcessW(exe, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                nullptr, &si, &pi))
         << "error " << GetLastError();
-    WaitForInputIdle(pi.hProcess, 30000);
-
     AppWindow found{pi.dwProcessId, nullptr};
-    // The window may show a little after the process goes idle: look a few
-    // times before giving up.
-    for (int attempt = 0; attempt < 300 && !found.hwnd; ++attempt) {
+    // Looked for until it shows or the program ends, however slowly an
+    // emulated program starts; the limit is only a guard against a hang.
+    const ULONGLONG limit = GetTickCount64() + 240000;
+    for (;;) {
         EnumWindows(FindAppWindow, reinterpret_cast<LPARAM>(&found));
-        if (!found.hwnd) Sleep(100);
+        if (found.hwnd || GetTickCount64() > limit) break;
+        if (WaitForSingleObject(pi.hProcess, 100) == WAIT_OBJECT_0) break;
     }
     ASSERT_NE(found.hwnd, nullptr);
     EXPECT_EQ(TextOf(found.hwnd), L"\u30EB\u30C9\u30EA\u30F3\uFF12");
@@ -892,7 +892,7 @@ TEST(Application, OpensItsWindowAndExitsWithZeroWhenClosed) {
     EXPECT_EQ(client.bottom, TestDpi().Scale(kMainForm.clientHeight));
 
     PostMessageW(found.hwnd, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 30000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 240000), WAIT_OBJECT_0);
     DWORD code = 1;
     GetExitCodeProcess(pi.hProcess, &code);
     EXPECT_EQ(code, 0u);

@@ -39,7 +39,7 @@ namespace ludrin::win32 {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kPatience = std::chrono::seconds(15);
+constexpr auto kPatience = std::chrono::seconds(120);
 
 std::wstring W(std::u16string_view text) {
     return ToWide(text);

@@ -5,6 +5,7 @@
 // pumps messages through the same dialog keyboard handling as the
 // application's message loop.
 #pragma once
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,20 @@ class Window : public ::testing::Test {
         SetModifiers(kNone);
         form.reset();
         Pump();
+    }
+
+    // Pumps the window's messages until `done`, however long the machine
+    // takes: the limit is only a guard against a hang, far longer than any
+    // machine needs, so no verdict depends on its speed. False past it.
+    bool PumpUntil(const std::function<bool()>& done, const std::function<void()>& look = {}) {
+        const ULONGLONG limit = GetTickCount64() + 240000;
+        while (!done()) {
+            if (GetTickCount64() > limit) return false;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            Pump();
+            if (look) look();
+        }
+        return true;
     }
 
     void Pump() {

@@ -97,6 +97,8 @@ FindOutcome RunFindJob(const FindJob& job, const std::atomic<bool>* stop,
         const auto step =
             matcher.FindPageWithin(from, job.forward, solved ? kAllPages - done : kStep, stop);
         done += step.searched;
+        outcome.built += step.built;
+        outcome.solved = outcome.solved || step.solved;
         if (searched != nullptr) searched->store(done, std::memory_order_relaxed);
         if (step.found) {
             outcome.page = step.found;
@@ -154,6 +156,8 @@ std::optional<FindJob> FindSession::Ask(const FindQuestion& question, Gender gen
     pageToShow_.reset();
     count_.reset();
     addresses_.clear();
+    answerBuilt_ = 0;
+    answerSolved_ = false;
     asked_ = question;
     matcher_.reset();
     FindJob job;
@@ -224,6 +228,8 @@ std::optional<FindJob> FindSession::AskHere(const FindQuestion& question, Gender
 bool FindSession::Accept(const FindOutcome& outcome) {
     if (outcome.generation != running_ || running_ == 0) return false;
     running_ = 0;
+    answerBuilt_ = outcome.built;
+    answerSolved_ = outcome.solved;
     if (outcome.stopped) {
         status_ = kStopped;
         return true;

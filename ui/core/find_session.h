@@ -112,6 +112,11 @@ struct FindOutcome {
     // match, so it was solved rather than sought page by page.
     std::optional<std::uint64_t> total;
     NearestAddresses nearest;  // Where
+    // Page: what the job did, told by the job itself rather than by how long
+    // it took: the pages it built and matched one by one, and whether the
+    // plan's solving answered it.
+    std::uint64_t built = 0;
+    bool solved = false;
 };
 
 // Runs a job to its end, or until `stop` is set; `searched` (if given) counts
@@ -190,6 +195,9 @@ class FindSession {
     std::optional<std::uint64_t> Count() const { return count_; }
     const std::vector<CellAddress>& Addresses() const { return addresses_; }
     static std::u16string AddressText(const CellAddress& address);
+    // The last answer taken, as its job told it: how it was found.
+    std::uint64_t AnswerBuilt() const { return answerBuilt_; }
+    bool AnswerSolved() const { return answerSolved_; }
 
   private:
     const NameMatcher* MatcherFor(Gender gender) const;
@@ -204,6 +212,8 @@ class FindSession {
     std::optional<std::int32_t> pageToShow_;
     std::optional<std::uint64_t> count_;
     std::vector<CellAddress> addresses_;
+    std::uint64_t answerBuilt_ = 0;
+    bool answerSolved_ = false;
 };
 
 }  // namespace ludrin

@@ -31,6 +31,11 @@ void FindWorker::Stop() {
     for (auto& run : runs_) run->stop = true;
 }
 
+bool FindWorker::Idle() const {
+    return std::all_of(runs_.begin(), runs_.end(),
+                       [](const std::unique_ptr<Run>& run) { return run->done.load(); });
+}
+
 std::uint64_t FindWorker::Searched() const {
     if (runs_.empty() || runs_.back()->stop) return 0;
     return runs_.back()->searched.load(std::memory_order_relaxed);

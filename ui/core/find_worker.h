@@ -31,6 +31,9 @@ class FindWorker {
     void Stop();
     // Pages looked at by the job running now, for its progress.
     std::uint64_t Searched() const;
+    // Every job started has ended and handed over its answer (a stopped one
+    // too): what it delivered is waiting in the window's queue, if anywhere.
+    bool Idle() const;
 
   private:
     struct Run {

@@ -227,6 +227,7 @@ bool NameGrid::viewportEvent(QEvent* event) {
         } else {
             QToolTip::showText(help->globalPos(), hint, viewport(), visualItemRect(cell),
                                kToolTipShowMs);
+            emit hintShown(hint, kToolTipShowMs);
         }
         return true;
     }

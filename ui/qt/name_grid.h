@@ -43,6 +43,11 @@ class NameGrid : public QTableWidget {
     // A grid of names has nothing to search for by typing.
     void keyboardSearch(const QString&) override {}
 
+  signals:
+    // A cell's hint shown, and for how long it stays up (the window's hint
+    // timing, not Qt's, which grows with the text).
+    void hintShown(const QString& hint, int msecs);
+
   protected:
     bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

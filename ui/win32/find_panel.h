@@ -77,6 +77,8 @@ class FindPanel : private FindView {
     HWND Control(int id) const { return GetDlgItem(hwnd_, id); }
     Dpi CurrentDpi() const { return dpi_; }
     const FindSession& Session() const { return commands_.Session(); }
+    // Every search started has ended and posted its answer to this window.
+    bool SearchesEnded() const { return worker_->Idle(); }
 
     // Shows the panel beside its owner (the first time) and focuses the text
     // box with its text selected.

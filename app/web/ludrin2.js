@@ -96,6 +96,7 @@ function callEngine(engine, name, args) {
       }
     }
     document.title = form.caption;
+    document.querySelector('meta[name=description]').content = form.page.description;
     document.getElementById('caption').textContent = form.caption;
     document.getElementById('shortlist-close').setAttribute('aria-label', form.page.close);
     exportFormat.setAttribute('aria-label', form.page.format);

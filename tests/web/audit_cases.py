@@ -111,14 +111,13 @@ class Layout(PageCase):
             const empty = [grid.offsetHeight, getComputedStyle(box).visibility];
             body.append(...rows);
             return [filled, empty];"""
+        # The shifts since the load began, as the browser kept them.
         shifts = """
-            const done = arguments[0];
-            new PerformanceObserver((list, observer) => {
-              observer.disconnect();
-              done(list.getEntries().map((e) => e.value));
-            }).observe({ type: 'layout-shift', buffered: true });
-            // With no shift at all the observer is never called.
-            setTimeout(() => done([]), 500);"""
+            const observer = new PerformanceObserver(() => {});
+            observer.observe({ type: 'layout-shift', buffered: true });
+            const shifts = observer.takeRecords().map((e) => e.value);
+            observer.disconnect();
+            return shifts;"""
         supported = self.js("return PerformanceObserver.supportedEntryTypes.includes('layout-shift')")
         for width, size in WIDTHS.items():
             try:
@@ -130,7 +129,7 @@ class Layout(PageCase):
                 self.assertEqual((filled[1], empty[1]), ("visible", "hidden"), width)
                 # Where the engine measures layout shifts (Chromium), the load had none.
                 if supported:
-                    self.assertEqual(self.js_async(shifts), [], width)
+                    self.assertEqual(self.js(shifts), [], width)
             finally:
                 self.browser.viewport(None, None)
 

@@ -19,9 +19,11 @@ site=build/web/site
 echo "site: $(du -cb "$site"/* | tail -n 1 | cut -f1) bytes ($(cat "$site"/* | gzip -9c | wc -c) gzip -9)" \
     "in $(find "$site" -type f | wc -l) files"
 
-# Firefox is driven by npm's puppeteer-core, as tests/web/package-lock.json
-# pins it: installed again whenever the lock file differs from the one last
-# installed. Without it the Firefox run is skipped, with the reason.
+# Firefox is driven by npm's puppeteer-core, and the page's audits run
+# axe-core and Lighthouse, as tests/web/package-lock.json pins them:
+# installed again whenever the lock file differs from the one last installed,
+# from npm's cache where it holds them. Without them the Firefox run and the
+# audits are skipped, with the reason.
 if ! command -v npm >/dev/null; then
     scripts/deps.sh node || echo "could not install Node and npm"
 fi
@@ -29,7 +31,7 @@ node_dir=tests/web
 if command -v npm >/dev/null &&
     ! cmp -s "$node_dir/package-lock.json" "$node_dir/node_modules/.installed-lock.json"; then
     echo "npm ci in $node_dir"
-    if (cd "$node_dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error); then
+    if (cd "$node_dir" && npm ci --prefer-offline --ignore-scripts --no-audit --no-fund --loglevel=error); then
         cp "$node_dir/package-lock.json" "$node_dir/node_modules/.installed-lock.json"
     else
         echo "npm ci failed in $node_dir"

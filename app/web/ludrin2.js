@@ -96,6 +96,7 @@ function callEngine(engine, name, args) {
       }
     }
     document.title = form.caption;
+    document.querySelector('meta[name=description]').content = form.page.description;
     document.getElementById('caption').textContent = form.caption;
     document.getElementById('shortlist-close').setAttribute('aria-label', form.page.close);
     exportFormat.setAttribute('aria-label', form.page.format);
@@ -675,11 +676,15 @@ function callEngine(engine, name, args) {
   let searching = false;  // the worker runs a job
   let listed = '';
 
-  // "名前(&N):" on a label or button, its key as an access key.
+  // "名前(&N):" on a label or button, its key as an access key. The page is
+  // one window where the program has several: a key another control holds
+  // already stays with it (名前 loses N to the Latin-letters box, and needs
+  // none: Ctrl+F puts the focus there).
   function labelWithKey(element, text, target) {
     const { label, key } = accessKey(text);
     element.textContent = label;
-    if (key) (target || element).accessKey = key.toLowerCase();
+    const held = document.querySelector(`[accesskey="${key.toLowerCase()}"]`);
+    if (key && !held) (target || element).accessKey = key.toLowerCase();
   }
 
   const findKind = () => (findKinds.find((radio) => radio.checked) || findKinds[0]).value;

@@ -68,13 +68,14 @@ class PageCase(EngineCase):
     error in the page's console and no dialog shown."""
     server = browser = base = None
     lang = "ja"  # the browser's preferred language: the behaviour cases read Japanese
+    dark = False  # the system's dark mode
 
     @classmethod
     def setUpClass(cls):
         cls.server, cls.base = serve(SITE)
         cls.downloads = tempfile.mkdtemp(prefix="ludrin-web-")
         try:
-            cls.browser = launch(cls.engine, downloads=cls.downloads, lang=cls.lang)
+            cls.browser = launch(cls.engine, dark=cls.dark, downloads=cls.downloads, lang=cls.lang)
             cls.first_tab = cls.browser.tab()
         except BaseException:
             cls.server.terminate()

@@ -11,7 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
-#include "ui/core/grid_actions.h"
+#include "ui/core/name_view.h"
 #include "ui/core/window_rules.h"
 #include "ui/qt/qt_text.h"
 

@@ -76,21 +76,16 @@ struct GridState final : GridAccessSource {
 
     NameCell& At(int column, int row) { return cells[row * layout.columns + column]; }
     std::wstring& Shown(int column, int row) { return shown[row * layout.columns + column]; }
-    // What the cell shows and its hint, from the cell as set; returns
-    // whether each changed.
-    struct Changed {
-        bool text, hint;
-    };
-    Changed Show(int column, int row) {
+    // What the cell shows and its hint, from the cell as set and the view;
+    // returns whether the hint changed.
+    bool Show(int column, int row) {
         const CellFace face = FaceOf(At(column, row), readingsShown);
-        const std::wstring text(face.text.begin(), face.text.end());
-        const std::wstring hint(face.hint.begin(), face.hint.end());
-        std::wstring& shownText = Shown(column, row);
+        Shown(column, row).assign(face.text.begin(), face.text.end());
+        std::wstring hint(face.hint.begin(), face.hint.end());
         std::wstring& shownHint = hints[row * layout.columns + column];
-        const Changed changed{shownText != text, shownHint != hint};
-        shownText = text;
-        shownHint = hint;
-        return changed;
+        if (shownHint == hint) return false;
+        shownHint = std::move(hint);
+        return true;
     }
     // Where a cell's text starts, and how much of it the cell has room for
     // (a marked cell's text is drawn twice, a little apart).
@@ -466,13 +461,13 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridSta
             if (s.At(column, row) == cell) return TRUE;
             const bool renamed = s.At(column, row).name != cell.name;
             s.At(column, row) = cell;
-            const GridState::Changed changed = s.Show(column, row);
+            const bool hintChanged = s.Show(column, row);
             if (renamed) {
                 const RECT area = s.CellRect(column, row);
                 InvalidateRect(hwnd, &area, FALSE);
                 NameChanged(hwnd, s, s.Index({column, row}));
             }
-            if (changed.hint) DescriptionChanged(hwnd, s.Index({column, row}));
+            if (hintChanged) DescriptionChanged(hwnd, s.Index({column, row}));
             return TRUE;
         }
         case NGM_SETMARK: {
@@ -519,7 +514,7 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridSta
                 std::vector<int> described;
                 for (int row = 0; row < s.layout.rows; ++row) {
                     for (int column = 0; column < s.layout.columns; ++column) {
-                        if (s.Show(column, row).hint) described.push_back(s.Index({column, row}));
+                        if (s.Show(column, row)) described.push_back(s.Index({column, row}));
                         // A screen reader hears the names as now shown.
                         NameChanged(hwnd, s, s.Index({column, row}));
                     }

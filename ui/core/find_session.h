@@ -20,7 +20,6 @@
 #include "engine/name_pattern.h"
 #include "engine/name_search.h"
 #include "texts/text.h"
-#include "ui/core/name_view.h"  // find_text::kMarkedCell, with the cell's texts
 #include "ui/core/shown_page.h"
 
 namespace ludrin {
@@ -67,6 +66,8 @@ inline constexpr Text kClear = N_(u"消去(&E)");
 inline constexpr Text kClose = N_(u"閉じる");
 inline constexpr Text kAddressesLabel = N_(u"近いアドレス(&A):");
 inline constexpr Text kTextHint = N_(u"カタカナ・ひらがな、またはローマ字 (例: サ, Sa)");
+// kMarkedCell, what a marked cell says after its name, is with the rest of
+// what a cell says, in name_view.h.
 }  // namespace find_text
 
 // The keys, the same in every window (CommandOfKey in find_commands.h):

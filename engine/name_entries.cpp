@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "engine/name_entries.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/romaji.h"
 
 namespace ludrin {
@@ -41,6 +44,34 @@ const GenderTables& TablesOf(Gender gender) {
             break;
     }
     return none;
+}
+
+namespace {
+
+struct Bounds {
+    int min = INT_MAX, max = 0;
+};
+
+Bounds MoraeOf(const EntryTable& table) {
+    Bounds b;
+    for (const std::uint8_t m : table.morae) {
+        b.min = std::min<int>(b.min, m);
+        b.max = std::max<int>(b.max, m);
+    }
+    return b;
+}
+
+}  // namespace
+
+int MinMorae(Gender gender) {
+    const GenderTables& t = TablesOf(gender);
+    return MoraeOf(t.syllables).min * t.minSyllables + (t.hasEnding() ? MoraeOf(t.endings).min : 0);
+}
+
+int MaxMorae(Gender gender) {
+    const GenderTables& t = TablesOf(gender);
+    return MoraeOf(t.syllables).max * (t.minSyllables + 2) +
+           (t.hasEnding() ? MoraeOf(t.endings).max : 0);
 }
 
 char16_t FoldKana(char16_t c) {

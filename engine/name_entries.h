@@ -48,6 +48,10 @@ struct GenderTables {
 
 const GenderTables& TablesOf(Gender gender);
 
+// The fewest and the most morae a name of the gender can have.
+int MinMorae(Gender gender);
+int MaxMorae(Gender gender);
+
 // The most draws one name takes: the count, three syllables and an ending
 // (or four syllables).
 inline constexpr int kMaxDraws = 5;

@@ -15,19 +15,6 @@ namespace ludrin {
 
 namespace {
 
-struct Bounds {
-    int min = INT_MAX, max = 0;
-};
-
-Bounds MoraeOf(const EntryTable& table) {
-    Bounds b;
-    for (const std::uint8_t m : table.morae) {
-        b.min = std::min<int>(b.min, m);
-        b.max = std::max<int>(b.max, m);
-    }
-    return b;
-}
-
 template <typename Text>
 bool StartsCompatible(const Text& key, const Text& part) {
     const std::size_t n = std::min(key.size(), part.size());
@@ -125,14 +112,11 @@ std::string Utf8Of(std::u16string_view text) {
 }  // namespace
 
 int NameMatcher::MinMorae(Gender gender) {
-    const GenderTables& t = TablesOf(gender);
-    return MoraeOf(t.syllables).min * t.minSyllables + (t.hasEnding() ? MoraeOf(t.endings).min : 0);
+    return ludrin::MinMorae(gender);
 }
 
 int NameMatcher::MaxMorae(Gender gender) {
-    const GenderTables& t = TablesOf(gender);
-    return MoraeOf(t.syllables).max * (t.minSyllables + 2) +
-           (t.hasEnding() ? MoraeOf(t.endings).max : 0);
+    return ludrin::MaxMorae(gender);
 }
 
 namespace {

@@ -12,25 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/name_check.h"
 #include "engine/name_generator.h"
 #include "engine/page.h"
 
 namespace ludrin {
-
-// Every page of a gender: the 32-bit page numbers, once each.
-inline constexpr std::uint64_t kAllPages = std::uint64_t{1} << 32;
-
-// Each text is kana, compared with the name (hiragana read as katakana), or
-// rōmaji, compared with its reading (case and apostrophes ignored); empty
-// means any. Morae 0 means no bound on that side.
-struct NamePattern {
-    std::u16string startsWith;
-    std::u16string endsWith;
-    std::u16string contains;
-    int moraeMin = 0;
-    int moraeMax = 0;
-    std::u16string exactly;  // the whole name, or its whole reading
-};
 
 // Whether a matcher made from now on solves a pattern that few names match
 // (the default) or seeks it page by page like any other. Off only where a
@@ -38,7 +24,7 @@ struct NamePattern {
 // stopping one, and the benchmarks that weigh the two ways.
 void SetPatternSolving(bool on);
 
-class NameMatcher {
+class NameMatcher final : public NameCheck {
   public:
     enum class Status {
         Ready,
@@ -74,9 +60,7 @@ class NameMatcher {
     Gender gender() const { return gender_; }
 
     bool Matches(std::u16string_view name) const;
-    // Whether the name drawn from `state` (as a page's sequence reaches it
-    // before that name) matches.
-    bool NameAtMatches(std::uint32_t state) const;
+    bool NameAtMatches(std::uint32_t state) const override;
     // The matching cells of one page, row by row.
     std::array<bool, kNamesPerPage> MatchPage(std::int32_t page) const;
     // The nearest page after (or before) `page` with a match, wrapping at 32

@@ -204,12 +204,10 @@ PatternLocator::PatternLocator(Gender gender, const NamePattern& pattern) : gend
     }
     if (!pattern.contains.empty()) parts.push_back({pattern.contains, false, false, true});
 
-    const int moraeLo = std::max(pattern.moraeMin, NameMatcher::MinMorae(gender));
-    const int moraeHi = pattern.moraeMax == 0
-                            ? NameMatcher::MaxMorae(gender)
-                            : std::min(pattern.moraeMax, NameMatcher::MaxMorae(gender));
-    const bool moraeBounded =
-        moraeLo > NameMatcher::MinMorae(gender) || moraeHi < NameMatcher::MaxMorae(gender);
+    const int moraeLo = std::max(pattern.moraeMin, MinMorae(gender));
+    const int moraeHi =
+        pattern.moraeMax == 0 ? MaxMorae(gender) : std::min(pattern.moraeMax, MaxMorae(gender));
+    const bool moraeBounded = moraeLo > MinMorae(gender) || moraeHi < MaxMorae(gender);
 
     std::vector<PartKeys> keys;
     for (const Part& part : parts) keys.push_back(KeysFor(tables, part.text));
@@ -295,7 +293,7 @@ std::pair<int, int> PatternLocator::LeftmostContains(std::uint32_t state) const 
 }
 
 template <typename Visit>
-bool PatternLocator::ForEachStart(const NameMatcher& exact, const std::atomic<bool>* stop,
+bool PatternLocator::ForEachStart(const NameCheck& exact, const std::atomic<bool>* stop,
                                   Visit&& visit) const {
     std::uint32_t calls = 0;
     bool stopped = false;
@@ -359,13 +357,13 @@ bool PatternLocator::ForEachStart(const NameMatcher& exact, const std::atomic<bo
     return !stopped;
 }
 
-bool PatternLocator::ForEachAddress(const NameMatcher& exact,
+bool PatternLocator::ForEachAddress(const NameCheck& exact,
                                     const std::function<void(std::int32_t page, int cell)>& visit,
                                     const std::atomic<bool>* stop) const {
     return ForEachStart(exact, stop, [&](std::uint32_t start) { WalkBack(start, visit); });
 }
 
-PatternLocator::Nearest PatternLocator::NearestPages(const NameMatcher& exact, std::int32_t page,
+PatternLocator::Nearest PatternLocator::NearestPages(const NameCheck& exact, std::int32_t page,
                                                      const std::atomic<bool>* stop,
                                                      std::size_t keep) const {
     Nearest result;

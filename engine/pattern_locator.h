@@ -39,9 +39,9 @@
 // fraction of a draw's states allowed, plus a step per lap of the
 // multiplier. Each hit is checked against the other draws forwards and
 // backwards, which gives s0. Every s0 is then checked exactly by drawing
-// its name and matching it with NameMatcher, so the answer is exact even
-// if the sets held more than they must; then WalkBack gives every (page,
-// cell) whose name begins at s0.
+// its name and matching it with the pattern's NameCheck (its NameMatcher), so the answer is exact
+// even if the sets held more than they must; then WalkBack gives every (page, cell) whose name
+// begins at s0.
 //
 // Estimate. A state begins a shape's name with probability about
 // prod share(d), and every state begins 32 addresses on average (2^32
@@ -58,7 +58,7 @@
 #include <vector>
 
 #include "engine/draw_solving.h"
-#include "engine/name_pattern.h"
+#include "engine/name_check.h"
 
 namespace ludrin {
 
@@ -75,7 +75,7 @@ class PatternLocator {
 
     // Every matching address, in no particular order, each once; `exact`
     // is the pattern's matcher. False when `stop` was set while solving.
-    bool ForEachAddress(const NameMatcher& exact,
+    bool ForEachAddress(const NameCheck& exact,
                         const std::function<void(std::int32_t page, int cell)>& visit,
                         const std::atomic<bool>* stop = nullptr) const;
 
@@ -91,7 +91,7 @@ class PatternLocator {
         std::vector<std::uint32_t> afterDistances, beforeDistances;
         bool stopped = false;
     };
-    Nearest NearestPages(const NameMatcher& exact, std::int32_t page,
+    Nearest NearestPages(const NameCheck& exact, std::int32_t page,
                          const std::atomic<bool>* stop = nullptr, std::size_t keep = 1) const;
 
     // One draw's allowed states: the count draw's or an entry's.
@@ -109,7 +109,7 @@ class PatternLocator {
 
   private:
     template <typename Visit>
-    bool ForEachStart(const NameMatcher& exact, const std::atomic<bool>* stop, Visit&& visit) const;
+    bool ForEachStart(const NameCheck& exact, const std::atomic<bool>* stop, Visit&& visit) const;
     // The entry and offset where the contains text first lies in the name
     // drawn from `state`.
     std::pair<int, int> LeftmostContains(std::uint32_t state) const;

@@ -10,9 +10,12 @@ namespace ludrin {
 namespace {
 
 TEST(GridActions, HintIsReadingAndAddress) {
-    EXPECT_EQ(CellHint(u"サユモソン", CellAddress{0, 1, 0}), u"Sayumoson \u2014 0:B1");
-    EXPECT_EQ(CellHint(u"アオ", CellAddress{-1, 3, 7}), u"Ao \u2014 -1:D8");
-    EXPECT_EQ(CellHint(u"", CellAddress{0, 0, 0}), u"");  // an empty cell has none
+    const auto hint = [](std::u16string_view name, const CellAddress& address) {
+        return FaceOf(MakeNameCell(name, address), false).hint;
+    };
+    EXPECT_EQ(hint(u"サユモソン", CellAddress{0, 1, 0}), u"Sayumoson \u2014 0:B1");
+    EXPECT_EQ(hint(u"アオ", CellAddress{-1, 3, 7}), u"Ao \u2014 -1:D8");
+    EXPECT_EQ(hint(u"", CellAddress{0, 0, 0}), u"");  // an empty cell has none
 }
 
 TEST(GridActions, WhatACellSays) {
@@ -20,14 +23,19 @@ TEST(GridActions, WhatACellSays) {
         std::u16string_view name;
         bool marked;
         std::u16string_view spoken, description;
+        bool readings = false;
     };
     const Case cases[] = {
         {u"サユモソン", false, u"サユモソン", u"Sayumoson \u2014 12:C4"},
         {u"サユモソン", true, u"サユモソン 一致", u"Sayumoson \u2014 12:C4"},
         {u"", true, u"", u""},  // no page yet: nothing to hear, marked or not
+        // In Latin letters: what the cell shows, and the hint as shown.
+        {u"サユモソン", true, u"Sayumoson 一致", u"サユモソン (Sayumoson) \u2014 12:C4", true},
+        {u"", true, u"", u"", true},
     };
     for (const Case& c : cases) {
-        const CellSpeech speech = SpeechOf(c.name, CellAddress{12, 2, 3}, c.marked);
+        const CellSpeech speech =
+            SpeechOf(MakeNameCell(c.name, CellAddress{12, 2, 3}), c.readings, c.marked);
         EXPECT_EQ(speech.name, c.spoken);
         EXPECT_EQ(speech.description, c.description);
     }

@@ -17,20 +17,20 @@ namespace ludrin {
 namespace {
 
 TEST(NameView, CellShowsTheNameOrItsReadingWithTheKanaInTheHint) {
-    const std::u16string hint = CellHint(u"サユモソン", {0, 1, 0});
+    const NameCell cell = MakeNameCell(u"サユモソン", {0, 1, 0});
     const struct {
-        std::u16string_view name, hint;
+        NameCell cell;
         bool readings;
         std::u16string_view text, shownHint;
     } cases[] = {
-        {u"サユモソン", hint, false, u"サユモソン", u"Sayumoson \u2014 0:B1"},
-        {u"サユモソン", hint, true, u"Sayumoson", u"サユモソン (Sayumoson) \u2014 0:B1"},
-        {u"キャッツ", u"", true, u"Kyattsu", u"キャッツ (Kyattsu)"},  // a cell without a hint
-        {u"", u"", true, u"", u""},                                   // an empty cell
-        {u"", u"", false, u"", u""},
+        {cell, false, u"サユモソン", u"Sayumoson \u2014 0:B1"},
+        {cell, true, u"Sayumoson", u"サユモソン (Sayumoson) \u2014 0:B1"},
+        {{u"キャッツ", u"Kyattsu", u""}, true, u"Kyattsu", u"キャッツ (Kyattsu)"},  // no address
+        {MakeNameCell(u"", {0, 0, 0}), true, u"", u""},                             // an empty cell
+        {{}, false, u"", u""},
     };
     for (const auto& c : cases) {
-        const CellFace face = FaceOf(c.name, c.hint, c.readings);
+        const CellFace face = FaceOf(c.cell, c.readings);
         EXPECT_EQ(face.text, c.text);
         EXPECT_EQ(face.hint, c.shownHint);
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@
 #include "tests/support/expected_pages.h"
 #include "tests/support/fake_page_view.h"
 #include "tests/support/test_text.h"
-#include "ui/core/grid_actions.h"
+#include "ui/core/name_view.h"
 #include "ui/core/page_commands.h"
 
 namespace ludrin {
@@ -64,6 +65,37 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{u"$10", Command::NextPage, u"17", 17},
                       CommandCase{u"  5", Command::PreviousPage, u"4", 4},
                       CommandCase{u"5", Command::ChangeGender, u"5", 5}));
+
+// A command that moves to a page writes its number into the box once and
+// shows that number: the box is not read back, so a box that takes no text
+// (or changes it) cannot change the page shown. Only a typed page is read
+// from the box.
+TEST_F(Commands, APageIsShownFromItsNumberWithTheBoxWrittenOnce) {
+    view.time = {12, 34, 56, 789};
+    const struct {
+        std::function<void(PageCommands&)> run;
+        std::int32_t shown;
+        Gender gender;
+    } cases[] = {
+        {[](PageCommands& c) { c.NextPage(); }, 6, Gender::Female},
+        {[](PageCommands& c) { c.PreviousPage(); }, 4, Gender::Female},
+        {[](PageCommands& c) { c.ShowRandomPage(); }, 1149515519, Gender::Female},
+        {[](PageCommands& c) { c.ShowPageOf(-7, Gender::None); }, -7, Gender::None},
+    };
+    for (const auto& c : cases) {
+        view.page = u"5";
+        view.checked = Role::FemaleRadio;
+        view.pageWrites = 0;
+        view.boxDropsWrites = true;
+        c.run(commands);
+        EXPECT_EQ(view.pageWrites, 1) << c.shown;
+        EXPECT_EQ(view.page, u"5") << c.shown;
+        EXPECT_EQ(view.cells, ExpectedPage(c.shown, c.gender)) << c.shown;
+        ASSERT_TRUE(commands.Shown());
+        EXPECT_EQ(commands.Shown()->page, c.shown);
+        EXPECT_EQ(commands.Shown()->gender, c.gender);
+    }
+}
 
 TEST_F(Commands, GenderIsReadForEveryPage) {
     view.page = u"5";
@@ -123,7 +155,7 @@ TEST_F(Commands, CellsGetReadingAndAddressAndThePageIsRemembered) {
     for (int i = 0; i < kNamesPerPage; ++i) {
         const CellAddress address{255, i % kPageColumns, i / kPageColumns};
         EXPECT_EQ(view.hints[static_cast<std::size_t>(i)],
-                  CellHint(names[address.Index()], address));
+                  FaceOf(MakeNameCell(names[address.Index()], address), false).hint);
     }
     // What is typed later does not change what the grid shows.
     view.page = u"7";

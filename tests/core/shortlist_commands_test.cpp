@@ -227,7 +227,7 @@ class FakePageView : public PageView {
     std::u16string PageText() const override { return page; }
     void SetPageText(std::u16string_view text) override { page = text; }
     bool IsChecked(Role radio) const override { return radio == Role::MaleRadio; }
-    void SetCell(int, int, std::u16string_view) override {}
+    void SetCell(int, int, const NameCell&) override {}
     void CheckRadio(Role) override {}
     TimeOfDay Time() const override { return {}; }
 };

@@ -26,6 +26,7 @@
 #include "tests/support/pattern_scanning.h"
 #include "ui/core/find_session.h"
 #include "ui/core/form_description.h"
+#include "ui/core/name_view.h"
 #include "ui/qt/application.h"
 #include "ui/qt/find_panel.h"
 #include "ui/qt/main_window.h"

@@ -600,7 +600,10 @@ class ShortlistWindowTest : public QObject {
         QCOMPARE(
             Grid()->item(0, 1)->text(),
             ludrin::qt::ToQString(
-                ludrin::FaceOf(ludrin::qt::ToU16(NameAt(1, Gender::Male, 1, 0)), {}, true).text));
+                ludrin::FaceOf(ludrin::MakeNameCell(
+                                   ludrin::qt::ToU16(NameAt(1, Gender::Male, 1, 0)), {1, 1, 0}),
+                               true)
+                    .text));
         Grid()->setFocus();
         QTest::keyClick(Grid(), Qt::Key_Menu);
         QTRY_VERIFY(GridMenu() != nullptr && GridMenu()->isVisible());
@@ -663,8 +666,7 @@ class ShortlistWindowTest : public QObject {
         int cut = 0;
         for (const Gender gender : {Gender::Male, Gender::Female, Gender::None}) {
             for (const auto& widest : ludrin::testing_readings::WidestNames(gender, width)) {
-                grid->SetCell(0, 0, ToQString(widest.kana));
-                grid->SetCellHint(0, 0, QStringLiteral("0:A1"));
+                grid->SetCell(0, 0, ludrin::MakeNameCell(widest.kana, {0, 0, 0}));
                 const QString reading = Grid()->item(0, 0)->text();
                 QVERIFY(metrics.horizontalAdvance(reading) <= width(widest.bound));
                 const QString drawn = grid->DrawnText(0, 0);
@@ -685,7 +687,9 @@ class ShortlistWindowTest : public QObject {
         form_->SetReadingsShown(false);
         for (const Gender gender : {Gender::Male, Gender::Female, Gender::None}) {
             grid->SetCell(
-                0, 0, ToQString(ludrin::testing_readings::WidestNames(gender, width).back().kana));
+                0, 0,
+                ludrin::MakeNameCell(
+                    ludrin::testing_readings::WidestNames(gender, width).back().kana, {0, 0, 0}));
             QCOMPARE(grid->DrawnText(0, 0), Grid()->item(0, 0)->text());
         }
     }

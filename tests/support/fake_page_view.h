@@ -22,26 +22,27 @@ class FakePageView : public PageView {
     PageTexts hints;
     TimeOfDay time;
     int pageWrites = 0;
-    bool failRead = false;   // the page box cannot be read: the program's own error
-    bool failCells = false;  // a cell cannot be written: the program's own error
-    bool failClock = false;  // the clock fails with an error not meant for the user
+    bool boxDropsWrites = false;  // the box takes no text written into it
+    bool failRead = false;        // the page box cannot be read: the program's own error
+    bool failCells = false;       // a cell cannot be written: the program's own error
+    bool failClock = false;       // the clock fails with an error not meant for the user
 
     std::u16string PageText() const override {
         if (failRead) throw Error(u"box gone");
         return page;
     }
     void SetPageText(std::u16string_view text) override {
-        page = text;
+        if (!boxDropsWrites) page = text;
         ++pageWrites;
     }
     bool IsChecked(Role radio) const override { return anyChecked && radio == checked; }
     void CheckRadio(Role radio) override { checked = radio; }
-    void SetCell(int column, int row, std::u16string_view text) override {
+    // The cell's name, and its hint as the grid shows it in katakana.
+    void SetCell(int column, int row, const NameCell& cell) override {
         if (failCells) throw Error(u"cell write failed");
-        cells.at(static_cast<std::size_t>(row * kPageColumns + column)) = text;
-    }
-    void SetCellHint(int column, int row, std::u16string_view hint) override {
-        hints.at(static_cast<std::size_t>(row * kPageColumns + column)) = hint;
+        const auto at = static_cast<std::size_t>(row * kPageColumns + column);
+        cells.at(at) = cell.name;
+        hints.at(at) = FaceOf(cell, false).hint;
     }
     TimeOfDay Time() const override {
         if (failClock) throw std::logic_error("not for the user");

@@ -410,7 +410,7 @@ TEST(WebAppTest, CommandsFillTheGridAndTheLink) {
         EXPECT_EQ(app.BoxText(), c.box);
         EXPECT_EQ(app.Link(), c.link);
         ExpectGrid(app, c.page, c.gender);
-        EXPECT_EQ(app.Hint(1, 0), CellHint(app.Cell(1, 0), {c.page, 1, 0}));
+        EXPECT_EQ(app.Hint(1, 0), FaceOf(MakeNameCell(app.Cell(1, 0), {c.page, 1, 0}), false).hint);
     }
 }
 
@@ -465,7 +465,7 @@ TEST(WebAppTest, ReadingsViewChangesWhatIsShownAndCopiedOnly) {
     EXPECT_EQ(app.Link(), link);
     EXPECT_EQ(app.Marks(), marks);
     ASSERT_TRUE(app.Run(Command::NextPage));
-    EXPECT_EQ(app.Face(1, 0).text, FaceOf(app.Cell(1, 0), {}, true).text);
+    EXPECT_EQ(app.Face(1, 0).text, FaceOf(MakeNameCell(app.Cell(1, 0), {0, 1, 0}), true).text);
     app.SetReadingsShown(false);
     EXPECT_EQ(app.Face(1, 0).text, app.Cell(1, 0));
     EXPECT_EQ(app.Face(1, 0).hint, app.Hint(1, 0));

@@ -201,7 +201,8 @@ class GridAccessibilityThreaded : public Window {
             const CellReading& c = r.cells[std::size_t(i)];
             const std::u16string name(reinterpret_cast<const char16_t*>(names[i].data()),
                                       names[i].size());
-            const CellSpeech speech = SpeechOf(name, CellAddress{page, column, row}, marks[i]);
+            const CellSpeech speech =
+                SpeechOf(MakeNameCell(name, CellAddress{page, column, row}), false, marks[i]);
             heard.push_back(c.name);
             expected.push_back(W(speech.name));
             described.push_back(c.description);

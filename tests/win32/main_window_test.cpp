@@ -658,9 +658,11 @@ TEST_F(Window, GridDrawsTextInsetAndClippedWithLinesAndTheCurrentCellSelected) {
     HWND grid = Grid();
     // Far wider than its cell: the last column of the second row, so what
     // is not clipped would spill past the last line.
-    SendMessageW(grid, NGM_SETCELL, MAKEWPARAM(3, 1),
-                 reinterpret_cast<LPARAM>(L"\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37"
-                                          L"\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37"));
+    const NameCell wide{
+        u"\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37"
+        u"\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37\uFF37",
+        u"", u""};
+    SendMessageW(grid, NGM_SETCELL, MAKEWPARAM(3, 1), reinterpret_cast<LPARAM>(&wide));
     SetFocus(PageBox());  // no focus rectangle in the grid
     GridPicture picture(grid);
     const int w = TestDpi().Scale(kMainForm.grid.ColumnPitch());
@@ -692,9 +694,9 @@ TEST_F(Window, GridDrawsTextInsetAndClippedWithLinesAndTheCurrentCellSelected) {
 // without its colour too.
 TEST_F(Window, GridDrawsMarkedCellsTintedAndBold) {
     HWND grid = Grid();
-    const wchar_t* name = L"\u30B5\u30E6\u30E2\u30BD\u30F3";
     for (const int column : {1, 2}) {
-        SendMessageW(grid, NGM_SETCELL, MAKEWPARAM(column, 2), reinterpret_cast<LPARAM>(name));
+        const NameCell name = MakeNameCell(u"\u30B5\u30E6\u30E2\u30BD\u30F3", {0, column, 2});
+        SendMessageW(grid, NGM_SETCELL, MAKEWPARAM(column, 2), reinterpret_cast<LPARAM>(&name));
     }
     EXPECT_TRUE(SendMessageW(grid, NGM_SETMARK, MAKEWPARAM(2, 2), TRUE));
     EXPECT_FALSE(SendMessageW(grid, NGM_SETMARK, MAKEWPARAM(4, 0), TRUE));  // outside

@@ -63,8 +63,11 @@ TEST_F(Window, CellHintsGiveTheReadingAndAddressOfTheCellUnderThePointer) {
         hit.ti.cbSize = TTTOOLINFOW_V2_SIZE;
         ASSERT_TRUE(SendMessageW(tip, TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit)));
         EXPECT_EQ(hit.ti.uId, static_cast<UINT_PTR>(c.row * kPageColumns + c.column));
-        EXPECT_EQ(CellTip(tip, Grid(), c.column, c.row),
-                  W(CellHint(names[c.row * kPageColumns + c.column], {12, c.column, c.row})));
+        EXPECT_EQ(
+            CellTip(tip, Grid(), c.column, c.row),
+            W(FaceOf(MakeNameCell(names[c.row * kPageColumns + c.column], {12, c.column, c.row}),
+                     false)
+                  .hint));
     }
     // The hint as the user reads it.
     SetPage(L"0");
@@ -511,7 +514,8 @@ TEST_F(Shortlisting, ReadingsViewShowsCopiesAndKeepsAsItShould) {
     // item turns the view back.
     Click(Role::NextPageButton);
     const Page next = ExpectedPage(1, Gender::Male);
-    EXPECT_EQ(Cell(2, 3), W(FaceOf(FromWide(next[3 * kPageColumns + 2]), {}, true).text));
+    EXPECT_EQ(Cell(2, 3),
+              W(FaceOf(MakeNameCell(FromWide(next[3 * kPageColumns + 2]), {1, 2, 3}), true).text));
     SetFocus(Grid());
     menu.choose = L'n';
     Key(VK_APPS);
@@ -572,9 +576,8 @@ TEST_F(Window, EveryReadingFitsItsCell) {
     int cut = 0;
     for (const Gender gender : {Gender::Male, Gender::Female, Gender::None}) {
         for (const auto& widest : testing_readings::WidestNames(gender, width)) {
-            const std::wstring kana = W(widest.kana);
-            SendMessageW(Grid(), NGM_SETCELL, MAKEWPARAM(0, 0),
-                         reinterpret_cast<LPARAM>(kana.c_str()));
+            const NameCell cell = MakeNameCell(widest.kana, {0, 0, 0});
+            SendMessageW(Grid(), NGM_SETCELL, MAKEWPARAM(0, 0), reinterpret_cast<LPARAM>(&cell));
             const std::wstring reading = Cell(0, 0);
             EXPECT_LE(width(FromWide(reading)), width(widest.bound));
             std::wstring drawn;
@@ -595,8 +598,10 @@ TEST_F(Window, EveryReadingFitsItsCell) {
     // The katakana are never cut.
     form->SetReadingsShown(false);
     for (const Gender gender : {Gender::Male, Gender::Female, Gender::None}) {
-        const std::wstring kana = W(testing_readings::WidestNames(gender, width).back().kana);
-        SendMessageW(Grid(), NGM_SETCELL, MAKEWPARAM(0, 0), reinterpret_cast<LPARAM>(kana.c_str()));
+        const std::u16string widest = testing_readings::WidestNames(gender, width).back().kana;
+        const std::wstring kana = W(widest);
+        const NameCell cell = MakeNameCell(widest, {0, 0, 0});
+        SendMessageW(Grid(), NGM_SETCELL, MAKEWPARAM(0, 0), reinterpret_cast<LPARAM>(&cell));
         std::wstring drawn;
         SendMessageW(Grid(), NGM_GETDRAWN, MAKEWPARAM(0, 0), reinterpret_cast<LPARAM>(&drawn));
         EXPECT_EQ(drawn, kana);

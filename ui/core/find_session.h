@@ -20,7 +20,7 @@
 #include "engine/name_pattern.h"
 #include "engine/name_search.h"
 #include "texts/text.h"
-#include "ui/core/page_commands.h"
+#include "ui/core/shown_page.h"
 
 namespace ludrin {
 
@@ -66,8 +66,8 @@ inline constexpr Text kClear = N_(u"消去(&E)");
 inline constexpr Text kClose = N_(u"閉じる");
 inline constexpr Text kAddressesLabel = N_(u"近いアドレス(&A):");
 inline constexpr Text kTextHint = N_(u"カタカナ・ひらがな、またはローマ字 (例: サ, Sa)");
-// After a marked cell's name, for screen readers: "サユモソン 一致".
-inline constexpr Text kMarkedCell = N_(u" 一致");
+// kMarkedCell, what a marked cell says after its name, is with the rest of
+// what a cell says, in name_view.h.
 }  // namespace find_text
 
 // The keys, the same in every window (CommandOfKey in find_commands.h):

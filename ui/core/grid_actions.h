@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the name grid offers beyond showing a page, the same in every window:
-// the hint of a cell, the actions of its context menu with their keys, and
-// the texts those actions copy.
+// the actions of its context menu with their keys, and the texts those
+// actions copy. What a cell shows, hints and says is name_view.h's.
 #pragma once
 
 #include <functional>
@@ -13,27 +13,11 @@
 #include "engine/cell_address.h"
 #include "engine/name_generator.h"
 #include "texts/text.h"
+#include "ui/core/name_view.h"
 #include "ui/core/window_rules.h"
 #include "ui/form/form_vocabulary.h"
 
 namespace ludrin {
-
-// "Sayumoson — 0:B1": the reading and the address.
-std::u16string CellHint(std::u16string_view name, const CellAddress& address);
-
-// What a screen reader hears of a cell, the same in every front end (the Qt
-// grid's accessible items, the page's ARIA grid, the Win32 grid's MSAA
-// object): the name, followed by 「 一致」 while a find marks the cell, and
-// the hint as its description. An empty cell says nothing, marked or not.
-struct CellSpeech {
-    std::u16string name;         // "サユモソン 一致"
-    std::u16string description;  // "Sayumoson — 0:B1"
-};
-CellSpeech SpeechOf(std::u16string_view name, const CellAddress& address, bool marked);
-std::u16string SpokenName(std::u16string_view name, bool marked);
-
-// "サユモソン (Sayumoson)"; an empty cell stays empty.
-std::u16string NameWithReading(std::u16string_view name);
 
 // A key the way both toolkits can build it: a letter with Ctrl, and Shift.
 struct ActionKey {

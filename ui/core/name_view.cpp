@@ -2,23 +2,55 @@
 #include "ui/core/name_view.h"
 
 #include "engine/romaji.h"
-#include "ui/core/grid_actions.h"
 
 namespace ludrin {
+
+namespace {
+
+std::u16string Widen(std::string_view ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
+}
+
+// " — 0:B1", or nothing for a cell without an address.
+std::u16string AddressPart(const NameCell& cell) {
+    if (cell.address.empty()) return {};
+    return u" \u2014 " + cell.address;
+}
+
+}  // namespace
+
+NameCell MakeNameCell(std::u16string_view name, const CellAddress& address) {
+    if (name.empty()) return {};
+    return {std::u16string(name), Widen(Romanize(name)), Widen(FormatCellAddress(address))};
+}
 
 bool ReadingsShownByDefault(bool japanese) {
     return !japanese;
 }
 
-CellFace FaceOf(std::u16string_view name, std::u16string_view hint, bool readingsShown) {
-    if (!readingsShown || name.empty()) return {std::u16string(name), std::u16string(hint)};
-    const std::string reading = Romanize(name);
-    std::u16string text(reading.begin(), reading.end());
-    // The hint begins with the reading (CellHint); the name with its reading
-    // takes its place before the address.
-    std::u16string shownHint = NameWithReading(name);
-    if (hint.substr(0, text.size()) == text) shownHint += hint.substr(text.size());
-    return {std::move(text), std::move(shownHint)};
+CellFace FaceOf(const NameCell& cell, bool readingsShown) {
+    if (cell.name.empty()) return {};
+    if (!readingsShown) return {cell.name, cell.reading + AddressPart(cell)};
+    return {cell.reading, NameWithReading(cell.name, cell.reading) + AddressPart(cell)};
+}
+
+std::u16string NameWithReading(std::u16string_view name, std::u16string_view reading) {
+    if (name.empty()) return {};
+    std::u16string text(name);
+    text += u" (";
+    text += reading;
+    text += u")";
+    return text;
+}
+
+CellSpeech SpeechOf(const NameCell& cell, bool readingsShown, bool marked) {
+    CellFace face = FaceOf(cell, readingsShown);
+    return {SpokenName(face.text, marked), std::move(face.hint)};
+}
+
+std::u16string SpokenName(std::u16string_view shown, bool marked) {
+    if (shown.empty() || !marked) return std::u16string(shown);
+    return std::u16string(shown) + std::u16string(find_text::kMarkedCell);
 }
 
 std::u16string_view StoredReadingsShown(bool shown) {

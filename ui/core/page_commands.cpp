@@ -7,7 +7,6 @@
 #include "engine/page.h"
 #include "engine/page_text.h"
 #include "engine/random_page.h"
-#include "ui/core/grid_actions.h"
 #include "ui/core/window_rules.h"
 
 namespace ludrin {
@@ -35,39 +34,41 @@ Gender PageCommands::ChosenGender() const {
 void PageCommands::ShowPage() {
     const std::optional<std::int32_t> page = ReadPage();
     if (!page) view_.SetPageText(u"0");
+    Fill({page.value_or(0), ChosenGender()});
+}
 
-    const ShownPage shown{page.value_or(0), ChosenGender()};
+void PageCommands::Fill(const ShownPage& shown) {
     const PageNames names = BuildPage(shown.page, shown.gender);
     for (int row = 0; row < kPageRows; ++row) {
         for (int column = 0; column < kPageColumns; ++column) {
             const CellAddress address{shown.page, column, row};
-            const NameText& name = names[address.Index()];
-            view_.SetCell(column, row, name);
-            view_.SetCellHint(column, row, CellHint(name, address));
+            view_.SetCell(column, row, MakeNameCell(names[address.Index()], address));
         }
     }
     shown_ = shown;
 }
 
+void PageCommands::ShowNumber(std::int32_t page, Gender gender) {
+    view_.SetPageText(FormatPage(page));
+    Fill({page, gender});
+}
+
 void PageCommands::NextPage() {
-    view_.SetPageText(FormatPage(ludrin::NextPage(ReadPage().value_or(0))));
-    ShowPage();
+    ShowNumber(ludrin::NextPage(ReadPage().value_or(0)), ChosenGender());
 }
 
 void PageCommands::PreviousPage() {
-    view_.SetPageText(FormatPage(ludrin::PreviousPage(ReadPage().value_or(0))));
-    ShowPage();
+    ShowNumber(ludrin::PreviousPage(ReadPage().value_or(0)), ChosenGender());
 }
 
 void PageCommands::ShowPageOf(std::int32_t page, Gender gender) {
     view_.SetPageText(FormatPage(page));
     view_.CheckRadio(RadioOf(gender));
-    ShowPage();
+    Fill({page, gender});
 }
 
 void PageCommands::ShowRandomPage() {
-    view_.SetPageText(FormatPage(RandomPageFromTime(view_.Time())));
-    ShowPage();
+    ShowNumber(RandomPageFromTime(view_.Time()), ChosenGender());
 }
 
 void PageCommands::Run(Command command) {

@@ -12,6 +12,8 @@
 #include "engine/clock.h"
 #include "engine/name_generator.h"
 #include "ui/core/form_description.h"
+#include "ui/core/name_view.h"
+#include "ui/core/shown_page.h"
 
 namespace ludrin {
 
@@ -28,28 +30,22 @@ class PageView {
     virtual void SetPageText(std::u16string_view text) = 0;  // runs no command
     // Whether a gender radio (MaleRadio, FemaleRadio, NoGenderRadio) is checked.
     virtual bool IsChecked(Role radio) const = 0;
-    virtual void SetCell(int column, int row, std::u16string_view text) = 0;  // the name grid
+    // A cell of the name grid: its name, reading and address, from which
+    // the window builds what the cell shows, hints and says (FaceOf).
+    virtual void SetCell(int column, int row, const NameCell& cell) = 0;
     // Checks a gender radio (MaleRadio, FemaleRadio, NoGenderRadio) without
     // running its command.
     virtual void CheckRadio(Role radio) = 0;
-    // The hint of a cell: its reading and address, as "Sayumoson — 0:B1".
-    virtual void SetCellHint(int /*column*/, int /*row*/, std::u16string_view /*hint*/) {}
     virtual TimeOfDay Time() const = 0;  // local time of day
-};
-
-// The page the grid shows, as it was when it was filled: what a cell's
-// address and a kept name refer to, whatever has been typed since.
-struct ShownPage {
-    std::int32_t page;
-    Gender gender;
 };
 
 class PageCommands {
   public:
     explicit PageCommands(PageView& view) : view_(view) {}
 
-    // Fills the grid with the page in the page box, in the chosen gender; a
-    // page text that does not read puts "0" in the box and shows page 0.
+    // Fills the grid with the page typed in the page box, in the chosen
+    // gender; a page text that does not read puts "0" in the box and shows
+    // page 0.
     void ShowPage();
 
     void ShowTypedPage() { ShowPage(); }
@@ -58,7 +54,7 @@ class PageCommands {
     void NextPage();        // wraps from the largest page to the smallest
     void PreviousPage();
     // Shows `page` in `gender`: its number into the page box, the gender's
-    // radio checked, then the page.
+    // radio checked, and the page.
     void ShowPageOf(std::int32_t page, Gender gender);
 
     void Run(Command command);
@@ -77,6 +73,11 @@ class PageCommands {
     // The page in the box, or nothing when the text does not read as one.
     std::optional<std::int32_t> ReadPage() const;
     Gender ChosenGender() const;
+    // Writes `page` into the page box and shows it: the number is shown as
+    // it is, never read back from the box.
+    void ShowNumber(std::int32_t page, Gender gender);
+    // Fills the grid with a page.
+    void Fill(const ShownPage& shown);
 
     PageView& view_;
     std::optional<ShownPage> shown_;

@@ -327,8 +327,8 @@ bool MainWindow::IsChecked(Role radio) const {
     return button != nullptr && button->isChecked();
 }
 
-void MainWindow::SetCell(int column, int row, std::u16string_view text) {
-    grid_->SetCell(column, row, ToQString(text));
+void MainWindow::SetCell(int column, int row, const NameCell& cell) {
+    grid_->SetCell(column, row, cell);
 }
 
 void MainWindow::CheckRadio(Role radio) {
@@ -338,10 +338,6 @@ void MainWindow::CheckRadio(Role radio) {
         button->setChecked(true);
     }
     UpdateRadioTabStops(button->parentWidget());
-}
-
-void MainWindow::SetCellHint(int column, int row, std::u16string_view hint) {
-    grid_->SetCellHint(column, row, ToQString(hint));
 }
 
 }  // namespace ludrin::qt

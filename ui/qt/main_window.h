@@ -71,9 +71,8 @@ class MainWindow : public QWidget, public PageView, private ShortlistHostView {
     std::u16string PageText() const override;
     void SetPageText(std::u16string_view text) override;
     bool IsChecked(Role radio) const override;
-    void SetCell(int column, int row, std::u16string_view text) override;
+    void SetCell(int column, int row, const NameCell& cell) override;
     void CheckRadio(Role radio) override;
-    void SetCellHint(int column, int row, std::u16string_view hint) override;
     TimeOfDay Time() const override { return clock_(); }
 
   signals:

@@ -11,8 +11,6 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
-#include "ui/core/find_session.h"
-#include "ui/core/grid_actions.h"
 #include "ui/core/name_view.h"
 #include "ui/core/window_rules.h"
 #include "ui/qt/qt_text.h"
@@ -141,26 +139,29 @@ NameGrid::NameGrid(int columns, int rows, int columnPitch, int rowPitch, QWidget
         }
     }
     setCurrentCell(0, 0);
-    names_.resize(std::size_t(columns * rows));
-    hints_.resize(names_.size());
+    cells_.resize(std::size_t(columns * rows));
 }
 
-void NameGrid::SetCell(int column, int row, const QString& name) {
-    names_.at(std::size_t(row * columnCount() + column)) = name;
+void NameGrid::SetCell(int column, int row, const NameCell& cell) {
+    cells_.at(std::size_t(row * columnCount() + column)) = cell;
     ShowCell(column, row);
 }
 
-const QString& NameGrid::Name(int column, int row) const {
-    return names_.at(std::size_t(row * columnCount() + column));
+const NameCell& NameGrid::CellAt(int column, int row) const {
+    return cells_.at(std::size_t(row * columnCount() + column));
+}
+
+QString NameGrid::Name(int column, int row) const {
+    return ToQString(CellAt(column, row).name);
 }
 
 void NameGrid::ShowCell(int column, int row) {
     QTableWidgetItem* cell = item(row, column);
-    const QString& name = Name(column, row);
-    cell->setText(readingsShown_ ? ToQString(FaceOf(ToU16(name), {}, true).text) : name);
+    const CellFace face = FaceOf(CellAt(column, row), readingsShown_);
+    cell->setText(ToQString(face.text));
     if (cell->data(kMarkedRole).toBool()) UpdateAccessibleText(cell);
     // The hint as shown is the cell's description too, as in every front end.
-    const QString hint = Hint(column, row);
+    const QString hint = ToQString(face.hint);
     if (cell->data(Qt::AccessibleDescriptionRole).toString() != hint) {
         cell->setData(Qt::AccessibleDescriptionRole, hint);
     }
@@ -188,18 +189,14 @@ bool NameGrid::IsMarked(int column, int row) const {
     return item(row, column)->data(kMarkedRole).toBool();
 }
 
-void NameGrid::UpdateAccessibleText(QTableWidgetItem* cell) {
-    // Unmarked, the item's own text is its name.
-    const bool marked = cell->data(kMarkedRole).toBool();
-    const QVariant text = marked && !cell->text().isEmpty()
-                              ? QVariant(ToQString(SpokenName(ToU16(cell->text()), true)))
+void NameGrid::UpdateAccessibleText(QTableWidgetItem* item) {
+    // Unmarked, the item's own text is what it says.
+    const bool marked = item->data(kMarkedRole).toBool();
+    const NameCell& cell = CellAt(item->column(), item->row());
+    const QVariant text = marked && !cell.name.empty()
+                              ? QVariant(ToQString(SpeechOf(cell, readingsShown_, true).name))
                               : QVariant();
-    if (cell->data(Qt::AccessibleTextRole) != text) cell->setData(Qt::AccessibleTextRole, text);
-}
-
-void NameGrid::SetCellHint(int column, int row, const QString& hint) {
-    hints_.at(std::size_t(row * columnCount() + column)) = hint;
-    ShowCell(column, row);
+    if (item->data(Qt::AccessibleTextRole) != text) item->setData(Qt::AccessibleTextRole, text);
 }
 
 QString NameGrid::DrawnText(int column, int row) const {
@@ -210,9 +207,7 @@ QString NameGrid::DrawnText(int column, int row) const {
 }
 
 QString NameGrid::Hint(int column, int row) const {
-    const std::size_t at = std::size_t(row * columnCount() + column);
-    if (!readingsShown_) return hints_.at(at);
-    return ToQString(FaceOf(ToU16(names_.at(at)), ToU16(hints_.at(at)), true).hint);
+    return ToQString(FaceOf(CellAt(column, row), readingsShown_).hint);
 }
 
 bool NameGrid::viewportEvent(QEvent* event) {

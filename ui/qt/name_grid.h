@@ -7,6 +7,8 @@
 #include <QTableWidget>
 #include <vector>
 
+#include "ui/core/name_view.h"
+
 namespace ludrin::qt {
 
 class NameGrid : public QTableWidget {
@@ -15,12 +17,12 @@ class NameGrid : public QTableWidget {
     // Cells `columnPitch` x `rowPitch` pixels apart: a cell and its grid line.
     NameGrid(int columns, int rows, int columnPitch, int rowPitch, QWidget* parent = nullptr);
 
-    // A cell's name in katakana; the cell shows it or its reading.
-    void SetCell(int column, int row, const QString& name);
-    // The tooltip of a cell as the page gives it; empty for none.
-    void SetCellHint(int column, int row, const QString& hint);
-    const QString& Name(int column, int row) const;
-    // The tooltip the cell shows.
+    // A cell as its page gives it; the cell shows its name in katakana or
+    // its reading, with the hint to match (FaceOf).
+    void SetCell(int column, int row, const NameCell& cell);
+    // The cell's name in katakana.
+    QString Name(int column, int row) const;
+    // The tooltip the cell shows; empty for none.
     QString Hint(int column, int row) const;
     // The text as the cell draws it: whole, or cut short with "…" where it
     // is wider than the cell (the hint holds it whole).
@@ -55,13 +57,13 @@ class NameGrid : public QTableWidget {
         const QModelIndex& index, const QEvent* event = nullptr) const override;
 
   private:
-    void UpdateAccessibleText(QTableWidgetItem* cell);
+    void UpdateAccessibleText(QTableWidgetItem* item);
     void ShowCell(int column, int row);
+    const NameCell& CellAt(int column, int row) const;
 
     // Beside the items, not in them: an item's tooltip is model data, and
     // setting it would tell every view of a change 32 times a page.
-    std::vector<QString> names_;  // row by row
-    std::vector<QString> hints_;
+    std::vector<NameCell> cells_;  // row by row
     bool readingsShown_ = false;
 };
 

@@ -284,24 +284,20 @@ void WebApp::ShowPageOf(std::int32_t page, Gender gender) {
     finding_.PageShown();
 }
 
-void WebApp::SetCell(int column, int row, std::u16string_view text) {
-    cells_.at(CellIndex(column, row)) = text;
-}
-
-void WebApp::SetCellHint(int column, int row, std::u16string_view hint) {
-    hints_.at(CellIndex(column, row)) = hint;
+void WebApp::SetCell(int column, int row, const NameCell& cell) {
+    cells_.at(CellIndex(column, row)) = cell;
 }
 
 const std::u16string& WebApp::Cell(int column, int row) const {
-    return cells_.at(CellIndex(column, row));
+    return cells_.at(CellIndex(column, row)).name;
 }
 
-const std::u16string& WebApp::Hint(int column, int row) const {
-    return hints_.at(CellIndex(column, row));
+std::u16string WebApp::Hint(int column, int row) const {
+    return FaceOf(cells_.at(CellIndex(column, row)), false).hint;
 }
 
 CellFace WebApp::Face(int column, int row) const {
-    return FaceOf(Cell(column, row), Hint(column, row), readingsShown_);
+    return FaceOf(cells_.at(CellIndex(column, row)), readingsShown_);
 }
 
 std::string WebApp::Link() const {

@@ -88,9 +88,9 @@ class WebApp final : private PageView, private FindView {
 
     const std::u16string& BoxText() const { return pageText_; }
     Gender CheckedGender() const;
-    // A cell's name and hint as the page commands wrote them.
+    // A cell's name, and its hint as the grid shows it in katakana.
     const std::u16string& Cell(int column, int row) const;
-    const std::u16string& Hint(int column, int row) const;
+    std::u16string Hint(int column, int row) const;
     // Whether the grid shows the names' readings instead of their katakana;
     // a cell as it is then shown (FaceOf).
     void SetReadingsShown(bool shown) { readingsShown_ = shown; }
@@ -137,9 +137,8 @@ class WebApp final : private PageView, private FindView {
     std::u16string PageText() const override { return pageText_; }
     void SetPageText(std::u16string_view text) override { pageText_ = text; }
     bool IsChecked(Role radio) const override { return radio == checked_; }
-    void SetCell(int column, int row, std::u16string_view text) override;
+    void SetCell(int column, int row, const NameCell& cell) override;
     void CheckRadio(Role radio) override { checked_ = radio; }
-    void SetCellHint(int column, int row, std::u16string_view hint) override;
     TimeOfDay Time() const override { return time_; }
 
     // FindView: the page's script draws from the replies, which read the
@@ -162,8 +161,7 @@ class WebApp final : private PageView, private FindView {
     PageCommands commands_;
     std::u16string pageText_;
     Role checked_;
-    std::array<std::u16string, kNamesPerPage> cells_;
-    std::array<std::u16string, kNamesPerPage> hints_;
+    std::array<NameCell, kNamesPerPage> cells_;
     bool readingsShown_ = false;
     TimeOfDay time_{};
     std::u16string error_;

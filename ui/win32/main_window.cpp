@@ -372,7 +372,7 @@ void MainWindow::ShowError(const std::u16string& text) {
 
 void MainWindow::Run(Command command) {
     commands_.RunGuarded(command, [this](const std::u16string& text) { ShowError(text); });
-    Refilled();
+    PageFilled();
 }
 
 void MainWindow::MarkCheckedRadio(HWND radio) {
@@ -492,12 +492,12 @@ bool MainWindow::IsChecked(Role radio) const {
     return c && SendMessageW(c->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-void MainWindow::SetCell(int column, int row, std::u16string_view text) {
-    const std::wstring wide = ToWide(text);
-    names_.resize(static_cast<std::size_t>(form_.grid.columns * form_.grid.rows));
-    names_.at(static_cast<std::size_t>(row * form_.grid.columns + column)) = wide;
-    SendMessageW(grid_, NGM_SETCELL, MAKEWPARAM(column, row),
-                 reinterpret_cast<LPARAM>(wide.c_str()));
+void MainWindow::SetCell(int column, int row, const NameCell& cell) {
+    const auto at = static_cast<std::size_t>(row * form_.grid.columns + column);
+    cells_.resize(static_cast<std::size_t>(form_.grid.columns * form_.grid.rows));
+    cells_.at(at) = cell;
+    SendMessageW(grid_, NGM_SETCELL, MAKEWPARAM(column, row), reinterpret_cast<LPARAM>(&cell));
+    SetCellTip(at, ShownHint(at));
 }
 
 void MainWindow::CheckRadio(Role radio) {
@@ -512,18 +512,9 @@ void MainWindow::CheckRadio(Role radio) {
     MarkCheckedRadio(chosen->hwnd);
 }
 
-void MainWindow::SetCellHint(int column, int row, std::u16string_view hint) {
-    const auto cell = static_cast<std::size_t>(row * form_.grid.columns + column);
-    hints_.resize(static_cast<std::size_t>(form_.grid.columns * form_.grid.rows));
-    hints_.at(cell) = ToWide(hint);
-    SetCellTip(cell, ShownHint(cell));
-}
-
 std::wstring MainWindow::ShownHint(std::size_t cell) const {
-    if (cell >= hints_.size()) return {};
-    if (!readingsShown_) return hints_[cell];
-    const std::wstring name = cell < names_.size() ? names_[cell] : std::wstring();
-    return ToWide(FaceOf(FromWide(name), FromWide(hints_[cell]), true).hint);
+    if (cell >= cells_.size()) return {};
+    return ToWide(FaceOf(cells_[cell], readingsShown_).hint);
 }
 
 void MainWindow::SetCellTip(std::size_t cell, std::wstring text) {
@@ -533,12 +524,6 @@ void MainWindow::SetCellTip(std::size_t cell, std::wstring text) {
     tool.uId = static_cast<UINT_PTR>(cell);
     tool.lpszText = text.data();
     SendMessageW(cellTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-    // The cell's description for screen readers: its hint as shown, without
-    // the find's mark, which its name says.
-    const auto columns = static_cast<std::size_t>(form_.grid.columns);
-    const std::wstring description = ShownHint(cell);
-    SendMessageW(grid_, NGM_SETHINT, MAKEWPARAM(cell % columns, cell / columns),
-                 reinterpret_cast<LPARAM>(description.c_str()));
 }
 
 void MainWindow::SetSettingsKey(std::wstring key) {
@@ -562,7 +547,7 @@ void MainWindow::ShowReadings(bool shown) {
     readingsShown_ = shown;
     SendMessageW(grid_, NGM_SETVIEW, shown, 0);
     // The hints follow, with the find's marks as they stand.
-    Refilled();
+    PageFilled();
 }
 
 TimeOfDay MainWindow::Time() const {

@@ -121,7 +121,7 @@ class MainWindow final : private PageView, private ShortlistHostView, private Fi
     // The find panel and the marks it puts on the grid (main_window_find.cpp).
     void OpenFind();
     // After every fill of the grid: its marks, and the panel's status line.
-    void Refilled();
+    void PageFilled();
     // The marks of the page shown, drawn and in the cells' hints.
     void ApplyMarks(const FindMarks& marks);
     // A cell's hint as the grid's view shows it (FaceOf), and into its tool.
@@ -148,9 +148,8 @@ class MainWindow final : private PageView, private ShortlistHostView, private Fi
     std::u16string PageText() const override;
     void SetPageText(std::u16string_view text) override;
     bool IsChecked(Role radio) const override;
-    void SetCell(int column, int row, std::u16string_view text) override;
+    void SetCell(int column, int row, const NameCell& cell) override;
     void CheckRadio(Role radio) override;
-    void SetCellHint(int column, int row, std::u16string_view hint) override;
     TimeOfDay Time() const override;
 
     const FormDesc& form_;
@@ -172,8 +171,7 @@ class MainWindow final : private PageView, private ShortlistHostView, private Fi
     MessageBoxFunction warningBox_;
     ShortlistHost shortlist_{*this, commands_};
     std::unique_ptr<ShortlistWindow> shortlistWindow_;
-    std::vector<std::wstring> names_;  // the cells' names, row by row
-    std::vector<std::wstring> hints_;  // the cells' hints as the page gave them
+    std::vector<NameCell> cells_;  // as the page gave them, row by row; empty before one
     bool readingsShown_ = false;
     // The window's language, which chooses the grid's view until the user
     // does.

@@ -36,7 +36,7 @@ bool MainWindow::FindKey(const MSG& msg) {
     return true;
 }
 
-void MainWindow::Refilled() {
+void MainWindow::PageFilled() {
     // The panel's commands draw the marks of the new page, and its line.
     if (findPanel_) {
         findPanel_->PageFilled();
@@ -52,7 +52,7 @@ void MainWindow::ApplyMarks(const FindMarks& marks) {
             const std::size_t i = static_cast<std::size_t>(row * columns + column);
             const bool marked = i < marks.size() && marks[i];
             SendMessageW(grid_, NGM_SETMARK, MAKEWPARAM(column, row), marked);
-            if (i >= hints_.size()) continue;
+            if (i >= cells_.size()) continue;
             // What a screen reader says of the cell, and the pointer shows.
             std::wstring text = ShownHint(i);
             if (marked) text += ToWide(find_text::kMarkedCell);

@@ -45,7 +45,7 @@ void MainWindow::OpenPage(const ShortlistEntry& entry) {
         ShowError(ErrorBoxText(MessageOf(std::current_exception())));
         return;
     }
-    Refilled();
+    PageFilled();
     SendMessageW(grid_, NGM_SETCURRENT, MAKEWPARAM(entry.address.column, entry.address.row), 0);
     lastFocus_ = grid_;
     SetForegroundWindow(hwnd_);

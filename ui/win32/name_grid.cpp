@@ -25,9 +25,9 @@ constexpr UINT kAnnouncePage = WM_APP + 0x1FF;
 
 struct GridState final : GridAccessSource {
     NameGridLayout layout{};
-    std::vector<std::wstring> cells;  // the names, as set
+    std::vector<NameCell> cells;      // as set
     std::vector<std::wstring> shown;  // what each cell shows
-    std::vector<std::wstring> hints;  // each cell's hint, its description
+    std::vector<std::wstring> hints;  // each cell's hint as shown, its description
     bool readingsShown = false;
     std::vector<bool> marks;  // cells matching a find
     Cell current;             // the cell last placed without Shift
@@ -74,19 +74,18 @@ struct GridState final : GridAccessSource {
     }
     void Select(int cell, bool extend) override;
 
-    std::wstring& At(int column, int row) { return cells[row * layout.columns + column]; }
+    NameCell& At(int column, int row) { return cells[row * layout.columns + column]; }
     std::wstring& Shown(int column, int row) { return shown[row * layout.columns + column]; }
-    void Show(int column, int row) {
-        const std::wstring& name = At(column, row);
-        if (!readingsShown) {
-            Shown(column, row) = name;
-            return;
-        }
-        const std::u16string text =
-            FaceOf(std::u16string_view(reinterpret_cast<const char16_t*>(name.data()), name.size()),
-                   {}, true)
-                .text;
-        Shown(column, row).assign(text.begin(), text.end());
+    // What the cell shows and its hint, from the cell as set and the view;
+    // returns whether the hint changed.
+    bool Show(int column, int row) {
+        const CellFace face = FaceOf(At(column, row), readingsShown);
+        Shown(column, row).assign(face.text.begin(), face.text.end());
+        std::wstring hint(face.hint.begin(), face.hint.end());
+        std::wstring& shownHint = hints[row * layout.columns + column];
+        if (shownHint == hint) return false;
+        shownHint = std::move(hint);
+        return true;
     }
     // Where a cell's text starts, and how much of it the cell has room for
     // (a marked cell's text is drawn twice, a little apart).
@@ -155,11 +154,7 @@ std::wstring SelectionText(const GridState& s, bool withReading) {
         std::min(s.current.column, s.extent.column), std::min(s.current.row, s.extent.row),
         std::max(s.current.column, s.extent.column), std::max(s.current.row, s.extent.row)};
     const std::u16string text = CopyText(
-        range,
-        [&s](int column, int row) {
-            const std::wstring& cell = s.cells[row * s.layout.columns + column];
-            return std::u16string(reinterpret_cast<const char16_t*>(cell.data()), cell.size());
-        },
+        range, [&s](int column, int row) { return s.cells[row * s.layout.columns + column].name; },
         u"\r\n", withReading, s.readingsShown);
     return std::wstring(reinterpret_cast<const wchar_t*>(text.data()), text.size());
 }
@@ -292,6 +287,11 @@ void GridState::Select(int cell, bool extend) {
 void NameChanged(HWND hwnd, GridState& s, int cell) {
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd, OBJID_CLIENT, ChildIdOf(cell));
     if (!s.announcing && PostMessageW(hwnd, kAnnouncePage, 0, 0)) s.announcing = true;
+}
+
+// A cell's hint changed: it is the cell's description.
+void DescriptionChanged(HWND hwnd, int cell) {
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, hwnd, OBJID_CLIENT, ChildIdOf(cell));
 }
 
 bool KeyDown(HWND hwnd, GridState& s, WPARAM key) {
@@ -457,25 +457,17 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridSta
             const int column = LOWORD(wParam);
             const int row = HIWORD(wParam);
             if (!s.Contains(column, row) || !lParam) return FALSE;
-            const wchar_t* text = reinterpret_cast<const wchar_t*>(lParam);
-            if (s.At(column, row) == text) return TRUE;
-            s.At(column, row) = text;
-            s.Show(column, row);
-            const RECT cell = s.CellRect(column, row);
-            InvalidateRect(hwnd, &cell, FALSE);
-            NameChanged(hwnd, s, s.Index({column, row}));
-            return TRUE;
-        }
-        case NGM_SETHINT: {
-            const int column = LOWORD(wParam);
-            const int row = HIWORD(wParam);
-            if (!s.Contains(column, row) || !lParam) return FALSE;
-            std::wstring& hint = s.hints[static_cast<std::size_t>(s.Index({column, row}))];
-            const wchar_t* text = reinterpret_cast<const wchar_t*>(lParam);
-            if (hint == text) return TRUE;
-            hint = text;
-            NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, hwnd, OBJID_CLIENT,
-                           ChildIdOf(s.Index({column, row})));
+            const auto& cell = *reinterpret_cast<const NameCell*>(lParam);
+            if (s.At(column, row) == cell) return TRUE;
+            const bool renamed = s.At(column, row).name != cell.name;
+            s.At(column, row) = cell;
+            const bool hintChanged = s.Show(column, row);
+            if (renamed) {
+                const RECT area = s.CellRect(column, row);
+                InvalidateRect(hwnd, &area, FALSE);
+                NameChanged(hwnd, s, s.Index({column, row}));
+            }
+            if (hintChanged) DescriptionChanged(hwnd, s.Index({column, row}));
             return TRUE;
         }
         case NGM_SETMARK: {
@@ -519,13 +511,15 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, GridSta
         case NGM_SETVIEW:
             if (s.readingsShown != (wParam != 0)) {
                 s.readingsShown = wParam != 0;
+                std::vector<int> described;
                 for (int row = 0; row < s.layout.rows; ++row) {
                     for (int column = 0; column < s.layout.columns; ++column) {
-                        s.Show(column, row);
+                        if (s.Show(column, row)) described.push_back(s.Index({column, row}));
                         // A screen reader hears the names as now shown.
                         NameChanged(hwnd, s, s.Index({column, row}));
                     }
                 }
+                for (const int cell : described) DescriptionChanged(hwnd, cell);
                 RepaintGrid(hwnd);
             }
             return TRUE;

@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "ui/core/name_view.h"
+
 namespace ludrin::win32 {
 
 inline constexpr wchar_t kNameGridClass[] = L"Ludrin2NameGrid";
@@ -32,8 +34,9 @@ struct GridSelection {
 
 // Messages of the grid. Cell addresses are MAKEWPARAM(column, row).
 enum : UINT {
-    // lParam: const wchar_t*, the new name. Returns TRUE, or FALSE for a cell
-    // outside the grid.
+    // lParam: const ludrin::NameCell*, the cell as its page gives it; the
+    // grid shows it, hints and says it as its view asks (ludrin::FaceOf).
+    // Returns TRUE, or FALSE for a cell outside the grid.
     NGM_SETCELL = WM_APP + 0x100,
     // lParam: std::wstring* that receives the text the cell shows. Returns
     // FALSE for a cell outside the grid.
@@ -61,15 +64,13 @@ enum : UINT {
     // Whether MAKEWPARAM(column, row) is marked.
     NGM_GETMARK,
     // wParam TRUE: the cells show the names' readings (ludrin::FaceOf), FALSE:
-    // the names as set. NGM_GETCELL and NGM_COPY follow.
+    // the names in katakana. NGM_GETCELL, NGM_COPY and what a screen reader
+    // hears follow.
     NGM_SETVIEW,
     // lParam: std::wstring* that receives the text as the cell draws it:
     // whole, or cut short with "…" where it is wider than the cell. Returns
     // FALSE for a cell outside the grid.
     NGM_GETDRAWN,
-    // lParam: const wchar_t*, the cell's hint, which a screen reader hears
-    // as its description. Returns FALSE for a cell outside the grid.
-    NGM_SETHINT,
 };
 
 // Registers the window class once per process; returns false on failure.

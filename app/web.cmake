@@ -8,7 +8,9 @@ set(LUDRIN_SITE_DIR ${PROJECT_BINARY_DIR}/site)
 # The engine's loader is not served alone: it goes out in the page's script.
 set(_engine_dir ${PROJECT_BINARY_DIR}/engine)
 
-add_executable(ludrin2-web ${PROJECT_SOURCE_DIR}/ui/web/web_module.cpp)
+# One module for the page and its find worker, each with an API of its own.
+add_executable(ludrin2-web ${PROJECT_SOURCE_DIR}/ui/web/web_module.cpp
+                          ${PROJECT_SOURCE_DIR}/ui/web/worker_module.cpp)
 target_link_libraries(ludrin2-web PRIVATE ludrin::ui_web)
 set_target_properties(ludrin2-web PROPERTIES OUTPUT_NAME ludrin2-engine SUFFIX .js
                                              RUNTIME_OUTPUT_DIRECTORY ${_engine_dir}

@@ -548,6 +548,7 @@ NameMatcher::PageSearch NameMatcher::FindPageWithin(std::int32_t page, bool forw
         if (SolverOf().locator) {
             bool stopped = false;
             result.found = SolvedPage(page, forward, &stopped, stop);
+            result.built = looked;
             if (stopped) {
                 result.searched = looked;
                 return result;
@@ -575,6 +576,7 @@ NameMatcher::PageSearch NameMatcher::FindPageWithin(std::int32_t page, bool forw
     result = ScanWithin(static_cast<std::int32_t>(forward ? from + moved : from - moved), forward,
                         pages - looked, stop);
     result.searched += looked;
+    result.built = result.searched;
     return result;
 }
 
@@ -588,15 +590,15 @@ NameMatcher::PageSearch NameMatcher::ScanWithin(std::int32_t page, bool forward,
         p += step;
         if (PageHasMatch(p)) {
             result.found = static_cast<std::int32_t>(p);
-            result.searched = n + 1;
+            result.searched = result.built = n + 1;
             return result;
         }
         if ((n & 0xFFFF) == 0xFFFF && stop != nullptr && stop->load(std::memory_order_relaxed)) {
-            result.searched = n + 1;
+            result.searched = result.built = n + 1;
             return result;
         }
     }
-    result.searched = pages;
+    result.searched = result.built = pages;
     return result;
 }
 

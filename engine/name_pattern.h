@@ -93,6 +93,9 @@ class NameMatcher {
     struct PageSearch {
         std::optional<std::int32_t> found;
         std::uint64_t searched = 0;  // pages looked at, the found one included
+        // Of those, the pages built and matched name by name; the rest were
+        // passed over by solving, which says where the matches are.
+        std::uint64_t built = 0;
     };
     PageSearch FindPageWithin(std::int32_t page, bool forward, std::uint64_t pages,
                               const std::atomic<bool>* stop = nullptr) const;

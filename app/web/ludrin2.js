@@ -801,19 +801,15 @@ function callEngine(engine, name, args) {
     worker.postMessage(job);
   }
 
-  // The worker's word: how far it has come, or its answer, which the engine
-  // drops when it answers an older question.
+  // The worker's word: how far it has come, or its answer as its engine
+  // wrote it, which the engine drops when it answers an older question.
   function answered(message) {
-    if (!message.done) {
+    if (message.answer === undefined) {
       showFind(reply('find_progress', message.generation, message.searched));
       return;
     }
     searching = false;
-    // A whole name's nearest addresses, each its page and its cell's place.
-    for (const [page, cell] of message.addresses || []) call('find_address', page, cell);
-    const found = typeof message.found === 'number';
-    const view = reply('find_accept', message.generation, found, found ? message.found : 0,
-                       message.count || 0, message.total ?? -1);
+    const view = reply('find_accept', message.answer);
     if (view.cells) render(view);
     else showFind(view);
   }

@@ -35,6 +35,11 @@ GENDERS = ["male", "female", "none"]
 CELLS = "#names td"
 
 
+# How long a case waits for a search or a reload before it calls the page
+# broken: a guard for a slow machine, never a verdict on speed.
+SEARCH_WAIT = 60
+
+
 def pager(*args):
     return subprocess.run([PAGER, *map(str, args)], check=True, capture_output=True, text=True)
 

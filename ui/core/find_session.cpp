@@ -84,10 +84,12 @@ constexpr std::uint64_t kShortestStep = std::uint64_t{1} << 12;
 constexpr std::uint64_t kLongestStep = std::uint64_t{1} << 30;
 
 std::uint64_t NextStep(std::uint64_t step, std::chrono::steady_clock::duration took) {
-    using Ms = std::chrono::duration<double, std::milli>;
-    const double ms = std::max(Ms(took).count(), 1.0);
-    const double next = static_cast<double>(step) * std::min(4.0, Ms(kProgressTick).count() / ms);
-    return std::clamp(static_cast<std::uint64_t>(next), kShortestStep, kLongestStep);
+    using std::chrono::microseconds;
+    const auto us = static_cast<std::uint64_t>(
+        std::max<microseconds::rep>(std::chrono::duration_cast<microseconds>(took).count(), 1000));
+    const auto tick = static_cast<std::uint64_t>(microseconds(kProgressTick).count());
+    const std::uint64_t next = std::min(step * 4, step * tick / us);
+    return std::clamp(next, kShortestStep, kLongestStep);
 }
 
 }  // namespace

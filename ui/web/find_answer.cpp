@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "engine/json_reader.h"
 #include "engine/json_writer.h"
@@ -47,10 +48,6 @@ std::string WriteFindAnswer(const FindOutcome& outcome) {
 
 namespace {
 
-std::int32_t PageOf(std::uint64_t value) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-}
-
 // Reads the fields above, in any order; anything else stops the reading.
 class AnswerReader final : public JsonHandler {
   public:
@@ -59,25 +56,31 @@ class AnswerReader final : public JsonHandler {
 
     bool Null() override { return depth_ == 1 && (key_ == "page" || key_ == "total"); }
     bool Boolean(bool value) override {
-        if (depth_ != 1) return false;
-        if (key_ == "stopped") {
-            outcome.stopped = value;
-        } else if (key_ == "solved") {
-            outcome.solved = value;
-        } else {
-            return false;
-        }
+        if (depth_ != 1 || (key_ != "stopped" && key_ != "solved")) return false;
+        (key_ == "stopped" ? outcome.stopped : outcome.solved) = value;
         return true;
     }
     bool NumberInteger(std::int64_t) override { return false; }
     bool NumberUnsigned(std::uint64_t value) override {
-        if (depth_ == 3) return Address(value);
+        if (depth_ == 3) {
+            // [page, cell]: the page, then its cell's place on the page.
+            if (item_++ == 0) {
+                page_ = value;
+                return value <= UINT32_MAX;
+            }
+            if (item_ > 2 || value >= kNamesPerPage) return false;
+            const int cell = static_cast<int>(value);
+            outcome.nearest.after.push_back(
+                {static_cast<std::int32_t>(page_), cell % kPageColumns, cell / kPageColumns});
+            return true;
+        }
         if (depth_ != 1) return false;
         if (key_ == "generation") {
-            outcome.generation = value;
             seenGeneration = true;
-        } else if (key_ == "page" && value <= UINT32_MAX) {
-            outcome.page = PageOf(value);
+            outcome.generation = value;
+        } else if (key_ == "page") {
+            outcome.page = static_cast<std::int32_t>(value);
+            return value <= UINT32_MAX;
         } else if (key_ == "total") {
             outcome.total = value;
         } else if (key_ == "count") {
@@ -92,44 +95,22 @@ class AnswerReader final : public JsonHandler {
     bool NumberFloat(std::string_view) override { return false; }
     bool String(std::string&) override { return false; }
     bool Key(std::string& name) override {
-        key_ = name;
-        return depth_ == 1;
+        key_ = std::move(name);
+        return true;
     }
     bool StartObject() override { return ++depth_ == 1; }
-    bool EndObject() override {
-        --depth_;
-        return true;
-    }
+    bool EndObject() override { return depth_-- == 1; }
     bool StartArray() override {
-        ++depth_;
         item_ = 0;
-        return (depth_ == 2 && key_ == "addresses") || depth_ == 3;
+        return ++depth_ == 3 || (depth_ == 2 && key_ == "addresses");
     }
-    bool EndArray() override {
-        if (depth_-- == 3 && item_ != 2) return false;
-        return true;
-    }
+    bool EndArray() override { return depth_-- == 2 || item_ == 2; }
     void ParseError(std::size_t) override {}
 
   private:
-    // [page, cell]: the page first, then its cell's place.
-    bool Address(std::uint64_t value) {
-        if (item_ == 0) {
-            if (value > UINT32_MAX) return false;
-            page_ = PageOf(value);
-        } else if (item_ == 1 && value < kNamesPerPage) {
-            const int cell = static_cast<int>(value);
-            outcome.nearest.after.push_back({page_, cell % kPageColumns, cell / kPageColumns});
-        } else {
-            return false;
-        }
-        ++item_;
-        return true;
-    }
-
     int depth_ = 0;
     int item_ = 0;
-    std::int32_t page_ = 0;
+    std::uint64_t page_ = 0;
     std::string key_;
 };
 

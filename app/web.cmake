@@ -61,12 +61,23 @@ add_custom_command(
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${PROJECT_BINARY_DIR}/ludrin2.min.css
           ${CMAKE_CURRENT_SOURCE_DIR}/web/inline-style.py
   VERBATIM)
+# The page's script is written in parts by what they do, in one scope: put
+# together in this order (the engine's caller first, the start last).
+set(_script_parts)
+foreach(_part engine page language menu shortlist find offline start)
+  list(APPEND _script_parts ${CMAKE_CURRENT_SOURCE_DIR}/web/script/${_part}.js)
+endforeach()
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/ludrin2.js
+  COMMAND ${CMAKE_COMMAND} -E cat ${_script_parts} > ${PROJECT_BINARY_DIR}/ludrin2.js
+  DEPENDS ${_script_parts}
+  VERBATIM)
 add_custom_command(
   OUTPUT ${LUDRIN_SITE_DIR}/ludrin2.js
   COMMAND ${_node_env} ${LUDRIN_TERSER} ${_engine_dir}/ludrin2-engine.js
-          ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.js --compress passes=2 --mangle
+          ${PROJECT_BINARY_DIR}/ludrin2.js --compress passes=2 --mangle
           --output ${LUDRIN_SITE_DIR}/ludrin2.js
-  DEPENDS ludrin2-web ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.js
+  DEPENDS ludrin2-web ${PROJECT_BINARY_DIR}/ludrin2.js
   VERBATIM)
 # The find panel's worker: it loads the engine through the page's script.
 add_custom_command(

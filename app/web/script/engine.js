@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The web page's script. It only draws and listens: every command, text,
 // link, copy, shortlist change and find is decided by the engine
-// (ludrin2-engine). The find panel's worker loads this file for the engine's
-// loader and callEngine alone.
+// (ludrin2-engine). This part comes first; the others follow in one scope,
+// put together at build time into ludrin2.js, which the find panel's worker
+// loads for the engine's loader and callEngine alone.
 'use strict';
 
 // Calls the engine's function NAME with numbers, booleans, texts and nulls;

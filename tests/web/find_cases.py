@@ -8,7 +8,7 @@
 import json
 
 from browser_driver import Timeout, Unsupported
-from page_case import SEARCH_WAIT, PageCase, pager
+from page_case import LONG_WAIT, PageCase, pager
 
 COLUMNS = "ABCD"
 RARE = "クァクァクァタイガー"  # 242 male names over all pages, the first on 36474559
@@ -71,7 +71,7 @@ class FindPanel(PageCase):
     def settled(self):
         """Waits until no search runs (the panel is no longer busy, as
         screen readers are told)."""
-        self.browser.wait(lambda: not self.busy(), SEARCH_WAIT, f"still searching: {self.line()}")
+        self.browser.wait(lambda: not self.busy(), LONG_WAIT, f"still searching: {self.line()}")
 
     def scan_searches(self):
         """Makes the page's searches seek page by page, as one that many
@@ -264,7 +264,7 @@ class FindPanel(PageCase):
         # quick the machine.
         self.type_find(NOWHERE)
         self.browser.press("Enter")
-        self.browser.wait(lambda: self.line().startswith("探しています"), SEARCH_WAIT, self.line())
+        self.browser.wait(lambda: self.line().startswith("探しています"), LONG_WAIT, self.line())
         # The page answers while the worker searches.
         self.browser.click('[data-role="NextPageButton"]')
         self.assertEqual(self.page(), 101)

@@ -35,9 +35,10 @@ GENDERS = ["male", "female", "none"]
 CELLS = "#names td"
 
 
-# How long a case waits for a search or a reload before it calls the page
-# broken: a guard for a slow machine, never a verdict on speed.
-SEARCH_WAIT = 60
+# How long a case waits for what the page does in the background (a search,
+# a reload, another tab's change, a file) before it calls the page broken: a
+# guard for a slow machine, never a verdict on speed.
+LONG_WAIT = 60
 
 
 def pager(*args):

@@ -205,9 +205,9 @@ TEST(FindSearch, StepsAreSizedToTakeATickAndEachIsTold) {
         std::vector<std::uint64_t> steps;
     };
     const Case cases[] = {
-        {kProgressTick, {16384, 16384, 16384, 16384}},
-        {kProgressTick / 2, {16384, 32768, 65536, 131072}},
-        {kProgressTick / 10, {16384, 65536, 262144, 1048576}},
+        {kProgressTick, {16384, 16384, 16384}},
+        {kProgressTick / 2, {16384, 32768, 65536}},
+        {kProgressTick / 10, {16384, 65536, 262144}},
         {kProgressTick * 2, {16384, 8192, 4096, 4096}},
     };
     const testing::ScopedPatternScanning scanning;

@@ -8,7 +8,9 @@ set(LUDRIN_SITE_DIR ${PROJECT_BINARY_DIR}/site)
 # The engine's loader is not served alone: it goes out in the page's script.
 set(_engine_dir ${PROJECT_BINARY_DIR}/engine)
 
-add_executable(ludrin2-web ${PROJECT_SOURCE_DIR}/ui/web/web_module.cpp)
+# One module for the page and its find worker, each with an API of its own.
+add_executable(ludrin2-web ${PROJECT_SOURCE_DIR}/ui/web/web_module.cpp
+                          ${PROJECT_SOURCE_DIR}/ui/web/worker_module.cpp)
 target_link_libraries(ludrin2-web PRIVATE ludrin::ui_web)
 set_target_properties(ludrin2-web PROPERTIES OUTPUT_NAME ludrin2-engine SUFFIX .js
                                              RUNTIME_OUTPUT_DIRECTORY ${_engine_dir}
@@ -59,12 +61,23 @@ add_custom_command(
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${PROJECT_BINARY_DIR}/ludrin2.min.css
           ${CMAKE_CURRENT_SOURCE_DIR}/web/inline-style.py
   VERBATIM)
+# The page's script is written in parts by what they do, in one scope: put
+# together in this order (the engine's caller first, the start last).
+set(_script_parts)
+foreach(_part engine page language menu shortlist find offline start)
+  list(APPEND _script_parts ${CMAKE_CURRENT_SOURCE_DIR}/web/script/${_part}.js)
+endforeach()
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/ludrin2.js
+  COMMAND ${CMAKE_COMMAND} -E cat ${_script_parts} > ${PROJECT_BINARY_DIR}/ludrin2.js
+  DEPENDS ${_script_parts}
+  VERBATIM)
 add_custom_command(
   OUTPUT ${LUDRIN_SITE_DIR}/ludrin2.js
   COMMAND ${_node_env} ${LUDRIN_TERSER} ${_engine_dir}/ludrin2-engine.js
-          ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.js --compress passes=2 --mangle
+          ${PROJECT_BINARY_DIR}/ludrin2.js --compress passes=2 --mangle
           --output ${LUDRIN_SITE_DIR}/ludrin2.js
-  DEPENDS ludrin2-web ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.js
+  DEPENDS ludrin2-web ${PROJECT_BINARY_DIR}/ludrin2.js
   VERBATIM)
 # The find panel's worker: it loads the engine through the page's script.
 add_custom_command(

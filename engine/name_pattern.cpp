@@ -534,7 +534,6 @@ NameMatcher::PageSearch NameMatcher::FindPageWithin(std::int32_t page, bool forw
                 result.searched = looked;
                 return result;
             }
-            result.solved = true;
             if (!result.found) {
                 result.searched = pages;
                 return result;

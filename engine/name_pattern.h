@@ -77,10 +77,9 @@ class NameMatcher final : public NameCheck {
     struct PageSearch {
         std::optional<std::int32_t> found;
         std::uint64_t searched = 0;  // pages looked at, the found one included
-        // What it cost, whatever the clock says: the pages built and matched
-        // one by one, and whether the plan's solving answered it.
+        // Of those, the pages built and matched name by name; the rest were
+        // passed over by solving, which says where the matches are.
         std::uint64_t built = 0;
-        bool solved = false;
     };
     // The pages a search builds before it plans (a quarter of a millisecond):
     // a pattern that many names match is met there without planning, and one

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 #include "engine/page.h"
 #include "engine/utf8.h"
@@ -104,7 +105,6 @@ TEST(FindSession, ASolvedPatternTellsItsCountOverAllPages) {
         bool forward;
         std::optional<std::int32_t> page;
         std::u16string line;  // on the page found, or the page asked from
-        bool solved;          // else met within the first pages, built one by one
     };
     const Case cases[] = {
         {Gender::Male,
@@ -112,22 +112,19 @@ TEST(FindSession, ASolvedPatternTellsItsCountOverAllPages) {
          0,
          true,
          36474559,
-         u"全ページで 242 件 \u2014 1 件一致",
-         true},
+         u"全ページで 242 件 \u2014 1 件一致"},
         {Gender::None,
          {u"vavavava", FindKind::StartsWith, 0, 0},
          866760881,
          false,
          866760880,
-         u"全ページで 3 件 \u2014 1 件一致",
-         false},
+         u"全ページで 3 件 \u2014 1 件一致"},
         {Gender::Male,
          {u"クァクァクァクァ", FindKind::StartsWith, 0, 0},
          0,
          true,
          std::nullopt,
-         u"一致するページはありません \u2014 このページに一致はありません",
-         true},
+         u"一致するページはありません \u2014 このページに一致はありません"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.question.text));
@@ -136,14 +133,8 @@ TEST(FindSession, ASolvedPatternTellsItsCountOverAllPages) {
         ASSERT_TRUE(job.has_value());
         const FindOutcome outcome = RunFindJob(*job);
         EXPECT_EQ(outcome.page, c.page);
-        // Never sought page by page past the first pages: solved by the
-        // plan after them, or met among them.
-        EXPECT_EQ(outcome.solved, c.solved);
-        EXPECT_LE(outcome.built, NameMatcher::kQuickPages);
         ASSERT_TRUE(session.Accept(outcome));
         EXPECT_EQ(session.Line(ShownPage{c.page.value_or(c.from), c.gender}), c.line);
-        EXPECT_EQ(session.AnswerSolved(), c.solved);
-        EXPECT_EQ(session.AnswerBuilt(), outcome.built);
     }
     // Common: the next page with a match is near, and no count is made up.
     FindSession session;
@@ -151,13 +142,99 @@ TEST(FindSession, ASolvedPatternTellsItsCountOverAllPages) {
     ASSERT_TRUE(job.has_value());
     const FindOutcome outcome = RunFindJob(*job);
     EXPECT_EQ(outcome.total, std::nullopt);
-    // Met within the first pages, each built: no plan was needed.
-    EXPECT_FALSE(outcome.solved);
-    ASSERT_TRUE(outcome.page.has_value());
-    EXPECT_EQ(outcome.built, static_cast<std::uint64_t>(*outcome.page));
     ASSERT_TRUE(session.Accept(outcome));
     EXPECT_EQ(session.Status(), u"");
-    EXPECT_FALSE(session.AnswerSolved());
+}
+
+// What a search tells where it runs, on a clock of the test's own: each
+// step is said to take `took`.
+struct ToldProgress final : FindProgress {
+    std::chrono::milliseconds took{0};
+    std::vector<std::uint64_t> told;
+    std::atomic<bool>* stopAfter = nullptr;  // set once `stopAt` steps are told
+    std::size_t stopAt = 0;
+    std::chrono::steady_clock::time_point now{};
+    void Searched(std::uint64_t pages) override {
+        told.push_back(pages);
+        if (stopAfter != nullptr && told.size() == stopAt) *stopAfter = true;
+    }
+    // Read once as a step starts and once as it ends.
+    std::chrono::steady_clock::time_point Now() override { return now += took; }
+};
+
+TEST(FindSearch, ASolvedPatternBuildsTheNextPagesOnlyAndTellsNoProgress) {
+    // The next 1 024 pages, then the plan: the rest passed over by solving,
+    // with no pages said to be searched that were not, found or not.
+    struct Case {
+        Gender gender;
+        FindQuestion question;
+        std::optional<std::int32_t> page;
+    };
+    const Case cases[] = {
+        {Gender::Male, {u"クァクァクァタイガー", FindKind::StartsWith, 0, 0}, 36474559},
+        {Gender::Male, {u"クァクァクァクァ", FindKind::StartsWith, 0, 0}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.question.text));
+        FindSession session;
+        const auto job = session.Ask(c.question, c.gender, 0, true);
+        ASSERT_TRUE(job.has_value());
+        ToldProgress progress;
+        const FindOutcome outcome = RunFindJob(*job, nullptr, &progress);
+        EXPECT_EQ(outcome.page, c.page);
+        EXPECT_TRUE(outcome.solved);
+        EXPECT_EQ(outcome.built, NameMatcher::kQuickPages);
+        EXPECT_EQ(progress.told, std::vector<std::uint64_t>{});
+        // The session keeps the answer's account, for the windows' tests.
+        ASSERT_TRUE(session.Accept(outcome));
+        EXPECT_TRUE(session.AnswerSolved());
+        EXPECT_EQ(session.AnswerBuilt(), NameMatcher::kQuickPages);
+    }
+    // A common pattern is found among the pages built, and not solved.
+    FindSession session;
+    const auto job = session.Ask({u"ス", FindKind::EndsWith, 0, 0}, Gender::Female, 0, true);
+    ASSERT_TRUE(job.has_value());
+    const FindOutcome outcome = RunFindJob(*job);
+    ASSERT_TRUE(outcome.page.has_value());
+    EXPECT_FALSE(outcome.solved);
+    EXPECT_EQ(outcome.built, static_cast<std::uint32_t>(*outcome.page));
+}
+
+TEST(FindSearch, StepsAreSizedToTakeATickAndEachIsTold) {
+    // Sought page by page, on no page: each step told with the pages so far,
+    // the next sized by how long the last took (at most four times longer,
+    // never under 4 096 pages).
+    struct Case {
+        std::chrono::milliseconds took;
+        std::vector<std::uint64_t> steps;
+    };
+    const Case cases[] = {
+        {kProgressTick, {16384, 16384, 16384}},
+        {kProgressTick / 2, {16384, 32768, 65536}},
+        {kProgressTick / 10, {16384, 65536, 262144}},
+        {kProgressTick * 2, {16384, 8192, 4096, 4096}},
+    };
+    const testing::ScopedPatternScanning scanning;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.took.count());
+        FindSession session;
+        const auto job =
+            session.Ask({u"クァクァクァクァ", FindKind::StartsWith, 0, 0}, Gender::Male, 0, true);
+        ASSERT_TRUE(job.has_value());
+        std::atomic<bool> stop{false};
+        ToldProgress progress;
+        progress.took = c.took;
+        progress.stopAfter = &stop;
+        progress.stopAt = c.steps.size();
+        const FindOutcome outcome = RunFindJob(*job, &stop, &progress);
+        EXPECT_TRUE(outcome.stopped);
+        EXPECT_FALSE(outcome.solved);
+        std::vector<std::uint64_t> told;
+        std::uint64_t total = 0;
+        for (const std::uint64_t step : c.steps) told.push_back(total += step);
+        EXPECT_EQ(progress.told, told);
+        EXPECT_EQ(outcome.built, told.back());
+    }
 }
 
 TEST(FindSession, AnswersToOldQuestionsAreDropped) {

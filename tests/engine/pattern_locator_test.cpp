@@ -143,6 +143,22 @@ TEST(PatternSolve, FindPageWithinCountsThePagesUpToTheMatch) {
     const auto whole = tiger.FindPageWithin(0, true, kAllPages);
     EXPECT_EQ(whole.found, 36474559);
     EXPECT_EQ(whole.searched, 36474559u);
+    // Planned before the asks: no page of them was built.
+    EXPECT_EQ(short_.built, 0u);
+    EXPECT_EQ(whole.built, 0u);
+    // Unplanned, the next 1 024 pages are built first, then it is solved;
+    // a pattern on no page is passed over whole the same way.
+    for (const char16_t* text : {u"クァクァクァタイガー", u"クァクァクァクァ"}) {
+        const NameMatcher first(Gender::Male, {text, u"", u"", 0, 0, u""});
+        const auto asked = first.FindPageWithin(0, true, kAllPages);
+        EXPECT_EQ(asked.built, 1024u) << ToUtf8(text);
+        EXPECT_EQ(asked.searched, asked.found ? 36474559u : kAllPages) << ToUtf8(text);
+    }
+    // A common pattern's pages are all built.
+    const NameMatcher common(Gender::Female, {u"", u"ス", u"", 0, 0, u""});
+    const auto near = common.FindPageWithin(0, true, kAllPages);
+    ASSERT_TRUE(near.found.has_value());
+    EXPECT_EQ(near.built, near.searched);
     // In the find session's steps, each going on where the last stopped: the
     // same page, the pages counted adding up to the distance.
     for (const bool forward : {true, false}) {

@@ -33,8 +33,9 @@ HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
 import page_case  # noqa: E402
-from browser_driver import ENGINES, PATIENCE, launch, missing, serve  # noqa: E402  (tools/, on PYTHONPATH)
-from page_case import CELLS, GENDERS, EngineCase, PageCase, pager, pager_pages, role  # noqa: E402
+from browser_driver import ENGINES, launch, missing, serve  # noqa: E402  (tools/, on PYTHONPATH)
+from page_case import (  # noqa: E402
+    CELLS, GENDERS, LONG_WAIT, EngineCase, PageCase, pager, pager_pages, role)
 
 ROOT = HERE.parents[1]
 NEW_VERSION = "新しい版があります。再読み込みすると使えます。"
@@ -296,7 +297,8 @@ class Page(PageCase):
         self.assertEqual(cells, ["A1male", "D8none"])
         self.browser.close_tab()
         self.browser.switch_to(first)
-        self.browser.wait(lambda: len(self.shortlist_rows()) == 2, 5, "the other tab's name never came")
+        self.browser.wait(lambda: len(self.shortlist_rows()) == 2, LONG_WAIT,
+                          "the other tab's name never came")
 
     def test_two_tabs_keeping_at_the_same_moment_lose_nothing(self):
         # Each tab keeps every name of its page through the grid's Ctrl+K,
@@ -378,7 +380,8 @@ class Page(PageCase):
             f.write(desktop)
         try:
             self.browser.upload("#import-file", f.name)
-            self.browser.wait(lambda: len(self.shortlist_rows()) == 1, 5, "the file was never taken in")
+            self.browser.wait(lambda: len(self.shortlist_rows()) == 1, LONG_WAIT,
+                              "the file was never taken in")
         finally:
             os.unlink(f.name)
         self.assertEqual(self.shortlist_rows()[0][3], "5:A1")
@@ -399,8 +402,8 @@ class Page(PageCase):
         self.assertEqual(name, "ludrin2-shortlist.csv")
         if self.browser.downloads:
             path = pathlib.Path(self.browser.downloads) / name
-            self.browser.wait(lambda: path.exists() and path.read_bytes().decode() == blob, 5,
-                              f"{path} never came")
+            self.browser.wait(lambda: path.exists() and path.read_bytes().decode() == blob,
+                              LONG_WAIT, f"{path} never came")
         rows = list(csv.DictReader(io.StringIO(blob)))
         self.assertEqual(len(rows), 1)
         self.assertEqual((rows[0]["page"], rows[0]["cell"], rows[0]["gender"]), ("5", "A1", "female"))
@@ -527,7 +530,7 @@ class Offline(EngineCase):
     def open(self, fragment=""):
         self.browser.open(self.base + fragment)
 
-    def wait_js(self, script, timeout=PATIENCE):
+    def wait_js(self, script, timeout=LONG_WAIT):
         """Waits until SCRIPT (an async function's body) gives a true value."""
         def check():
             return self.browser.js_async(
@@ -599,7 +602,7 @@ class Offline(EngineCase):
         # one installs, and the page says so once.
         self.open("#male/3")
         self.assertEqual(self.builds(), [None, None])
-        self.browser.wait(self.new_version_line, 10, "the new build was never announced")
+        self.browser.wait(self.new_version_line, LONG_WAIT, "the new build was never announced")
         self.assertEqual(self.new_version_line(), NEW_VERSION)
         self.js("document.querySelector('[data-role=NextPageButton]').click()")
         self.assertEqual(self.new_version_line(), NEW_VERSION)

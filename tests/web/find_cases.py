@@ -5,8 +5,10 @@
 # shows its progress and stops on Esc, 消去, links that keep a find, and
 # hostile ones. Run once per browser engine by browser_test.py, with every
 # tests/web/*_cases.py.
+import json
+
 from browser_driver import Timeout, Unsupported
-from page_case import PageCase, pager
+from page_case import LONG_WAIT, PageCase, pager
 
 COLUMNS = "ABCD"
 RARE = "クァクァクァタイガー"  # 242 male names over all pages, the first on 36474559
@@ -69,7 +71,7 @@ class FindPanel(PageCase):
     def settled(self):
         """Waits until no search runs (the panel is no longer busy, as
         screen readers are told)."""
-        self.browser.wait(lambda: not self.busy(), 60, f"still searching: {self.line()}")
+        self.browser.wait(lambda: not self.busy(), LONG_WAIT, f"still searching: {self.line()}")
 
     def scan_searches(self):
         """Makes the page's searches seek page by page, as one that many
@@ -79,6 +81,20 @@ class FindPanel(PageCase):
         self.js("const Real = window.Worker;"
                 "window.Worker = class extends Real {"
                 "  postMessage(job) { super.postMessage({...job, scan: true}); } };")
+
+    def hear_the_worker(self):
+        """Keeps what the page's find worker says (window.workerSaid, its
+        answers' text as the engine wrote it) and whether the page ended
+        it (window.workerEnded). The worker is made on the first search."""
+        self.js("window.workerSaid = []; window.workerEnded = false;"
+                "const Heard = window.Worker;"
+                "window.Worker = class extends Heard {"
+                "  constructor(...args) { super(...args);"
+                "    this.addEventListener('message', (e) => workerSaid.push(e.data)); }"
+                "  terminate() { window.workerEnded = true; super.terminate(); } };")
+
+    def worker_said(self):
+        return self.js("return window.workerSaid")
 
     def type_find(self, text):
         """Types TEXT into the panel's text box. WebKit's driver sometimes
@@ -90,7 +106,7 @@ class FindPanel(PageCase):
                 self.browser.click("#find-text")
             self.browser.fill("#find-text", text)
             try:
-                self.browser.wait(lambda: self.js(box) == text, 2)
+                self.browser.wait(lambda: self.js(box) == text, 5)
                 return
             except Timeout:
                 pass
@@ -206,12 +222,13 @@ class FindPanel(PageCase):
         self.settled()
         self.assertIn(name, self.js("return localStorage.getItem('ludrin2.shortlist')"))
 
-    def test_a_rare_pattern_or_one_on_no_page_is_answered_at_once(self):
+    def test_a_rare_pattern_or_one_on_no_page_is_solved_not_scanned(self):
         for text, page, line in [
                 (RARE, 36474559, "全ページで 242 件 — 1 件一致"),
                 (NOWHERE, 0, "一致するページはありません — このページに一致はありません")]:
             with self.subTest(text=text):
                 self.open("#male/0")
+                self.hear_the_worker()
                 self.browser.press("Control+f")
                 self.type_find(text)
                 # Every text the line takes, as a screen reader would hear it.
@@ -221,34 +238,50 @@ class FindPanel(PageCase):
                         ".observe(document.getElementById('find-line'),"
                         "  {childList: true, characterData: true, subtree: true});")
                 self.browser.press("Enter")
-                # Within the wait a click is given, and no progress ever shown.
-                self.browser.wait(lambda: not self.busy() and self.line() == line, 5, self.line())
+                self.settled()
+                self.assertEqual(self.line(), line)
                 self.assertEqual(self.page(), page)
                 # No page holds the pattern nowhere: the page shown has no mark.
                 self.assertEqual(self.marks(),
                                  marks_of("male", "--starts", text, page=page) if page else [])
+                # The search's own account: the next 1 024 pages built, then
+                # solved, with no pages said to be searched that were not,
+                # however long it took.
+                said = self.worker_said()
+                self.assertEqual([m for m in said if "answer" not in m], [])
+                self.assertEqual(len(said), 1, said)
+                answer = json.loads(said[0]["answer"])
+                self.assertEqual((answer["built"], answer["solved"]), (1024, True))
                 heard = self.js("return heard")
                 self.assertFalse([h for h in heard if h.startswith("探しています")], heard)
 
     def test_a_long_search_shows_progress_leaves_the_page_working_and_stops_on_esc(self):
         self.open("#male/100")
         self.scan_searches()
+        self.hear_the_worker()
         self.browser.press("Control+f")
-        self.type_find(RARE)
+        # On no page and sought page by page: it runs until stopped, however
+        # quick the machine.
+        self.type_find(NOWHERE)
         self.browser.press("Enter")
-        self.browser.wait(lambda: self.line().startswith("探しています"), 10, self.line())
+        self.browser.wait(lambda: self.line().startswith("探しています"), LONG_WAIT, self.line())
         # The page answers while the worker searches.
         self.browser.click('[data-role="NextPageButton"]')
         self.assertEqual(self.page(), 101)
         self.assertTrue(self.line().startswith("探しています"))
+        # Each step told the pages built so far, and every one was built.
+        said = self.worker_said()
+        searched = [m["searched"] for m in said if "searched" in m]
+        self.assertTrue(searched, said)
+        self.assertEqual(searched, sorted(searched))
         self.browser.click("#find-text")
         self.browser.press("Escape")
         self.assertEqual(self.line(), "中止しました — このページに一致はありません")
         self.assertTrue(self.panel_open())
-        # Nothing that was on its way moves the page later.
-        self.browser.js_async("setTimeout(arguments[0], 500)")
+        # The worker is ended, so nothing on its way moves the page later
+        # (an answer to a stopped question is dropped by the engine anyway).
+        self.assertTrue(self.js("return window.workerEnded"))
         self.assertEqual(self.page(), 101)
-        self.assertEqual(self.line(), "中止しました — このページに一致はありません")
         # Esc again closes the panel; the question stays for F3.
         self.browser.press("Escape")
         self.assertFalse(self.panel_open())

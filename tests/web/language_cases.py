@@ -4,7 +4,7 @@
 # real keys and clicks in English; the switch remembered in local storage;
 # a link's ?lang= read with care. Run once per browser engine by
 # browser_test.py, with every tests/web/*_cases.py.
-from page_case import PageCase, pager_pages, role
+from page_case import LONG_WAIT, PageCase, pager_pages, role
 
 CUT_OFF = (
     "return [...document.querySelectorAll(arguments[0])]"
@@ -78,7 +78,7 @@ class English(PageCase):
         self.assertEqual(self.text_of("#find-title"), "Find")
         self.browser.fill("#find-text", "sa")
         self.press("Enter")
-        self.browser.wait(lambda: self.text_of("#find-line") == "3 matches", 20,
+        self.browser.wait(lambda: self.text_of("#find-line") == "3 matches", LONG_WAIT,
                           "no match was found")
         self.assertTrue(self.fragment().startswith("#female/109?"), self.fragment())
         marked = self.js("return [...document.querySelectorAll('#names td')]"
@@ -108,7 +108,8 @@ class English(PageCase):
         self.open("#male/3")
         self.js("const s = document.getElementById('language');"
                 "s.value = 'ja'; s.dispatchEvent(new Event('change'))")
-        self.browser.wait(lambda: self.ready_in("ja"), 10, "the page never came back in Japanese")
+        self.browser.wait(lambda: self.ready_in("ja"), LONG_WAIT,
+                          "the page never came back in Japanese")
         self.assertEqual(self.text_of(role("PageLabel")), "ページ")
         self.assertEqual(self.js("return localStorage.getItem('ludrin2.language')"), "ja")
         self.assert_page(3, "male")

@@ -28,11 +28,17 @@ import tempfile
 import unittest
 
 # tools/, on PYTHONPATH (scripts/test-web.sh).
-from browser_driver import launch, serve
+from browser_driver import PATIENCE, launch, serve
 
 SITE = PAGER = PIECES = None  # set by browser_test.py
 GENDERS = ["male", "female", "none"]
 CELLS = "#names td"
+
+
+# How long a case waits for what the page does in the background (a search,
+# a reload, another tab's change, a file) before it calls the page broken: the
+# driver's one patience, a guard for a slow machine, never a verdict on speed.
+LONG_WAIT = PATIENCE
 
 
 def pager(*args):

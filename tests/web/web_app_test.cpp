@@ -15,6 +15,7 @@
 #include "tests/support/expected_pages.h"
 #include "tests/support/test_text.h"
 #include "ui/core/grid_actions.h"
+#include "ui/web/find_answer.h"
 
 namespace ludrin::web {
 
@@ -278,6 +279,53 @@ TEST(WebAppFindTest, ANameInALinkAsksForItsCount) {
     EXPECT_EQ(app.CheckedGender(), Gender::None);
     EXPECT_EQ(app.Cell(cell->column, cell->row), name);
     EXPECT_FALSE(app.OpenFound(found.size()));
+}
+
+TEST(WebAppFindTest, AnswersCrossFromTheWorkerWhole) {
+    // The worker's module runs the job as it crossed, without the page's
+    // compiled question, and its answer reads back as it was.
+    WebApp app;
+    app.OpenLink("#male/0");
+    std::optional<FindJob> job = app.Find({u"クァクァクァタイガー", FindKind::StartsWith}, true);
+    ASSERT_TRUE(job);
+    job->matcher.reset();
+    const FindOutcome outcome = RunFindJob(*job);
+    const std::optional<FindOutcome> read = ReadFindAnswer(WriteFindAnswer(outcome));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->generation, job->generation);
+    EXPECT_EQ(read->page, 36474559);
+    EXPECT_EQ(read->total, 242u);
+    EXPECT_EQ(read->built, 1024u);
+    EXPECT_TRUE(read->solved);
+    EXPECT_FALSE(read->stopped);
+    ASSERT_TRUE(app.AcceptFind(*read));
+    EXPECT_EQ(app.Shown()->page, 36474559);
+
+    // A whole name's list, pages past 2^31 included, in the panel's order;
+    // nothing found and nothing known.
+    FindOutcome where;
+    where.generation = 7;
+    where.stopped = true;
+    where.nearest.count = 3;
+    where.nearest.before = {{-2, 3, 7}};
+    where.nearest.after = {{0, 0, 0}, {2147483647, 1, 2}};
+    const std::optional<FindOutcome> listed = ReadFindAnswer(WriteFindAnswer(where));
+    ASSERT_TRUE(listed);
+    EXPECT_TRUE(listed->stopped);
+    EXPECT_EQ(listed->page, std::nullopt);
+    EXPECT_EQ(listed->total, std::nullopt);
+    EXPECT_EQ(listed->nearest.count, 3u);
+    EXPECT_EQ(listed->nearest.after,
+              (std::vector<CellAddress>{{-2, 3, 7}, {0, 0, 0}, {2147483647, 1, 2}}));
+
+    // What is not such an answer is none.
+    for (const char* text :
+         {"", "{}", "[]", "{\"generation\":1,\"page\":-1}",
+          "{\"generation\":1,\"addresses\":[[1]]}", "{\"generation\":1,\"addresses\":[[1,32]]}",
+          "{\"generation\":1,\"page\":4294967296}", "{\"generation\":1,\"extra\":1}",
+          "{\"generation\":1"}) {
+        EXPECT_EQ(ReadFindAnswer(text), std::nullopt) << text;
+    }
 }
 
 TEST(WebAppFindTest, FoundPagesAreShownAndOldAnswersDropped) {

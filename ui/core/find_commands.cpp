@@ -76,7 +76,7 @@ void FindCommands::Open() {
     Draw();
 }
 
-void FindCommands::Find(bool forward) {
+void FindCommands::Find(const FindQuestion& question, bool forward) {
     // Nothing in the grid yet: the page the page box names is where a find
     // starts from, as ←確定 would show it.
     if (!pages_.Shown()) {
@@ -85,7 +85,6 @@ void FindCommands::Find(bool forward) {
         if (!pages_.Shown()) return;
     }
     const ShownPage shown = *pages_.Shown();
-    const FindQuestion question = view_.Question();
     // A new question: the search of the one before is stale.
     view_.StopSearch();
     askedGender_ = shown.gender;

@@ -117,7 +117,10 @@ class FindCommands {
     void Open();
     // The panel's question of the page shown, from the page box's page when
     // none is shown yet. For 完全一致 both directions count the name.
-    void Find(bool forward);
+    void Find(bool forward) { Find(view_.Question(), forward); }
+    // The same for a question handed over with the command, as the web
+    // page's script hands the one its controls hold.
+    void Find(const FindQuestion& question, bool forward);
     // A link's question, marked on the page shown without moving from it;
     // only 完全一致 still asks for its count. A question that does not read
     // is no question at all.

@@ -74,8 +74,27 @@ NamePattern PatternOf(const FindQuestion& question) {
     return pattern;
 }
 
-FindOutcome RunFindJob(const FindJob& job, const std::atomic<bool>* stop,
-                       std::atomic<std::uint64_t>* searched) {
+namespace {
+
+// A search sought page by page goes in steps: the first as many pages as a
+// quick machine builds in a tick, each next one sized by how long the last
+// took, so that one takes about a tick (at most four times the last).
+constexpr std::uint64_t kFirstStep = std::uint64_t{1} << 14;
+constexpr std::uint64_t kShortestStep = std::uint64_t{1} << 12;
+constexpr std::uint64_t kLongestStep = std::uint64_t{1} << 30;
+
+std::uint64_t NextStep(std::uint64_t step, std::chrono::steady_clock::duration took) {
+    using std::chrono::microseconds;
+    const auto us = static_cast<std::uint64_t>(
+        std::max<microseconds::rep>(std::chrono::duration_cast<microseconds>(took).count(), 1000));
+    const auto tick = static_cast<std::uint64_t>(microseconds(kProgressTick).count());
+    const std::uint64_t next = std::min(step * 4, step * tick / us);
+    return std::clamp(next, kShortestStep, kLongestStep);
+}
+
+}  // namespace
+
+FindOutcome RunFindJob(const FindJob& job, const std::atomic<bool>* stop, FindProgress* progress) {
     FindOutcome outcome;
     outcome.generation = job.generation;
     auto stopped = [stop] { return stop != nullptr && stop->load(std::memory_order_relaxed); };
@@ -87,32 +106,41 @@ FindOutcome RunFindJob(const FindJob& job, const std::atomic<bool>* stop,
         outcome.stopped = stopped();
         return outcome;
     }
-    const NameMatcher matcher(job.gender, PatternOf(job.question));
-    // In steps, so the progress shown moves while a rare pattern is sought.
-    constexpr std::uint64_t kStep = std::uint64_t{1} << 20;
+    FindProgress quiet;
+    if (progress == nullptr) progress = &quiet;
+    std::optional<NameMatcher> compiled;
+    const NameMatcher& matcher =
+        job.matcher ? *job.matcher : compiled.emplace(job.gender, PatternOf(job.question));
     std::int32_t from = job.from;
     std::uint64_t done = 0;
-    bool solved = false;  // then the rest of the pages cost no more than one step
+    std::uint64_t step = kFirstStep;
     while (done < kAllPages) {
-        const auto step =
-            matcher.FindPageWithin(from, job.forward, solved ? kAllPages - done : kStep, stop);
-        done += step.searched;
-        outcome.built += step.built;
-        outcome.solved = outcome.solved || step.solved;
-        if (searched != nullptr) searched->store(done, std::memory_order_relaxed);
-        if (step.found) {
-            outcome.page = step.found;
-            outcome.total = SolvedTotal(matcher, stop);
-            return outcome;
-        }
         if (stopped()) {
             outcome.stopped = true;
             return outcome;
         }
-        solved = matcher.Solves();
-        const auto moved = static_cast<std::uint32_t>(step.searched);
+        const auto started = progress->Now();
+        const auto looked = matcher.FindPageWithin(
+            from, job.forward, std::min(outcome.solved ? kAllPages : step, kAllPages - done), stop);
+        done += looked.searched;
+        outcome.built += looked.built;
+        // Pages passed over without being built were solved.
+        outcome.solved = outcome.built < done;
+        if (looked.found) {
+            outcome.page = looked.found;
+            break;
+        }
+        if (looked.searched == 0) break;  // a question no search can answer
+        const auto moved = static_cast<std::uint32_t>(looked.searched);
         from = static_cast<std::int32_t>(job.forward ? static_cast<std::uint32_t>(from) + moved
                                                      : static_cast<std::uint32_t>(from) - moved);
+        if (outcome.solved) continue;
+        progress->Searched(done);
+        step = NextStep(step, progress->Now() - started);
+    }
+    if (!outcome.page && stopped()) {
+        outcome.stopped = true;
+        return outcome;
     }
     outcome.total = SolvedTotal(matcher, stop);
     return outcome;
@@ -206,6 +234,7 @@ std::optional<FindJob> FindSession::Ask(const FindQuestion& question, Gender gen
                 return answered(kImpossible);
         }
     }
+    if (job.type == FindJob::Type::Page) job.matcher = matcher_;
     running_ = generation_;
     runningSince_ = SteadyNow();
     // A pattern's line says nothing until its search has run long enough for
@@ -285,8 +314,9 @@ std::optional<std::int32_t> FindSession::TakePageToShow() {
 
 const NameMatcher* FindSession::MatcherFor(Gender gender) const {
     if (!asked_) return nullptr;
-    if (!matcher_ || matcher_->gender() != gender) matcher_.emplace(gender, PatternOf(*asked_));
-    return &*matcher_;
+    if (!matcher_ || matcher_->gender() != gender)
+        matcher_ = std::make_shared<const NameMatcher>(gender, PatternOf(*asked_));
+    return matcher_.get();
 }
 
 std::array<bool, kNamesPerPage> FindSession::MarksFor(const ShownPage& shown) const {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -99,6 +100,10 @@ struct FindJob {
     FindQuestion question;
     std::int32_t from = 0;  // the page shown when asked
     bool forward = true;    // Page only
+    // Page: the question as the session compiled it to check it, shared so
+    // the search does not compile it again; none where the job crossed to
+    // another module (the web page's worker), which compiles it once there.
+    std::shared_ptr<const NameMatcher> matcher;
 };
 
 // How many addresses the panel lists on each side of the page shown.
@@ -112,17 +117,36 @@ struct FindOutcome {
     // match, so it was solved rather than sought page by page.
     std::optional<std::uint64_t> total;
     NearestAddresses nearest;  // Where
-    // Page: what the job did, told by the job itself rather than by how long
-    // it took: the pages it built and matched one by one, and whether the
-    // plan's solving answered it.
+    // Page: how the answer was reached, the search's own account: the pages
+    // built and matched name by name, and whether the rest were passed over
+    // by solving (a rare pattern, or one on no page).
     std::uint64_t built = 0;
     bool solved = false;
 };
 
-// Runs a job to its end, or until `stop` is set; `searched` (if given) counts
-// the pages looked at so far, for the progress shown. Safe on any thread.
+// How often a running search tells how far it has come: the windows read a
+// search's progress this often, and each step of a search sought page by
+// page is sized to take about this long, whatever the machine.
+inline constexpr std::chrono::milliseconds kProgressTick{100};
+
+// Where a search runs, as the search sees it: where it tells how far it has
+// come, and the clock that sizes its steps (a test's own, in the tests).
+class FindProgress {
+  public:
+    virtual ~FindProgress() = default;
+    // The pages built and looked at so far, after each step that found
+    // nothing. A solved search tells nothing: past the first pages it
+    // builds none, so there is no way to go that a line could show.
+    virtual void Searched(std::uint64_t pages) { (void)pages; }
+    virtual std::chrono::steady_clock::time_point Now() { return SteadyNow(); }
+};
+
+// Runs a job to its end, or until `stop` is set: the one search loop of
+// every front end. A pattern is looked for in steps of about a
+// kProgressTick, each told to `progress`, until the matcher solves it; then
+// the rest of the pages cost no more than one step. Safe on any thread.
 FindOutcome RunFindJob(const FindJob& job, const std::atomic<bool>* stop = nullptr,
-                       std::atomic<std::uint64_t>* searched = nullptr);
+                       FindProgress* progress = nullptr);
 
 // "探しています… 12.5% (536,870,912 ページ)": how far a search through every
 // page has come.
@@ -207,7 +231,7 @@ class FindSession {
     std::chrono::steady_clock::time_point runningSince_{};
     std::optional<FindQuestion> asked_;
     FindJob::Type type_ = FindJob::Type::Page;
-    mutable std::optional<NameMatcher> matcher_;  // for the last gender asked of it
+    mutable std::shared_ptr<const NameMatcher> matcher_;  // for the last gender asked of it
     std::u16string status_;
     std::optional<std::int32_t> pageToShow_;
     std::optional<std::uint64_t> count_;

@@ -21,7 +21,15 @@ void FindWorker::Start(const FindJob& job, Deliver deliver) {
     auto run = std::make_unique<Run>();
     Run* r = run.get();
     r->thread = std::thread([r, job, deliver = std::move(deliver)] {
-        deliver(RunFindJob(job, &r->stop, &r->searched));
+        // The window reads the count each kProgressTick (Searched()).
+        struct Count final : FindProgress {
+            std::atomic<std::uint64_t>* searched;
+            explicit Count(std::atomic<std::uint64_t>* to) : searched(to) {}
+            void Searched(std::uint64_t pages) override {
+                searched->store(pages, std::memory_order_relaxed);
+            }
+        } count(&r->searched);
+        deliver(RunFindJob(job, &r->stop, &count));
         r->done = true;
     });
     runs_.push_back(std::move(run));

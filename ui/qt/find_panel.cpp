@@ -23,9 +23,6 @@ namespace ludrin::qt {
 
 namespace {
 
-// How often a running search's progress is shown.
-constexpr int kProgressMs = 100;
-
 QString Latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
@@ -174,7 +171,7 @@ FindPanel::FindPanel(PageCommands& commands, NameGrid& grid, QWidget* mainWindow
     for (std::size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
 
     progress_ = new QTimer(this);
-    progress_->setInterval(kProgressMs);
+    progress_->setInterval(static_cast<int>(kProgressTick.count()));
     connect(progress_, &QTimer::timeout, this, [this] { PollProgress(); });
 
     // Bound only now that every control a kind enables is there.

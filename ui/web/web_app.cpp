@@ -249,8 +249,7 @@ bool WebApp::OpenLink(std::string_view fragment) {
 std::optional<FindJob> WebApp::Find(const FindQuestion& question, bool forward) {
     error_.clear();
     job_.reset();
-    question_ = question;
-    finding_.Find(forward);
+    finding_.Find(question, forward);
     return job_;
 }
 

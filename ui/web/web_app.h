@@ -143,7 +143,11 @@ class WebApp final : private PageView, private FindView {
 
     // FindView: the page's script draws from the replies, which read the
     // commands' state; only what a reply cannot read is kept here.
-    FindQuestion Question() const override { return question_; }
+    // The page's controls hold the question; it comes with each command
+    // (Find), so the engine keeps none of its own: the one asked last.
+    FindQuestion Question() const override {
+        return finding_.Session().Question().value_or(FindQuestion{});
+    }
     void StartSearch(const FindJob& job) override { job_ = job; }
     void StopSearch() override {
         job_.reset();
@@ -166,7 +170,6 @@ class WebApp final : private PageView, private FindView {
     TimeOfDay time_{};
     std::u16string error_;
     FindCommands finding_{*this, commands_};
-    FindQuestion question_;              // as the panel's controls hold it
     std::optional<FindJob> job_;         // for the worker
     bool stopped_ = false;               // the worker's search is stale
     std::optional<CellAddress> select_;  // the list's item chosen

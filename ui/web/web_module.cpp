@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The web page's engine: the page commands, the form's texts, links, copying,
-// the shortlist and the find panel, behind a narrow C API. The find's search
-// runs in the page's worker, on a module of its own, through the
-// ludrin_search_* functions. Texts cross as UTF-8; replies
-// are JSON texts that stay valid until the next call, written by the
-// engine's JSON writer. Plain functions keep the loader and the module small.
+// The web page's engine, the page's side: the page commands, the form's
+// texts, links, copying, the shortlist and the find panel, behind a narrow C
+// API. The find's search runs in the page's worker, on a module of its own
+// (worker_module.cpp). Texts cross as UTF-8; replies are JSON texts that
+// stay valid until the next call, written by the engine's JSON writer.
+// Plain functions keep the loader and the module small.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -19,8 +19,6 @@
 
 #include "engine/cell_address.h"
 #include "engine/json_writer.h"
-#include "engine/name_pattern.h"
-#include "engine/name_search.h"
 #include "engine/utf8.h"
 #include "ui/core/find_commands.h"
 #include "ui/core/find_session.h"
@@ -30,6 +28,8 @@
 #include "ui/core/shortlist_commands.h"
 #include "ui/core/shortlist_presenter.h"
 #include "ui/core/window_rules.h"
+#include "ui/web/find_answer.h"
+#include "ui/web/module_args.h"
 #include "ui/web/web_app.h"
 
 namespace ludrin::web {
@@ -53,10 +53,6 @@ void Field(JsonWriter& reply, std::string_view key, std::u16string_view value) {
 }
 void Field(JsonWriter& reply, std::string_view key, std::string_view value) {
     reply.Key(key).String(value);
-}
-
-Gender GenderOf(int index) {
-    return index == 1 ? Gender::Female : index == 2 ? Gender::None : Gender::Male;
 }
 
 std::optional<std::string> Stored(const char* stored) {
@@ -187,12 +183,6 @@ const char* View(const std::optional<CellAddress>& select = std::nullopt) {
     return Done();
 }
 
-// The worker's pattern, set once per search.
-std::optional<NameMatcher>& Matcher() {
-    static std::optional<NameMatcher> matcher;
-    return matcher;
-}
-
 // What storage must do, and the list to show after it.
 const char* Step(const StorageStep& step) {
     JsonWriter r = NewReply();
@@ -238,29 +228,12 @@ const char* AfterFind(Command command) {
     return moved ? View() : FindReply();
 }
 
-// A worker's answer to a whole name, address by address, until accepted.
-NearestAddresses& Answered() {
-    static NearestAddresses answered;
-    return answered;
-}
-
 // What a key does, in the replies.
 constexpr std::pair<FindKeyCommand, const char*> kFindKeyCommands[] = {
     {FindKeyCommand::None, "none"}, {FindKeyCommand::Open, "open"},
     {FindKeyCommand::Next, "next"}, {FindKeyCommand::Previous, "previous"},
     {FindKeyCommand::Stop, "stop"}, {FindKeyCommand::Close, "close"},
 };
-
-// A question as the page and the worker hand it over; a kind that does not
-// read is 前方一致.
-FindQuestion QuestionOf(const char* text, const char* kind, int moraeMin, int moraeMax) {
-    FindQuestion question;
-    question.text = FromUtf8(text);
-    question.kind = FindKindFromName(kind).value_or(FindKind::StartsWith);
-    question.moraeMin = moraeMin;
-    question.moraeMax = moraeMax;
-    return question;
-}
 
 }  // namespace
 }  // namespace ludrin::web
@@ -568,25 +541,13 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_find_progress(double generation, double 
     return FindReply();
 }
 
-// One of the nearest addresses of the worker's answer to a whole name, its
-// page and its cell's place on the page, before ludrin_find_accept.
-EMSCRIPTEN_KEEPALIVE void ludrin_find_address(int page, int cell) {
-    if (cell < 0 || cell >= kNamesPerPage) return;
-    Answered().after.push_back({page, cell % kPageColumns, cell / kPageColumns});
-}
-
-// The worker's answer: the page found (found != 0) with a solved pattern's
-// total (-1 when not known), or a name's count with the addresses handed
-// over before. A stale answer changes nothing.
-EMSCRIPTEN_KEEPALIVE const char* ludrin_find_accept(double generation, int found, int page,
-                                                    double count, double total) {
-    FindOutcome outcome;
-    outcome.generation = static_cast<std::uint64_t>(generation);
-    if (found != 0) outcome.page = page;
-    if (total >= 0) outcome.total = static_cast<std::uint64_t>(total);
-    outcome.nearest = std::exchange(Answered(), {});
-    outcome.nearest.count = static_cast<std::uint64_t>(count);
-    return AfterFind([&] { App().AcceptFind(outcome); });
+// The worker's answer as its module wrote it (ludrin_search): the page
+// found, with a solved pattern's total, or a name's count and nearest
+// addresses. A stale answer changes nothing.
+EMSCRIPTEN_KEEPALIVE const char* ludrin_find_accept(const char* answer) {
+    const std::optional<FindOutcome> outcome = ReadFindAnswer(answer);
+    if (!outcome) return FindReply();
+    return AfterFind([&] { App().AcceptFind(*outcome); });
 }
 
 // What a key does where it was pressed ("panel" or the page), with `kind`
@@ -635,86 +596,6 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_find_clear() {
 // Shows the page of the 完全一致 list's item; "select" is its cell.
 EMSCRIPTEN_KEEPALIVE const char* ludrin_find_open(int index) {
     return View(index < 0 ? std::nullopt : App().OpenFound(static_cast<std::size_t>(index)));
-}
-
-// --- The find's search, in the worker's module ---
-
-// Sets the pattern the next steps look for.
-EMSCRIPTEN_KEEPALIVE void ludrin_search_pattern(int gender, const char* text, const char* kind,
-                                                int moraeMin, int moraeMax, int scan) {
-    // `scan`: sought page by page even when few names match, for the tests
-    // of a search that takes its time.
-    SetPatternSolving(scan == 0);
-    Matcher().emplace(GenderOf(gender), PatternOf(QuestionOf(text, kind, moraeMin, moraeMax)));
-}
-
-// Looks at up to `pages` pages from `from`: the page found ("found", or
-// null), how many were looked at, and whether the pattern is solved
-// ("solved"), so that the rest of the pages cost no more than these.
-EMSCRIPTEN_KEEPALIVE const char* ludrin_search_pages(int from, int forward, double pages) {
-    JsonWriter r = NewReply();
-    r.BeginObject();
-    NameMatcher::PageSearch step;
-    if (Matcher())
-        step = Matcher()->FindPageWithin(from, forward != 0, static_cast<std::uint64_t>(pages));
-    r.Key("found");
-    if (step.found) {
-        r.Integer(*step.found);
-    } else {
-        r.Null();
-    }
-    r.Key("searched").Integer(static_cast<long long>(step.searched));
-    r.Key("solved").Bool(!step.found && Matcher() && Matcher()->Solves());
-    r.EndObject();
-    return Done();
-}
-
-// The pattern's matches over all pages when it is solved, else -1.
-EMSCRIPTEN_KEEPALIVE double ludrin_search_total() {
-    const auto total = Matcher() ? SolvedTotal(*Matcher()) : std::nullopt;
-    return total ? static_cast<double>(*total) : -1;
-}
-
-// A whole name over all pages: its count and the addresses nearest to
-// `from`, in the order the panel lists them, as [page, cell] pairs.
-EMSCRIPTEN_KEEPALIVE const char* ludrin_search_where(int gender, const char* text, int from) {
-    const NameLocator locator(GenderOf(gender), FromUtf8(text));
-    NearestAddresses nearest;
-    if (locator.error().empty() && locator.possible()) {
-        nearest = locator.Nearest(from, kNearestAddresses);
-    }
-    JsonWriter r = NewReply();
-    r.BeginObject();
-    r.Key("count").Integer(static_cast<long long>(nearest.count));
-    // Each as its page and its cell's place on the page.
-    r.Key("addresses").BeginArray();
-    for (const auto* side : {&nearest.before, &nearest.after}) {
-        for (const CellAddress& a : *side) {
-            r.BeginArray().Integer(a.page).Integer(static_cast<int>(a.Index())).EndArray();
-        }
-    }
-    r.EndArray().EndObject();
-    return Done();
-}
-
-// A pattern of several parts, as the panel never asks but the benchmark of
-// the search in the browser does: the next page with a match after `from`,
-// or -1 when no page has one.
-EMSCRIPTEN_KEEPALIVE double ludrin_search_parts(int gender, const char* starts, const char* ends,
-                                                const char* contains, int moraeMin, int moraeMax,
-                                                int from) {
-    SetPatternSolving(true);
-    const NameMatcher matcher(GenderOf(gender),
-                              NamePattern{FromUtf8(starts), FromUtf8(ends), FromUtf8(contains),
-                                          moraeMin, moraeMax, std::u16string()});
-    const auto page = matcher.FindPage(from, true);
-    return page ? *page : -1;
-}
-
-// A name's count alone, for the benchmark of the search in the browser.
-EMSCRIPTEN_KEEPALIVE double ludrin_search_count(int gender, const char* text) {
-    const NameLocator locator(GenderOf(gender), FromUtf8(text));
-    return locator.error().empty() ? static_cast<double>(locator.Count()) : -1;
 }
 
 }  // extern "C"

@@ -23,7 +23,6 @@ namespace {
 // far as it fits), the answers themselves wait in the panel.
 constexpr UINT kFoundMessage = WM_APP + 0x200;
 constexpr UINT_PTR kProgressTimer = 1;
-constexpr UINT kProgressMs = 100;
 
 // The panel at 96 dpi, scaled to the window's density; as drawn for the
 // Japanese words, wider where another language's kinds need more room.
@@ -376,7 +375,7 @@ void FindPanel::StartSearch(const FindJob& job) {
         }
         PostMessageW(hwnd, kFoundMessage, static_cast<WPARAM>(outcome.generation), 0);
     });
-    SetTimer(hwnd_, kProgressTimer, kProgressMs, nullptr);
+    SetTimer(hwnd_, kProgressTimer, static_cast<UINT>(kProgressTick.count()), nullptr);
 }
 
 void FindPanel::StopSearch() {

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+// The page's script: the start: the engine loaded, the form built, the first page.
+// One part of the page's one scope, put together with the others at build
+// time in the order app/web.cmake gives.
+  // --- Start ---
+
+  pageBox.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') {
+      event.preventDefault();
+      run('ShowTypedPage');
+    }
+  });
+  window.addEventListener('hashchange', openLink);
+
+  createLudrinEngine().then((module) => {
+    engine = module;
+    language = reply('language', location.hash, readStoreKey(LANGUAGE_KEY) || '',
+                     (navigator.languages || [navigator.language]).join(','));
+    document.documentElement.lang = language.lang;
+    // The home screen's name in the page's language.
+    document.querySelector('link[rel=manifest]').href = language.manifest;
+    form = reply('form');
+    gridColumns = form.grid.columns;
+    gridRows = form.grid.rows;
+    radios = form.genderRadios.map(byRole);
+    for (const radio of radios) {
+      radio.addEventListener('change', () => { if (radio.checked) run('ChangeGender'); });
+    }
+    applyForm();
+    buildLanguageSwitch();
+    buildGrid();
+    buildReadings();
+    buildMenu();
+    buildShortlist();
+    buildFind();
+    const shown = store('shortlist_sync');
+    openLink();
+    if (document.activeElement !== pageBox) pageBox.focus();
+    // Ready once the shortlist is shown as storage holds it.
+    shown.then(() => {
+      document.documentElement.dataset.ready = 'true';
+      performance.mark('ludrin-ready');
+      keepForOffline();
+    });
+  });
+})();

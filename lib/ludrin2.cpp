@@ -109,6 +109,9 @@ int Locator(ludrin2_gender gender, const char* name, std::optional<ludrin::NameL
     return LUDRIN2_OK;
 }
 
+// Thrown through the engine's walk when the caller's visitor says stop.
+struct StopWalk {};
+
 std::uint32_t CellMask(const ludrin::NameMatcher& matcher, std::int32_t page) {
     if (matcher.status() != ludrin::NameMatcher::Status::Ready) return 0;
     const auto marks = matcher.MatchPage(page);
@@ -305,16 +308,15 @@ int ludrin2_where(ludrin2_gender gender, const char* name, int32_t from, ludrin2
 
 int ludrin2_where_each(ludrin2_gender gender, const char* name, ludrin2_address_visitor visit,
                        void* context) {
-    struct Stop {};
     return Guarded([&]() -> int {
         if (visit == nullptr) return LUDRIN2_E_NULL;
         std::optional<ludrin::NameLocator> locator;
         if (const int status = Locator(gender, name, &locator); status != LUDRIN2_OK) return status;
         try {
             locator->ForEachInPageOrder([&](const ludrin::CellAddress& address) {
-                if (visit(context, ToAddress(address)) != 0) throw Stop{};
+                if (visit(context, ToAddress(address)) != 0) throw StopWalk{};
             });
-        } catch (const Stop&) {
+        } catch (const StopWalk&) {
             return LUDRIN2_E_STOPPED;
         }
         return LUDRIN2_OK;

@@ -38,8 +38,17 @@
 extern "C" {
 #endif
 
-/** The three kinds of names. */
-typedef enum { LUDRIN2_MALE = 0, LUDRIN2_FEMALE = 1, LUDRIN2_NONE = 2 } ludrin2_gender;
+/**
+ * The three kinds of names. The last enumerator names no gender: it makes every int a
+ * value of the type in C++ too, so a wrong gender from any caller is
+ * refused with ::LUDRIN2_E_GENDER rather than undefined.
+ */
+typedef enum {
+    LUDRIN2_MALE = 0,
+    LUDRIN2_FEMALE = 1,
+    LUDRIN2_NONE = 2,
+    LUDRIN2_GENDER_ANY_INT_ = -2147483647 - 1
+} ludrin2_gender;
 
 /** Statuses: 0 is success, each refusal has its own negative value. */
 enum {

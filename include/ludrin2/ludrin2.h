@@ -14,7 +14,7 @@
  * A call that writes text returns the length it wrote (without the NUL);
  * with `out` NULL and `size` 0 it writes nothing and returns the length it
  * would write, so a buffer that was too small (::LUDRIN2_E_BUFFER) can be
- * sized. Statuses are 0 or negative ::LUDRIN2_E_* values.
+ * sized. Statuses are 0 or negative `LUDRIN2_E_*` values.
  */
 #ifndef LUDRIN2_LUDRIN2_H
 #define LUDRIN2_LUDRIN2_H

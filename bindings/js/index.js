@@ -83,11 +83,32 @@ class Ludrin2 {
   #encoder = new TextEncoder();
   #decoder = new TextDecoder();
   #finders;
+  #entries = [];  // per gender, every table entry as a string: a page's names are joined from them
+  #units = null;
 
   constructor(exports) {
     this.#x = exports;
     this.#scratch = exports.malloc(PAGE_SIZE + 64);
     this.#finders = new FinalizationRegistry((handle) => exports.ludrin2_finder_free(handle));
+    const room = 1 << 15;
+    const at = exports.malloc(room * 2);
+    for (let g = 0; g < GENDERS.length; ++g) {
+      const n = exports.ludrin2_js_entries(g, at, room);
+      if (n < 0) throw new Error('ludrin2: the tables do not fit');
+      const units = new Uint16Array(exports.memory.buffer, at, n);
+      const entries = [];
+      for (let i = 0; i < n; i += units[i] + 1)
+        entries.push(String.fromCharCode(...units.subarray(i + 1, i + 1 + units[i])));
+      this.#entries.push(entries);
+    }
+    exports.free(at);
+  }
+
+  // The module's memory as 16-bit units, made again only after it grew.
+  #u16() {
+    if (this.#units === null || this.#units.buffer !== this.#x.memory.buffer)
+      this.#units = new Uint16Array(this.#x.memory.buffer);
+    return this.#units;
   }
 
   #bytes() {
@@ -146,9 +167,18 @@ class Ludrin2 {
   }
   /** The 32 names of `page`, row by row. */
   page(page, gender = 'male') {
-    const n = this.#check(
-        this.#x.ludrin2_page(this.#gender(gender), this.#page(page), this.#scratch, PAGE_SIZE));
-    const names = this.#text(this.#scratch, n - 1).split('\n');
+    const g = this.#gender(gender);
+    this.#x.ludrin2_js_page_entries(g, this.#page(page), this.#scratch);
+    const codes = this.#u16();
+    const entries = this.#entries[g];
+    const names = new Array(CELLS);
+    let at = this.#scratch >>> 1;
+    for (let i = 0; i < CELLS; ++i) {
+      const count = codes[at++];
+      let name = entries[codes[at++]];
+      for (let k = 1; k < count; ++k) name += entries[codes[at++]];
+      names[i] = name;
+    }
     return names;
   }
   /** The name at `cell` of `page`: 0 to 31 in row order, or "A1" to "D8". */

@@ -13,14 +13,19 @@ trap 'rm -rf "$tmp"' EXIT
 prefix=$tmp/prefix consumer=$source/tests/lib/consumer
 want=$("$pager" -f lines 12)
 
-cmake --install "$build" --component library --prefix "$prefix" >/dev/null
-for file in include/ludrin2/ludrin2.h include/ludrin2/ludrin2.hpp lib/libludrin2.a \
-    lib/libludrin2.so lib/libludrin2.so.2 lib/cmake/ludrin2/ludrin2Config.cmake \
-    lib/cmake/ludrin2/ludrin2ConfigVersion.cmake lib/pkgconfig/ludrin2.pc; do
+for component in library library_dev; do
+    cmake --install "$build" --component "$component" --prefix "$prefix" >/dev/null
+done
+# The libraries' folder: lib, or Debian's multiarch one below it.
+lib=$(dirname "$(find "$prefix" -name libludrin2.so.2 | head -n 1)")
+lib=${lib#"$prefix"/}
+for file in include/ludrin2/ludrin2.h include/ludrin2/ludrin2.hpp "$lib/libludrin2.a" \
+    "$lib/libludrin2.so" "$lib/libludrin2.so.2" "$lib/cmake/ludrin2/ludrin2Config.cmake" \
+    "$lib/cmake/ludrin2/ludrin2ConfigVersion.cmake" "$lib/pkgconfig/ludrin2.pc"; do
     check "installed $file" yes "$([[ -e $prefix/$file ]] && echo yes || echo no)"
 done
 check "SONAME" "libludrin2.so.2" \
-    "$(objdump -p "$prefix/lib/libludrin2.so" | awk '/SONAME/ {print $2}')"
+    "$(objdump -p "$prefix/$lib/libludrin2.so" | awk '/SONAME/ {print $2}')"
 
 # find_package, with the version asked for.
 if cmake -S "$consumer" -B "$tmp/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >"$tmp/log" 2>&1 &&
@@ -39,7 +44,7 @@ check "find_package(ludrin2 3) is refused" refused \
     "$(cmake -S "$tmp/v3" -B "$tmp/v3/build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null 2>&1 && echo found || echo refused)"
 
 # pkg-config.
-export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+export PKG_CONFIG_PATH=$prefix/$lib/pkgconfig
 check "pkg-config version" "$version" "$(pkg-config --modversion ludrin2)"
 # shellcheck disable=SC2046
 if cc -o "$tmp/page_pc" "$consumer/page.c" $(pkg-config --cflags --libs ludrin2); then

@@ -39,4 +39,5 @@ const theirs = rate('node fakerJA.person.firstName()', () => {
   for (let i = 0; i < 3200; ++i) sink += fakerJA.person.firstName().length;
   return 3200;
 });
-console.log(`ratio: ${(ours / theirs).toFixed(2)}x (${sink > 0 ? 'ok' : ''})`);
+globalThis.sink = sink;  // kept, so neither loop is optimised away
+console.log(`ratio: ${(ours / theirs).toFixed(2)}x`);

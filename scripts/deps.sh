@@ -10,8 +10,12 @@ as_root() {
     if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
 }
 
+# The library's bindings are built and tested wherever the base is.
+groups=("$@")
+[[ " $* " == *" base "* ]] && groups+=(lib)
+
 wanted=()
-for group in "$@"; do
+for group in "${groups[@]}"; do
     list="$here/packages-$group.txt"
     [[ -f $list ]] || continue
     while read -r pkg _; do

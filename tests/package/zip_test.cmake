@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Builds the Windows .zip with cpack and checks what it holds: the two
-# executables and README.md and LICENSE, in one top folder named like the zip,
-# and nothing else.
+# executables, README.md and LICENSE, and the library (ludrin2.dll with its
+# import library and headers), in one top folder named like the zip, and
+# nothing else.
 #   cmake -DBUILD_DIR=build/mingw -P tests/package/zip_test.cmake
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(BUILD_DIR ${BUILD_DIR} ABSOLUTE)
@@ -33,6 +34,14 @@ string(REPLACE "\n" ";" entries "${listing}")
 list(FILTER entries EXCLUDE REGEX "(^|/)$")  # folders
 list(SORT entries)
 set(expected ${top}/LICENSE ${top}/README.md ${top}/bin/ludrin2-names.exe ${top}/bin/ludrin2.exe)
+# The library for other programs: the DLL, its import library, the static
+# library, the headers and what CMake and pkg-config read.
+list(APPEND expected ${top}/bin/ludrin2.dll ${top}/include/ludrin2/ludrin2.h
+     ${top}/include/ludrin2/ludrin2.hpp ${top}/lib/cmake/ludrin2/ludrin2Config.cmake
+     ${top}/lib/cmake/ludrin2/ludrin2ConfigVersion.cmake
+     ${top}/lib/cmake/ludrin2/ludrin2Targets-release.cmake ${top}/lib/cmake/ludrin2/ludrin2Targets.cmake
+     ${top}/lib/libludrin2.a ${top}/lib/libludrin2.dll.a ${top}/lib/pkgconfig/ludrin2.pc)
+list(SORT expected)
 if(NOT entries STREQUAL expected)
   message(FATAL_ERROR "the zip holds:\n  ${entries}\nexpected:\n  ${expected}")
 endif()

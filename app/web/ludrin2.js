@@ -300,13 +300,6 @@ function callEngine(engine, name, args) {
     }
   }
 
-  function actionForKey(event) {
-    if (!(event.ctrlKey || event.metaKey) || event.altKey) return null;
-    const found = form.gridActions.find(
-      (a) => a.key === event.key.toUpperCase() && a.shift === event.shiftKey);
-    return found ? found.action : null;
-  }
-
   grid.addEventListener('keydown', (event) => {
     const moves = {
       ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1],
@@ -321,16 +314,18 @@ function callEngine(engine, name, args) {
       }, event.shiftKey);
       return;
     }
-    // The menu from the keyboard, where the browser does not make one itself.
-    if (event.key === 'ContextMenu' || (event.key === 'F10' && event.shiftKey)) {
+    // The grid's keys, as the engine reads them: its actions, and the menu
+    // from the keyboard, where the browser does not make one itself.
+    const action = text('grid_key', event.key, event.ctrlKey || event.metaKey, event.shiftKey,
+                        event.altKey);
+    if (action === 'menu') {
       event.preventDefault();
       const box = cellAt(current).getBoundingClientRect();
       openMenu(box.left + 8, box.bottom);
       return;
     }
-    const action = actionForKey(event);
     // Ctrl+C goes on to the browser's own copy, which asks for the text.
-    if (action && action !== 'Copy') {
+    if (action !== 'none' && action !== 'Copy') {
       event.preventDefault();
       runAction(action);
     }
@@ -628,7 +623,7 @@ function callEngine(engine, name, args) {
       const bytes = text('shortlist_export', index, true);
       const link = document.createElement('a');
       link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain;charset=utf-8' }));
-      link.download = `ludrin2-shortlist.${form.shortlist.formats[index].suffix}`;
+      link.download = form.shortlist.formats[index].fileName;
       link.click();
       setTimeout(() => URL.revokeObjectURL(link.href), 0);
     });
@@ -743,12 +738,6 @@ function callEngine(engine, name, args) {
     findButton('clear').addEventListener('click', () => showFind(reply('find_clear')));
     findButton('close').addEventListener('click', closeFind);
     findList.addEventListener('dblclick', openFound);
-    findList.addEventListener('keydown', (event) => {
-      if (event.key !== 'Enter') return;
-      event.preventDefault();
-      event.stopPropagation();
-      openFound();
-    });
     updateFindButtons();
   }
 
@@ -857,17 +846,20 @@ function callEngine(engine, name, args) {
   // The find's keys, anywhere on the page, as the engine reads them: Ctrl+F
   // (the grid's menu runs it too), and in the panel Enter, F3 and Esc; on
   // the page F3 once a question is asked, and Esc while a search runs. A
-  // focused button takes Enter itself.
+  // focused button takes Enter itself, the list shows its address.
   const FIND_KEYS = ['Enter', 'F3', 'Escape'];
   document.addEventListener('keydown', (event) => {
     if (event.defaultPrevented || !form) return;
     const ctrl = event.ctrlKey || event.metaKey;
     if (!FIND_KEYS.includes(event.key) && !(ctrl && event.key.length === 1)) return;
     const inPanel = !findPanel.hidden && findPanel.contains(event.target);
-    if (inPanel && event.key === 'Enter' && event.target.tagName === 'BUTTON') return;
+    const focus = event.target.tagName === 'BUTTON' ? 'button'
+      : event.target === findList ? 'list' : '';
     const command = text('find_key', inPanel ? 'panel' : 'page', event.key, ctrl,
-                         event.shiftKey, event.altKey, findKind());
+                         event.shiftKey, event.altKey, findKind(), focus);
+    if (command === 'press') return;
     const commands = {
+      openAddress: openFound,
       open: openFind,
       next: () => ask(true),
       previous: () => ask(false),

@@ -191,13 +191,12 @@ std::optional<FindJob> FindSession::Ask(const FindQuestion& question, Gender gen
             case NameMatcher::Status::Empty:
                 asked_.reset();
                 return answered(kAskEmpty);
-            case NameMatcher::Status::BadText: {
-                const bool badRange =
-                    question.moraeMin < 0 || question.moraeMax < 0 ||
-                    (question.moraeMax != 0 && question.moraeMin > question.moraeMax);
+            case NameMatcher::Status::BadText:
+                // The matcher's own reason, in the panel's words.
                 asked_.reset();
-                return answered(badRange ? kBadMorae : kBadText);
-            }
+                return answered(matcher.refusal().kind == NameMatcher::Refusal::Kind::BadMoraeRange
+                                    ? kBadMorae
+                                    : kBadText);
             case NameMatcher::Status::Impossible:
                 return answered(kImpossible);
         }

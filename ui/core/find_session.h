@@ -71,11 +71,11 @@ inline constexpr Text kMarkedCell = N_(u" 一致");
 }  // namespace find_text
 
 // The keys, the same in every window (CommandOfKey in find_commands.h):
-// Ctrl+F opens the panel (also on the grid's menu), Enter (or F3) runs the
-// next page with a match, or the count for 完全一致, Shift+Enter (or
-// Shift+F3) the previous; Esc stops a search that runs and otherwise closes
-// the panel. The marks stay until 消去.
-inline constexpr char kFindKeyLetter = 'F';
+// Ctrl+F opens the panel (also on the grid's menu; the letter, kFindKeyLetter,
+// is the form's Find action's), Enter (or F3) runs the next page with a
+// match, or the count for 完全一致, Shift+Enter (or Shift+F3) the previous;
+// Esc stops a search that runs and otherwise closes the panel. The marks stay
+// until 消去.
 
 // Largest morae bound the panel offers.
 inline constexpr int kFindMoraeLimit = 20;

@@ -26,6 +26,15 @@ namespace ludrin {
 // dialog's list.
 int ExportChoiceFor(const std::filesystem::path& file, int listed);
 
+// The name an export's file is offered under, in every front end and
+// language: "ludrin2-shortlist.tsv", the program's own name, which reads on
+// any system and in any archive.
+std::u16string ExportFileName(const ExportChoice& choice);
+// A format as a save dialog lists it: "タブ区切り (*.tsv)".
+std::u16string ExportFilterText(const ExportChoice& choice);
+// The files a format's line in a save dialog shows: "*.tsv".
+std::u16string ExportPattern(const ExportChoice& choice);
+
 // The warning shown when an export cannot be written: the file, then the
 // system's own words for why.
 std::u16string ExportFailureText(std::u16string_view file, std::u16string_view systemMessage);

@@ -182,6 +182,11 @@ def main(ui_path, out_path, vocabulary_path):
                         prop(a, "shortcut").text,
                         checkable is not None and checkable.text == "true"))
     unique([a[0] for a in actions], "grid action")
+    # Ctrl+F opens the find panel from anywhere in the window, not only in
+    # the grid: the find's keys take the letter from the Find action.
+    find_keys = [a for a in actions if a[0] == "Find"]
+    if len(find_keys) != 1 or find_keys[0][3]:
+        sys.exit("the form needs one Find action, on Ctrl and a letter")
     radios = ["Role::" + prop(w, "role").text for w, _ in controls
               if w.get("class") == "QRadioButton"]
     buttons = ["Role::" + prop(w, "role").text for w, _ in controls
@@ -206,6 +211,9 @@ def main(ui_path, out_path, vocabulary_path):
                     command_names),
         *enum_block("GridAction", "The actions of the grid's context menu, in the menu's order.",
                     [a[0] for a in actions]),
+        "// The letter that opens the find panel with Ctrl, the Find action's.",
+        "inline constexpr char kFindKeyLetter = '%s';" % find_keys[0][2],
+        "",
         "// The name grid's size.",
         "inline constexpr int kFormGridColumns = %d;" % grid[0],
         "inline constexpr int kFormGridRows = %d;" % grid[1],

@@ -15,7 +15,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ui/core/window_rules.h"
 #include "ui/qt/application.h"
+#include "ui/qt/key_press.h"
 #include "ui/qt/name_grid.h"
 #include "ui/qt/qt_text.h"
 
@@ -34,27 +36,6 @@ QString Latin1(std::string_view text) {
 
 QString FindKindObjectName(FindKind kind) {
     return QStringLiteral("findKind_") + Latin1(DescOf(kind).name);
-}
-
-FindKeyPress FindKeyOf(const QKeyEvent* event) {
-    using Key = FindKeyPress::Key;
-    FindKeyPress press;
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        press.key = Key::Enter;
-    } else if (key == Qt::Key_F3) {
-        press.key = Key::F3;
-    } else if (key == Qt::Key_Escape) {
-        press.key = Key::Escape;
-    } else if (key >= Qt::Key_A && key <= Qt::Key_Z) {
-        press.key = Key::Letter;
-        press.letter = static_cast<char>('A' + (key - Qt::Key_A));
-    }
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    press.control = modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::MetaModifier);
-    press.shift = modifiers.testFlag(Qt::ShiftModifier);
-    press.alt = modifiers.testFlag(Qt::AltModifier);
-    return press;
 }
 
 FindPanel::FindPanel(PageCommands& commands, NameGrid& grid, QWidget* mainWindow)
@@ -125,11 +106,9 @@ FindPanel::FindPanel(PageCommands& commands, NameGrid& grid, QWidget* mainWindow
         (which == Button::Clear || which == Button::Close ? endRow : findRow)->addWidget(button);
     }
     endRow->insertStretch(1);
-    connect(buttons_[Button::Previous], &QPushButton::clicked, this, [this] { Find(false); });
-    connect(buttons_[Button::Next], &QPushButton::clicked, this, [this] { Find(true); });
-    connect(buttons_[Button::Where], &QPushButton::clicked, this, [this] { Find(true); });
-    connect(buttons_[Button::Clear], &QPushButton::clicked, this, [this] { commands_.Clear(); });
-    connect(buttons_[Button::Close], &QPushButton::clicked, this, [this] { commands_.Close(); });
+    for (const auto& [which, button] : buttons_) {
+        connect(button, &QPushButton::clicked, this, [this, which] { commands_.Press(which); });
+    }
 
     status_ = new QLabel(this);
     status_->setObjectName(kFindStatusName);
@@ -196,13 +175,16 @@ void FindPanel::OpenPanel() {
             // As short as its controls allow: the list shows a few addresses
             // and grows with the panel.
             resize(sizeHint().width(), minimumSizeHint().height());
-            QPoint at = main->frameGeometry().topRight() + QPoint(8, 0);
-            if (const QScreen* screen = main->screen()) {
-                const QRect room = screen->availableGeometry();
-                if (at.x() + width() > room.right()) {
-                    at = main->frameGeometry().bottomLeft() + QPoint(0, 8);
-                }
-            }
+            const QRect frame = main->frameGeometry();
+            const QRect room = main->screen() != nullptr ? main->screen()->availableGeometry()
+                                                         : QRect(frame.topLeft(), frame.size());
+            // Right and bottom outside the window, as the shared rule takes them.
+            const ScreenPoint place = PlaceBeside(
+                {frame.left(), frame.top(), frame.left() + frame.width(),
+                 frame.top() + frame.height()},
+                frameGeometry().width(),
+                {room.left(), room.top(), room.left() + room.width(), room.top() + room.height()});
+            const QPoint at(place.x, place.y);
             move(at);
         }
         show();
@@ -222,7 +204,7 @@ FindKind FindPanel::Kind() const {
 
 FindQuestion FindPanel::Question() const {
     FindQuestion question;
-    question.text = ToU16(text_->text().trimmed());
+    question.text = ToU16(text_->text());
     question.kind = Kind();
     question.moraeMin = moraeFrom_->value();
     question.moraeMax = moraeTo_->value();
@@ -316,13 +298,19 @@ void FindPanel::ShowError(std::u16string_view text) {
 
 void FindPanel::keyPressEvent(QKeyEvent* event) {
     // A focused button takes Enter itself; the text box, the kinds and the
-    // morae pass it here. The list shows its item on Enter and passes it on.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        focusWidget() == addresses_) {
+    // morae pass it here. The list shows its item on Enter (as `activated`)
+    // and passes it on.
+    const KeyFocus focus = focusWidget() == addresses_                            ? KeyFocus::List
+                           : qobject_cast<QPushButton*>(focusWidget()) != nullptr ? KeyFocus::Button
+                                                                                  : KeyFocus::Other;
+    const FindKeyCommand command =
+        commands_.CommandOf(KeyPressOf(event, focus), FindKeyPlace::Panel);
+    if (command == FindKeyCommand::OpenAddress) {
         event->accept();
         return;
     }
-    if (commands_.Key(FindKeyOf(event), FindKeyPlace::Panel)) {
+    if (command != FindKeyCommand::None && command != FindKeyCommand::Press) {
+        commands_.Run(command);
         event->accept();
         return;
     }

@@ -24,11 +24,6 @@ namespace ludrin::qt {
 
 namespace {
 
-QString FilterOf(const ExportChoice& choice) {
-    return ToQString(choice.title) + QStringLiteral(" (*.") + ToQString(choice.suffix) +
-           QLatin1Char(')');
-}
-
 int ColumnOf(ShortlistColumn column) {
     for (int i = 0; i < int(std::size(kShortlistColumns)); ++i) {
         if (kShortlistColumns[i].column == column) return i;
@@ -184,7 +179,8 @@ std::optional<ExportTarget> ShortlistWindow::ChooseExportFile(int lastChoice) {
     dialog.setLabelText(QFileDialog::Accept, ToQString(Translate(N_(u"保存(&S)"))));
     dialog.setLabelText(QFileDialog::Reject, ToQString(Translate(N_(u"キャンセル"))));
     QStringList filters;
-    for (const ExportChoice& choice : kExportChoices) filters << FilterOf(choice);
+    for (const ExportChoice& choice : kExportChoices)
+        filters << ToQString(ExportFilterText(choice));
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters[lastChoice]);
     dialog.setDefaultSuffix(ToQString(kExportChoices[lastChoice].suffix));
@@ -193,8 +189,7 @@ std::optional<ExportTarget> ShortlistWindow::ChooseExportFile(int lastChoice) {
         if (at >= 0) dialog.setDefaultSuffix(ToQString(kExportChoices[at].suffix));
     });
     dialog.setDirectory(exportFolder_.isEmpty() ? QDir::homePath() : exportFolder_);
-    dialog.selectFile(ToQString(kShortlistTitle) + QLatin1Char('.') +
-                      ToQString(kExportChoices[lastChoice].suffix));
+    dialog.selectFile(ToQString(ExportFileName(kExportChoices[lastChoice])));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

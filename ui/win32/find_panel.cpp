@@ -13,6 +13,7 @@
 #include "ui/core/window_rules.h"
 #include "ui/win32/application.h"
 #include "ui/win32/dpi.h"
+#include "ui/win32/key_press.h"
 #include "ui/win32/win32_text.h"
 #include "ui/win32/window_proc.h"
 
@@ -114,23 +115,8 @@ int IdOf(FindControl control) {
 }  // namespace
 
 FindKeyPress FindKeyOf(const MSG& msg) {
-    using Key = FindKeyPress::Key;
-    FindKeyPress press;
-    if (msg.message != WM_KEYDOWN) return press;
-    if (msg.wParam == VK_RETURN) {
-        press.key = Key::Enter;
-    } else if (msg.wParam == VK_F3) {
-        press.key = Key::F3;
-    } else if (msg.wParam == VK_ESCAPE) {
-        press.key = Key::Escape;
-    } else if (msg.wParam >= 'A' && msg.wParam <= 'Z') {
-        press.key = Key::Letter;
-        press.letter = static_cast<char>(msg.wParam);
-    }
-    press.control = GetKeyState(VK_CONTROL) < 0;
-    press.shift = GetKeyState(VK_SHIFT) < 0;
-    press.alt = GetKeyState(VK_MENU) < 0;
-    return press;
+    if (msg.message != WM_KEYDOWN) return {};
+    return KeyPressOf(msg.wParam);
 }
 
 FindPanel::FindPanel(HINSTANCE instance, HWND owner, const FormDesc& form, FindHost& host)
@@ -308,21 +294,18 @@ void FindPanel::Layout() {
 
 void FindPanel::OpenPanel() {
     if (!placed_) {
-        // Beside the main window, not over its grid, where the screen has
-        // room: to its right, else to its left.
+        // Beside the main window, not over its grid (the shared rule).
         RECT owner{}, panel{};
         GetWindowRect(owner_, &owner);
         GetWindowRect(hwnd_, &panel);
-        const int width = panel.right - panel.left;
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         GetMonitorInfoW(MonitorFromWindow(owner_, MONITOR_DEFAULTTONEAREST), &monitor);
         const RECT& work = monitor.rcWork;
-        int left = owner.right;
-        if (left + width > work.right) left = owner.left - width;
-        if (left < work.left) left = std::max(work.left, LONG(work.right - width));
-        SetWindowPos(hwnd_, nullptr, left, owner.top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const ScreenPoint at =
+            PlaceBeside({owner.left, owner.top, owner.right, owner.bottom},
+                        panel.right - panel.left, {work.left, work.top, work.right, work.bottom});
+        SetWindowPos(hwnd_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         placed_ = true;
     }
     ShowWindow(hwnd_, SW_SHOW);
@@ -343,7 +326,7 @@ FindKind FindPanel::CheckedKind() const {
 
 FindQuestion FindPanel::Question() const {
     FindQuestion q;
-    q.text = FromWide(TextOf(Control(kFindTextId)));
+    q.text = FromWide(TextOf(Control(kFindTextId)));  // trimmed by the commands
     q.kind = CheckedKind();
     // A box's place in its list is its bound: 0 is 指定なし.
     q.moraeMin = std::max(0, int(SendMessageW(Control(kFindMoraeFromId), CB_GETCURSEL, 0, 0)));
@@ -356,8 +339,8 @@ void FindPanel::KindChecked() {
     for (std::size_t i = 0; i < std::size(kFindKinds); ++i) {
         HWND radio = Control(kFindKindFirstId + int(i));
         LONG_PTR style = GetWindowLongPtrW(radio, GWL_STYLE);
-        const bool checked = kFindKinds[i].kind == CheckedKind();
-        style = checked ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP);
+        const bool stop = IsTabStop(ControlKind::Radio, 0, kFindKinds[i].kind == CheckedKind());
+        style = stop ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP);
         SetWindowLongPtrW(radio, GWL_STYLE, style);
     }
     commands_.KindChanged();
@@ -451,18 +434,23 @@ LRESULT FindPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             const int id = LOWORD(wParam);
             const int code = HIWORD(wParam);
             if (id == IDOK) {
-                // Enter: a focused button clicks, the list shows its address,
-                // anywhere else it asks (Shift: the page before).
+                // Enter, as the find commands' rule says for the focus.
                 HWND focus = GetFocus();
                 const int focused = focus && IsChild(hwnd_, focus) ? GetDlgCtrlID(focus) : 0;
-                if (focused >= kFindPreviousId && focused <= kFindCloseId) {
+                const KeyFocus on = focused >= kFindPreviousId && focused <= kFindCloseId
+                                        ? KeyFocus::Button
+                                    : focused == kFindAddressesId ? KeyFocus::List
+                                                                  : KeyFocus::Other;
+                FindKeyPress enter{FindKeyPress::Key::Enter};
+                enter.shift = GetKeyState(VK_SHIFT) < 0;
+                enter.focus = on;
+                const FindKeyCommand command = commands_.CommandOf(enter, FindKeyPlace::Panel);
+                if (command == FindKeyCommand::Press) {
                     SendMessageW(focus, BM_CLICK, 0, 0);
-                } else if (focused == kFindAddressesId) {
+                } else if (command == FindKeyCommand::OpenAddress) {
                     ShowAddress(int(SendMessageW(focus, LB_GETCURSEL, 0, 0)));
                 } else {
-                    FindKeyPress enter{FindKeyPress::Key::Enter};
-                    enter.shift = GetKeyState(VK_SHIFT) < 0;
-                    commands_.Key(enter, FindKeyPlace::Panel);
+                    commands_.Run(command);
                 }
                 return 0;
             }
@@ -480,20 +468,8 @@ LRESULT FindPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             if (code != BN_CLICKED) return 0;
-            switch (id) {
-                case kFindPreviousId:
-                case kFindNextId:
-                    commands_.Find(id == kFindNextId);
-                    break;
-                case kFindWhereId:
-                    commands_.Find(true);
-                    break;
-                case kFindClearId:
-                    commands_.Clear();
-                    break;
-                case kFindCloseId:
-                    commands_.Close();
-                    break;
+            for (const FindControlDesc& d : kFindControls) {
+                if (IdOf(d.control) == id) commands_.Press(d.control);
             }
             return 0;
         }

@@ -40,12 +40,11 @@ std::optional<ExportTarget> ChooseExportFile(HWND owner, int lastChoice) {
     // "タブ区切り (*.tsv)\0*.tsv\0...\0\0"
     std::wstring filter;
     for (const ExportChoice& c : kExportChoices) {
-        const std::wstring pattern = L"*." + ToWide(c.suffix);
-        filter += ToWide(c.title) + L" (" + pattern + L")" + L'\0' + pattern + L'\0';
+        filter += ToWide(ExportFilterText(c)) + L'\0' + ToWide(ExportPattern(c)) + L'\0';
     }
     filter += L'\0';
     const std::wstring suffix = ToWide(kExportChoices[lastChoice].suffix);
-    std::wstring file = ToWide(kShortlistTitle) + L"." + suffix;
+    std::wstring file = ToWide(ExportFileName(kExportChoices[lastChoice]));
     file.resize(32768, L'\0');
     const std::wstring title = ToWide(kExportTitle);
     OPENFILENAMEW ofn{};

@@ -51,12 +51,21 @@ add_custom_command(
           ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.css
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.css
   VERBATIM)
+# The page with the find panel's markup, made from the panel's description.
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/index.html
+  COMMAND ${LUDRIN_PYTHON} ${PROJECT_SOURCE_DIR}/ui/form/form_codegen.py --page
+          ${PROJECT_SOURCE_DIR}/ui/form/find_panel.ui ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html
+          ${PROJECT_BINARY_DIR}/index.html
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/ui/form/find_panel.ui
+          ${PROJECT_SOURCE_DIR}/ui/form/form_codegen.py
+  VERBATIM)
 add_custom_command(
   OUTPUT ${LUDRIN_SITE_DIR}/index.html
   COMMAND ${LUDRIN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/web/inline-style.py
-          ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${PROJECT_BINARY_DIR}/ludrin2.min.css
+          ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/ludrin2.min.css
           ${LUDRIN_SITE_DIR}/index.html
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${PROJECT_BINARY_DIR}/ludrin2.min.css
+  DEPENDS ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/ludrin2.min.css
           ${CMAKE_CURRENT_SOURCE_DIR}/web/inline-style.py
   VERBATIM)
 add_custom_command(

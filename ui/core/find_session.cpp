@@ -5,13 +5,6 @@
 
 namespace ludrin {
 
-const std::array<FindKindDesc, 4> kFindKinds = {{
-    {FindKind::StartsWith, N_(u"前方一致"), "starts"},
-    {FindKind::EndsWith, N_(u"後方一致"), "ends"},
-    {FindKind::Contains, N_(u"含む"), "contains"},
-    {FindKind::Exactly, N_(u"完全一致"), "exact"},
-}};
-
 const FindKindDesc& DescOf(FindKind kind) {
     for (const FindKindDesc& d : kFindKinds) {
         if (d.kind == kind) return d;

@@ -39,7 +39,7 @@ inline std::chrono::steady_clock::time_point SteadyNow() {
 #endif
 }
 
-// The kinds of match, in the panel's order.
+// The kinds of match, in the panel's order (its radios', with their texts).
 enum class FindKind { StartsWith, EndsWith, Contains, Exactly };
 
 struct FindKindDesc {
@@ -51,21 +51,22 @@ extern const std::array<FindKindDesc, 4> kFindKinds;
 const FindKindDesc& DescOf(FindKind kind);
 std::optional<FindKind> FindKindFromName(std::string_view name);
 
-// The panel's own texts, the same in every window.
+// The panel's own texts, the same in every window: its Designer file's
+// (ui/form/find_panel.ui), but for the word after a marked cell's name.
 namespace find_text {
-inline constexpr Text kTitle = N_(u"検索");
-inline constexpr Text kTextLabel = N_(u"名前(&N):");
-inline constexpr Text kKindLabel = N_(u"一致:");
-inline constexpr Text kMoraeLabel = N_(u"モーラ数(&M):");
-inline constexpr std::u16string_view kMoraeTo = u"〜";
-inline constexpr Text kMoraeAny = N_(u"指定なし");  // a bound of 0
-inline constexpr Text kPrevious = N_(u"前のページ(&P)");
-inline constexpr Text kNext = N_(u"次のページ(&X)");
-inline constexpr Text kWhere = N_(u"すべてのページで探す(&S)");
-inline constexpr Text kClear = N_(u"消去(&E)");
-inline constexpr Text kClose = N_(u"閉じる");
-inline constexpr Text kAddressesLabel = N_(u"近いアドレス(&A):");
-inline constexpr Text kTextHint = N_(u"カタカナ・ひらがな、またはローマ字 (例: サ, Sa)");
+extern const Text kTitle;
+extern const Text kTextLabel;
+extern const Text kKindLabel;
+extern const Text kMoraeLabel;
+extern const std::u16string_view kMoraeTo;
+extern const Text kMoraeAny;  // a bound of 0
+extern const Text kPrevious;
+extern const Text kNext;
+extern const Text kWhere;
+extern const Text kClear;
+extern const Text kClose;
+extern const Text kAddressesLabel;
+extern const Text kTextHint;
 // After a marked cell's name, for screen readers: "サユモソン 一致".
 inline constexpr Text kMarkedCell = N_(u" 一致");
 }  // namespace find_text

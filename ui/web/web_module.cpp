@@ -434,7 +434,8 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_form() {
     r.EndArray().EndObject();
     // The page's own texts, beside the form's.
     r.Key("page").BeginObject();
-    static constexpr struct {
+    // Not constexpr: 閉じる is the find panel's text, from its description.
+    static const struct {
         std::string_view key;
         Text text;
     } kPageTexts[] = {

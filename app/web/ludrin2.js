@@ -623,7 +623,7 @@ function callEngine(engine, name, args) {
       const bytes = text('shortlist_export', index, true);
       const link = document.createElement('a');
       link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain;charset=utf-8' }));
-      link.download = form.shortlist.formats[index].fileName;
+      link.download = `ludrin2-shortlist.${form.shortlist.formats[index].suffix}`;
       link.click();
       setTimeout(() => URL.revokeObjectURL(link.href), 0);
     });

@@ -61,8 +61,8 @@ TEST(ExportFailure, NamesTheFileThenTheSystemsReason) {
 }
 
 TEST(ExportFile, IsOfferedUnderOneNameAndListedWithItsPattern) {
-    EXPECT_EQ(ExportFileName(kExportChoices[0]), u"ludrin2-shortlist.tsv");
-    EXPECT_EQ(ExportFileName(kExportChoices[2]), u"ludrin2-shortlist.csv");
+    EXPECT_EQ(ExportFileName(kExportChoices[0]), u"候補リスト.tsv");
+    EXPECT_EQ(ExportFileName(kExportChoices[2]), u"候補リスト.csv");
     EXPECT_EQ(ExportFilterText(kExportChoices[0]), u"タブ区切り (*.tsv)");
     EXPECT_EQ(ExportFilterText(kExportChoices[4]), u"Markdown (*.md)");
     for (int i = 0; i < int(std::size(kExportChoices)); ++i) {

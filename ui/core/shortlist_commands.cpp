@@ -35,7 +35,8 @@ int ExportChoiceFor(const std::filesystem::path& file, int listed) {
 }
 
 std::u16string ExportFileName(const ExportChoice& choice) {
-    return u"ludrin2-shortlist." + std::u16string(choice.suffix);
+    return std::u16string(std::u16string_view(kShortlistTitle)) + u"." +
+           std::u16string(choice.suffix);
 }
 
 std::u16string ExportPattern(const ExportChoice& choice) {

@@ -26,9 +26,8 @@ namespace ludrin {
 // dialog's list.
 int ExportChoiceFor(const std::filesystem::path& file, int listed);
 
-// The name an export's file is offered under, in every front end and
-// language: "ludrin2-shortlist.tsv", the program's own name, which reads on
-// any system and in any archive.
+// The name a window's save dialog offers an export's file under: the
+// shortlist's title in the user's language, "候補リスト.tsv".
 std::u16string ExportFileName(const ExportChoice& choice);
 // A format as a save dialog lists it: "タブ区切り (*.tsv)".
 std::u16string ExportFilterText(const ExportChoice& choice);

@@ -428,7 +428,7 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_form() {
     for (const ExportChoice& choice : kExportChoices) {
         r.BeginObject();
         Field(r, "title", choice.title);
-        Field(r, "fileName", ExportFileName(choice));
+        Field(r, "suffix", choice.suffix);
         r.EndObject();
     }
     r.EndArray().EndObject();

@@ -30,28 +30,49 @@ TEST(FindPanelDescription, HoldsEveryControlOnceAndTheKindsInOrder) {
     EXPECT_TRUE(kFindPanel.Find(PanelRole::Text)->hint == find_text::kTextHint);
 }
 
-TEST(FindPanelDescription, AccessKeysReachTheirControlsAndDifferInEveryLanguage) {
-    for (const Language language : {Language::Japanese, Language::English}) {
-        SetLanguage(language);
-        std::set<char16_t> keys;
-        for (const PanelControlDesc& c : kFindPanel.controls) {
-            const std::u16string_view text = c.text;
-            const std::size_t amp = text.find(u'&');
-            if (amp == std::u16string_view::npos || c.kind == PanelControlKind::Spin) continue;
-            const char16_t key = text[amp + 1] >= u'a' && text[amp + 1] <= u'z'
-                                     ? char16_t(text[amp + 1] - u'a' + u'A')
-                                     : text[amp + 1];
-            EXPECT_TRUE(keys.insert(key).second) << std::string(c.name);
-            // A label's key goes to the control it names, which takes Tab.
-            if (c.kind == PanelControlKind::Label) {
-                bool reached = false;
-                for (const PanelControlDesc& b : kFindPanel.controls)
-                    reached |= b.name == c.buddy && b.tabOrder >= 0;
-                EXPECT_TRUE(reached) << std::string(c.name);
+TEST(PanelDescriptions, AccessKeysReachTheirControlsAndDifferInEveryLanguage) {
+    for (const PanelDesc* panel : {&kFindPanel, &kShortlistWindow}) {
+        for (const Language language : {Language::Japanese, Language::English}) {
+            SetLanguage(language);
+            std::set<char16_t> keys;
+            for (const PanelControlDesc& c : panel->controls) {
+                const std::u16string_view text = c.text;
+                const std::size_t amp = text.find(u'&');
+                if (amp == std::u16string_view::npos || c.kind == PanelControlKind::Spin) continue;
+                const char16_t key = text[amp + 1] >= u'a' && text[amp + 1] <= u'z'
+                                         ? char16_t(text[amp + 1] - u'a' + u'A')
+                                         : text[amp + 1];
+                EXPECT_TRUE(keys.insert(key).second) << std::string(c.name);
+                // A label's key goes to the control it names, which takes Tab.
+                if (c.kind == PanelControlKind::Label) {
+                    bool reached = false;
+                    for (const PanelControlDesc& b : panel->controls)
+                        reached |= b.name == c.buddy && b.tabOrder >= 0;
+                    EXPECT_TRUE(reached) << std::string(c.name);
+                }
             }
         }
     }
     SetLanguage(Language::Japanese);
+}
+
+TEST(ShortlistWindowDescription, HoldsAButtonForEachActionUnderTheTable) {
+    const PanelControlDesc* table = kShortlistWindow.Find(PanelRole::Table);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->tabOrder, 0);  // the names first
+    int left = kShortlistWindow.margin;
+    for (const ShortlistActionDesc& a : kShortlistActions) {
+        const PanelControlDesc* button = kShortlistWindow.Find(a.action);
+        ASSERT_NE(button, nullptr) << a.name;
+        EXPECT_TRUE(button->text == a.text) << a.name;
+        // In a row under the table, left to right in the actions' order.
+        EXPECT_GE(button->left, left) << a.name;
+        EXPECT_GE(button->top, table->top + table->height) << a.name;
+        left = button->left + button->width;
+    }
+    int columns = 0;
+    for (const ShortlistColumnDesc& c : kShortlistColumns) columns += c.width;
+    EXPECT_LE(columns, table->width);  // every column shows at first
 }
 
 TEST(FindPanelDescription, GrowsAsMuchWiderAsTheKindsNeed) {

@@ -12,6 +12,13 @@ const PanelControlDesc* PanelDesc::Find(PanelRole role) const {
     return nullptr;
 }
 
+const PanelControlDesc* PanelDesc::Find(ShortlistAction action) const {
+    for (const PanelControlDesc& c : controls) {
+        if (c.shortlistAction == action) return &c;
+    }
+    return nullptr;
+}
+
 const PanelControlDesc* PanelDesc::Find(FindControl control) const {
     for (const PanelControlDesc& c : controls) {
         if (c.control == control) return &c;

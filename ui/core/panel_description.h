@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The find panel as data, as the main form is (form_description.h): its
-// controls with their texts, what each is for and does, their boxes at 96
-// dpi for a window that places its controls itself, what each does when the
-// panel grows wider for a language's longer words, the tab order, and the
-// layout a toolkit that lays out by rows and columns builds. Generated at
-// build time from the Designer file ui/form/find_panel.ui.
+// The find panel and the shortlist window as data, as the main form is
+// (form_description.h): their controls with their texts, what each is for
+// and does, their boxes at 96 dpi for a window that places its controls
+// itself, what each does when the panel grows wider for a language's longer
+// words, the tab order, and the layout a toolkit that lays out by rows and
+// columns builds. Generated at build time from the Designer files
+// ui/form/find_panel.ui and ui/form/shortlist_window.ui.
 #pragma once
 
 #include <optional>
@@ -16,10 +17,11 @@
 #include "ui/core/find_commands.h"
 #include "ui/core/find_session.h"
 #include "ui/core/form_description.h"
+#include "ui/core/shortlist_presenter.h"
 
 namespace ludrin {
 
-enum class PanelControlKind { Label, Edit, Radio, Spin, Button, List };
+enum class PanelControlKind { Label, Edit, Radio, Spin, Button, List, Table };
 
 // What a control is for in the panel.
 enum class PanelRole {
@@ -35,6 +37,7 @@ enum class PanelRole {
     Line,    // the line under the buttons, told to screen readers
     AddressesLabel,
     Addresses,  // 完全一致's nearest addresses
+    Table,      // the shortlist's names
 };
 
 // What a control on the right does when the panel grows wider.
@@ -50,9 +53,10 @@ struct PanelControlDesc {
     Text hint;     // an edit's text while empty
     int tabOrder;  // -1 for none; radios: the group's place
     bool checked;
-    std::optional<FindControl> control;  // buttons, morae boxes, the list
-    std::optional<FindKind> findKind;    // radios
-    std::string_view buddy;              // a label: the control its access key reaches
+    std::optional<FindControl> control;              // buttons, morae boxes, the list
+    std::optional<FindKind> findKind;                // radios
+    std::optional<ShortlistAction> shortlistAction;  // the shortlist's buttons
+    std::string_view buddy;                          // a label: the control its access key reaches
 };
 
 // The layout, as nested boxes: each item names its parent item (-1: the
@@ -76,9 +80,11 @@ struct PanelDesc {
 
     const PanelControlDesc* Find(PanelRole role) const;
     const PanelControlDesc* Find(FindControl control) const;
+    const PanelControlDesc* Find(ShortlistAction action) const;
 };
 
 extern const PanelDesc kFindPanel;
+extern const PanelDesc kShortlistWindow;
 
 // Where each control goes (in the description's order, at 96 dpi) once the
 // window knows how wide each radio's words draw (`radioNeeded`, in the

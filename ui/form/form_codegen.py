@@ -6,7 +6,8 @@ vocabulary: the roles, commands and grid actions as enums with their names,
 the grid's size and the order of its radios and buttons.
 
     form_codegen.py MAIN_UI OUT_CPP OUT_VOCABULARY
-    form_codegen.py --panel PANEL_UI OUT_CPP        the find panel's description
+    form_codegen.py --panel PANEL_UI OUT_CPP        a window's description (the find
+                                                    panel, the shortlist window)
     form_codegen.py --page PANEL_UI PAGE OUT_PAGE   the web page with the panel's markup
 """
 import sys
@@ -295,10 +296,11 @@ PANEL_KINDS = {
     "QSpinBox": "Spin",
     "QPushButton": "Button",
     "QListWidget": "List",
+    "QTableWidget": "Table",
 }
 PANEL_LAYOUTS = {"QVBoxLayout": "Column", "QHBoxLayout": "Row", "QGridLayout": "Grid"}
-# The panel's texts the code names (find_text::), by the comment each text
-# carries in the panel's file.
+# The texts the code names (find_text::kTitle, kShortlistTitle), by the
+# comment each text carries in the window's file.
 PANEL_TEXT_PROPERTIES = ("text", "placeholderText", "specialValueText", "windowTitle")
 
 
@@ -404,34 +406,56 @@ def panel(ui_path, out_path):
             tab = radio_order
             kinds.append((kind.text, text, prop(w, "linkName").text))
         lines.append(
-            '    {"%s", PanelControlKind::%s, PanelRole::%s, %d, %d, %d, %d, Grow::%s, %s, %s, %d, %s, %s, %s, "%s"},'
+            '    {"%s", PanelControlKind::%s, PanelRole::%s, %d, %d, %d, %d, Grow::%s, %s, %s, %d, %s, %s, %s, %s, "%s"},'
             % (name, PANEL_KINDS[cls], prop(w, "role").text, x, y, cw, ch,
                grow.text if grow is not None else "No", u16(text),
                u16(text_of(w, "placeholderText")), tab,
                "true" if checked is not None and checked.text == "true" else "false",
                "FindControl::" + control.text if control is not None else "std::nullopt",
                "FindKind::" + kind.text if kind is not None else "std::nullopt",
+               "ShortlistAction::" + prop(w, "shortlistAction").text
+               if prop(w, "shortlistAction") is not None else "std::nullopt",
                buddy.text if buddy is not None else ""))
     _, _, width, height = rect(form)
+    gap = prop(form, "kindGap")
     items = ["    {PanelLayoutItem::Kind::%s, %d, %d, %d, %d}," % tuple(i) for i in layout]
     text_lines = []
     for key, (value, translated) in texts.items():
-        text_lines.append("%s %s = %s;" % ("const Text" if translated else
-                                           "const std::u16string_view", key, u16(value)))
+        space, _, name = key.rpartition("::")
+        line = "%s %s = %s;" % ("const Text" if translated else "const std::u16string_view",
+                                name, u16(value))
+        text_lines.append("namespace %s {\n%s\n}" % (space, line) if space else line)
+    # The shortlist's columns and buttons, in the window's order.
+    columns, actions = [], []
+    for w in controls:
+        for c in w.findall("column"):
+            columns.append('    {ShortlistColumn::%s, %s, %s, %d},' % (
+                prop(c, "shortlistColumn").text, u16(text_of(c, "text")),
+                prop(c, "editable").text, int(prop(c, "width").text)))
+        action = prop(w, "shortlistAction")
+        if action is not None:
+            actions.append('    {ShortlistAction::%s, "%s", %s},' % (
+                action.text, action.text, u16(text_of(w, "text"))))
+    lists = []
+    if kinds:
+        lists += ["const std::array<FindKindDesc, %d> kFindKinds = {{" % len(kinds),
+                  *['    {FindKind::%s, %s, "%s"},' % (k, u16(t), link) for k, t, link in kinds],
+                  "}};", ""]
+    if columns:
+        lists += ["const ShortlistColumnDesc kShortlistColumns[%d] = {" % len(columns), *columns,
+                  "};", ""]
+    if actions:
+        lists += ["const ShortlistActionDesc kShortlistActions[%d] = {" % len(actions), *actions,
+                  "};", ""]
     out = [
-        "// Generated from %s; edit the panel, not this file." % source,
+        "// Generated from %s; edit the Designer file, not this file." % source,
         '#include "ui/core/panel_description.h"',
         "",
         "namespace ludrin {",
         "",
-        "namespace find_text {",
         *text_lines,
-        "}  // namespace find_text",
         "",
-        "const std::array<FindKindDesc, %d> kFindKinds = {{" % len(kinds),
-        *['    {FindKind::%s, %s, "%s"},' % (k, u16(t), link) for k, t, link in kinds],
-        "}};",
-        "",
+        *lists,
         "namespace {",
         "const PanelControlDesc kControls[] = {",
         *lines,
@@ -441,10 +465,10 @@ def panel(ui_path, out_path):
         "};",
         "}  // namespace",
         "",
-        "const PanelDesc kFindPanel{",
+        "const PanelDesc %s{" % prop(form, "description").text,
         '    "%s", %s, %d, %d, %d, %d, kControls, kLayout,' % (
             form.get("name"), u16(text_of(form, "windowTitle")), width, height,
-            int(prop(form, "margin").text), int(prop(form, "kindGap").text)),
+            int(prop(form, "margin").text), int(gap.text) if gap is not None else 0),
         "};",
         "",
         "}  // namespace ludrin",

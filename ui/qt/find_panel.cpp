@@ -2,8 +2,6 @@
 #include "ui/qt/find_panel.h"
 
 #include <QButtonGroup>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +11,6 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <vector>
 
@@ -22,6 +19,7 @@
 #include "ui/qt/application.h"
 #include "ui/qt/key_press.h"
 #include "ui/qt/name_grid.h"
+#include "ui/qt/panel_layout.h"
 #include "ui/qt/qt_text.h"
 
 namespace ludrin::qt {
@@ -130,48 +128,7 @@ FindPanel::FindPanel(PageCommands& commands, NameGrid& grid, QWidget* mainWindow
         if (index.row() >= 0) commands_.OpenAddress(std::size_t(index.row()));
     });
 
-    // The layout as described: boxes of rows and columns, a grid of fields.
-    std::vector<QLayout*> layouts(kFindPanel.layout.size(), nullptr);
-    for (std::size_t i = 0; i < kFindPanel.layout.size(); ++i) {
-        const PanelLayoutItem& item = kFindPanel.layout[i];
-        using Kind = PanelLayoutItem::Kind;
-        QLayout* parent = item.parent >= 0 ? layouts[std::size_t(item.parent)] : nullptr;
-        auto add = [&](QLayout* layout, QWidget* widget) {
-            if (auto* grid = qobject_cast<QGridLayout*>(parent)) {
-                if (layout)
-                    grid->addLayout(layout, item.row, item.column);
-                else
-                    grid->addWidget(widget, item.row, item.column);
-            } else if (auto* box = qobject_cast<QBoxLayout*>(parent)) {
-                if (layout)
-                    box->addLayout(layout);
-                else
-                    box->addWidget(widget);
-            }
-        };
-        switch (item.kind) {
-            case Kind::Column:
-            case Kind::Row:
-            case Kind::Grid: {
-                QLayout* layout = nullptr;
-                if (item.kind == Kind::Grid)
-                    layout = new QGridLayout;
-                else if (item.kind == Kind::Row)
-                    layout = new QHBoxLayout;
-                else
-                    layout = parent ? new QVBoxLayout : new QVBoxLayout(this);
-                layouts[i] = layout;
-                if (parent) add(layout, nullptr);
-                break;
-            }
-            case Kind::Control:
-                add(nullptr, widgets[std::size_t(item.control)]);
-                break;
-            case Kind::Stretch:
-                if (auto* box = qobject_cast<QBoxLayout*>(parent)) box->addStretch();
-                break;
-        }
-    }
+    BuildLayout(this, kFindPanel, widgets);
 
     // Tab goes through the question, then what to do with it, then the list:
     // the description's tab stops, which are in its order (the kinds one

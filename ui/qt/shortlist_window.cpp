@@ -18,6 +18,7 @@
 
 #include "ui/core/form_description.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/panel_layout.h"
 #include "ui/qt/qt_text.h"
 
 namespace ludrin::qt {
@@ -48,9 +49,9 @@ ShortlistWindow::ShortlistWindow(ShortlistPresenter& presenter, OpenPage openPag
       presenter_(presenter),
       commands_(presenter, *this, std::move(openPage)) {
     setObjectName(QStringLiteral("shortlistWindow"));
-    setWindowTitle(ToQString(kShortlistTitle));
+    setWindowTitle(ToQString(kShortlistWindow.caption));
     setFont(FormFont(kMainForm));
-    resize(600, 320);
+    resize(kShortlistWindow.clientWidth, kShortlistWindow.clientHeight);
 
     table_ = new QTableWidget(0, int(std::size(kShortlistColumns)), this);
     table_->setObjectName(QStringLiteral("shortlistTable"));
@@ -71,19 +72,21 @@ ShortlistWindow::ShortlistWindow(ShortlistPresenter& presenter, OpenPage openPag
     connect(table_, &QTableWidget::itemChanged, this, &ShortlistWindow::ItemChanged);
     connect(table_, &QTableWidget::itemSelectionChanged, this, &ShortlistWindow::UpdateButtons);
 
-    auto* buttons = new QHBoxLayout;
-    for (const ShortlistActionDesc& desc : kShortlistActions) {
-        auto* button = new QPushButton(ToQString(desc.text), this);
+    // The table and the buttons as the window's description has them.
+    std::vector<QWidget*> widgets;
+    for (const PanelControlDesc& c : kShortlistWindow.controls) {
+        if (c.kind == PanelControlKind::Table) {
+            widgets.push_back(table_);
+            continue;
+        }
+        auto* button = new QPushButton(ToQString(c.text), this);
         button->setAutoDefault(true);  // Enter clicks it, as in the main window
-        connect(button, &QPushButton::clicked, this, [this, a = desc.action] { commands_.Run(a); });
-        buttons->addWidget(button);
-        buttons_[desc.action] = button;
+        connect(button, &QPushButton::clicked, this,
+                [this, a = *c.shortlistAction] { commands_.Run(a); });
+        buttons_[*c.shortlistAction] = button;
+        widgets.push_back(button);
     }
-    buttons->addStretch();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(table_);
-    layout->addLayout(buttons);
+    BuildLayout(this, kShortlistWindow, widgets);
     UpdateButtons();
 }
 

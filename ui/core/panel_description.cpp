@@ -5,25 +5,28 @@
 
 namespace ludrin {
 
-const PanelControlDesc* PanelDesc::Find(PanelRole role) const {
-    for (const PanelControlDesc& c : controls) {
-        if (c.role == role) return &c;
-    }
-    return nullptr;
+namespace {
+
+template <typename Match>
+const PanelControlDesc* FirstWhere(std::span<const PanelControlDesc> controls, Match match) {
+    const auto found = std::find_if(controls.begin(), controls.end(), match);
+    return found != controls.end() ? &*found : nullptr;
 }
 
-const PanelControlDesc* PanelDesc::Find(ShortlistAction action) const {
-    for (const PanelControlDesc& c : controls) {
-        if (c.shortlistAction == action) return &c;
-    }
-    return nullptr;
+}  // namespace
+
+const PanelControlDesc* PanelDesc::Find(PanelRole role) const {
+    return FirstWhere(controls, [role](const PanelControlDesc& c) { return c.role == role; });
 }
 
 const PanelControlDesc* PanelDesc::Find(FindControl control) const {
-    for (const PanelControlDesc& c : controls) {
-        if (c.control == control) return &c;
-    }
-    return nullptr;
+    return FirstWhere(controls,
+                      [control](const PanelControlDesc& c) { return c.control == control; });
+}
+
+const PanelControlDesc* PanelDesc::Find(ShortlistAction action) const {
+    return FirstWhere(controls,
+                      [action](const PanelControlDesc& c) { return c.shortlistAction == action; });
 }
 
 PanelBoxes LayOut(const PanelDesc& panel, std::span<const int> radioNeeded) {

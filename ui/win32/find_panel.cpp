@@ -40,47 +40,29 @@ constexpr int kLabelMoraeId = 192;
 constexpr int kLabelToId = 193;
 constexpr int kLabelAddressesId = 194;
 
-// A control's child window id, by what it is for.
+// A control's child window id, by what it is for: a kind's by its place in
+// kFindKinds, a button's and a box's by what it does.
 int IdOf(const PanelControlDesc& c) {
-    switch (c.role) {
-        case PanelRole::TextLabel:
-            return kLabelTextId;
-        case PanelRole::Text:
-            return kFindTextId;
-        case PanelRole::KindLabel:
-            return kLabelKindId;
-        case PanelRole::Kind:
-            for (std::size_t k = 0; k < std::size(kFindKinds); ++k) {
-                if (kFindKinds[k].kind == c.findKind) return kFindKindFirstId + int(k);
-            }
-            break;
-        case PanelRole::MoraeLabel:
-            return kLabelMoraeId;
-        case PanelRole::MoraeFrom:
-            return kFindMoraeFromId;
-        case PanelRole::MoraeToLabel:
-            return kLabelToId;
-        case PanelRole::MoraeTo:
-            return kFindMoraeToId;
-        case PanelRole::Button:
-            switch (c.control.value_or(FindControl::Close)) {
-                case FindControl::Previous:
-                    return kFindPreviousId;
-                case FindControl::Next:
-                    return kFindNextId;
-                case FindControl::Where:
-                    return kFindWhereId;
-                case FindControl::Clear:
-                    return kFindClearId;
-                default:
-                    return kFindCloseId;
-            }
-        case PanelRole::Line:
-            return kFindStatusId;
-        case PanelRole::AddressesLabel:
-            return kLabelAddressesId;
-        case PanelRole::Addresses:
-            return kFindAddressesId;
+    static constexpr std::pair<PanelRole, int> kRoleIds[] = {
+        {PanelRole::TextLabel, kLabelTextId},           {PanelRole::Text, kFindTextId},
+        {PanelRole::KindLabel, kLabelKindId},           {PanelRole::MoraeLabel, kLabelMoraeId},
+        {PanelRole::MoraeToLabel, kLabelToId},          {PanelRole::Line, kFindStatusId},
+        {PanelRole::AddressesLabel, kLabelAddressesId},
+    };
+    static constexpr std::pair<FindControl, int> kControlIds[] = {
+        {FindControl::MoraeFrom, kFindMoraeFromId}, {FindControl::MoraeTo, kFindMoraeToId},
+        {FindControl::Previous, kFindPreviousId},   {FindControl::Next, kFindNextId},
+        {FindControl::Where, kFindWhereId},         {FindControl::Clear, kFindClearId},
+        {FindControl::Close, kFindCloseId},         {FindControl::Addresses, kFindAddressesId},
+    };
+    for (std::size_t k = 0; k < std::size(kFindKinds); ++k) {
+        if (c.findKind == kFindKinds[k].kind) return kFindKindFirstId + int(k);
+    }
+    for (const auto& [control, id] : kControlIds) {
+        if (c.control == control) return id;
+    }
+    for (const auto& [role, id] : kRoleIds) {
+        if (c.role == role) return id;
     }
     return 0;
 }

@@ -278,10 +278,12 @@ FindQuestion FindPanel::Question() const {
 
 void FindPanel::KindChecked() {
     // Only the checked kind is a tab stop: Tab enters the group on it.
-    for (std::size_t i = 0; i < std::size(kFindKinds); ++i) {
-        HWND radio = Control(kFindKindFirstId + int(i));
+    const FindKind checked = CheckedKind();
+    for (const PanelControlDesc& c : kFindPanel.controls) {
+        if (c.kind != PanelControlKind::Radio) continue;
+        HWND radio = Control(IdOf(c));
         LONG_PTR style = GetWindowLongPtrW(radio, GWL_STYLE);
-        const bool stop = IsTabStop(ControlKind::Radio, 0, kFindKinds[i].kind == CheckedKind());
+        const bool stop = IsTabStop(ControlKind::Radio, c.tabOrder, c.findKind == checked);
         style = stop ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP);
         SetWindowLongPtrW(radio, GWL_STYLE, style);
     }

@@ -108,6 +108,8 @@ FindPanel::FindPanel(PageCommands& commands, NameGrid& grid, QWidget* mainWindow
                 addresses_->setMinimumHeight(6 * fontMetrics().height());
                 widget = addresses_;
                 break;
+            case PanelControlKind::Table:
+                break;  // the shortlist's; the panel has none
         }
         widgets.push_back(widget);
     }

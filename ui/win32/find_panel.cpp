@@ -167,6 +167,8 @@ void FindPanel::CreateControls(HINSTANCE instance) {
                 style |= stop | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_MULTICOLUMN;
                 exStyle = WS_EX_CLIENTEDGE;
                 break;
+            case PanelControlKind::Table:
+                break;  // the shortlist's; the panel has none
         }
         HWND hwnd = CreateWindowExW(
             exStyle, cls, ToWide(text).c_str(), style, c.left, c.top, c.width, c.height, hwnd_,

@@ -42,6 +42,8 @@ target_link_options(ludrin2-web PRIVATE
 # script and the module, which the browser compiles while it downloads.
 find_program(LUDRIN_TERSER terser REQUIRED)
 find_program(LUDRIN_CLEANCSS cleancss REQUIRED)
+# The icons go out recompressed by zopflipng: the same pixels in fewer bytes.
+find_program(LUDRIN_ZOPFLIPNG zopflipng REQUIRED)
 find_program(LUDRIN_PYTHON python3 REQUIRED)
 set(_node_env ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 
@@ -53,12 +55,21 @@ add_custom_command(
           ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.css
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.css
   VERBATIM)
+# The page with the find panel's markup, made from the panel's description.
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/index.html
+  COMMAND ${LUDRIN_PYTHON} ${PROJECT_SOURCE_DIR}/ui/form/form_codegen.py --page
+          ${PROJECT_SOURCE_DIR}/ui/form/find_panel.ui ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html
+          ${PROJECT_BINARY_DIR}/index.html
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/ui/form/find_panel.ui
+          ${PROJECT_SOURCE_DIR}/ui/form/form_codegen.py
+  VERBATIM)
 add_custom_command(
   OUTPUT ${LUDRIN_SITE_DIR}/index.html
   COMMAND ${LUDRIN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/web/inline-style.py
-          ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${PROJECT_BINARY_DIR}/ludrin2.min.css
+          ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/ludrin2.min.css
           ${LUDRIN_SITE_DIR}/index.html
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${PROJECT_BINARY_DIR}/ludrin2.min.css
+  DEPENDS ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/ludrin2.min.css
           ${CMAKE_CURRENT_SOURCE_DIR}/web/inline-style.py
   VERBATIM)
 # The page's script is written in parts by what they do, in one scope: put
@@ -94,7 +105,8 @@ add_custom_command(
   VERBATIM)
 add_custom_command(
   OUTPUT ${LUDRIN_SITE_DIR}/icon.png
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/icons/ludrin2-32.png ${LUDRIN_SITE_DIR}/icon.png
+  COMMAND ${LUDRIN_ZOPFLIPNG} -y -m ${CMAKE_CURRENT_SOURCE_DIR}/icons/ludrin2-32.png
+          ${LUDRIN_SITE_DIR}/icon.png
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/icons/ludrin2-32.png
   VERBATIM)
 add_custom_command(
@@ -128,7 +140,9 @@ foreach(_size 192 512)
   add_custom_command(
     OUTPUT ${LUDRIN_SITE_DIR}/icon-${_size}.png
     COMMAND ${LUDRIN_CONVERT} ${CMAKE_CURRENT_SOURCE_DIR}/icons/ludrin2-32.png -filter point
-            -resize ${_size}x${_size} -strip PNG8:${LUDRIN_SITE_DIR}/icon-${_size}.png
+            -resize ${_size}x${_size} -strip PNG8:${PROJECT_BINARY_DIR}/icon-${_size}.png
+    COMMAND ${LUDRIN_ZOPFLIPNG} -y -m ${PROJECT_BINARY_DIR}/icon-${_size}.png
+            ${LUDRIN_SITE_DIR}/icon-${_size}.png
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/icons/ludrin2-32.png
     VERBATIM)
   list(APPEND _site_outputs ${LUDRIN_SITE_DIR}/icon-${_size}.png)

@@ -98,6 +98,34 @@ def ui_texts(ui_path, relative):
     return [(t, p, g, relative) for t, p, g in out if has_words(t)]
 
 
+# The windows described by Designer files of their own, each its own window
+# for access keys.
+PANEL_GROUPS = {"find_panel.ui": "find panel", "shortlist_window.ui": "shortlist window"}
+
+
+def panel_texts(ui_path, relative):
+    """A window's texts: its title and its controls' captions, hints and
+    column titles, as its Designer file has them (a text marked notr is the
+    same in every language)."""
+    form = ET.parse(ui_path).getroot().find("widget")
+    group = PANEL_GROUPS[os.path.basename(ui_path)]
+    out = []
+
+    def add(widget, name):
+        for p in widget.findall("property"):
+            if p.get("name") == name and p[0].tag == "string" and p[0].get("notr") != "true":
+                out.append((p[0].text or "", None, group))
+
+    add(form, "windowTitle")
+    for w in form.iter("widget"):
+        if w is not form:
+            for name in ("text", "placeholderText", "specialValueText", "toolTip"):
+                add(w, name)
+            for column in w.findall("column"):
+                add(column, "text")
+    return [(t, p, g, relative) for t, p, g in out if has_words(t)]
+
+
 def desktop_texts(path, relative):
     """The desktop entry's and the metainfo's texts, as written in Japanese."""
     out = []
@@ -185,6 +213,9 @@ def extract(root, ui, sources):
     """(msgid, msgid_plural, group, reference) in order of first appearance."""
     rel = lambda p: os.path.relpath(p, root).replace(os.sep, "/")
     found = ui_texts(ui, rel(ui))
+    for name in PANEL_GROUPS:
+        panel = os.path.join(os.path.dirname(ui), name)
+        found += panel_texts(panel, rel(panel))
     for s in sources:
         read = desktop_texts if s.endswith(".in") else wxs_texts if s.endswith(".wxs") \
             else source_texts

@@ -147,6 +147,29 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{
             "CtrlEnter", {K::Enter, 0, true}, kPanel, kStarts, false, false, FindKeyCommand::None},
         KeyCase{"EnterInMain", {K::Enter}, kMain, kStarts, false, true, FindKeyCommand::None},
+        // On a focused button Enter presses it, in the list it shows the
+        // address chosen, whatever Shift says.
+        KeyCase{"EnterOnButton",
+                {K::Enter, 0, false, true, false, KeyFocus::Button},
+                kPanel,
+                kStarts,
+                false,
+                false,
+                FindKeyCommand::Press},
+        KeyCase{"EnterInList",
+                {K::Enter, 0, false, false, false, KeyFocus::List},
+                kPanel,
+                kWhole,
+                false,
+                true,
+                FindKeyCommand::OpenAddress},
+        KeyCase{"F3InList",
+                {K::F3, 0, false, false, false, KeyFocus::List},
+                kPanel,
+                kWhole,
+                false,
+                true,
+                FindKeyCommand::Next},
         KeyCase{"F3InPanel", {K::F3}, kPanel, kStarts, false, false, FindKeyCommand::Next},
         KeyCase{"ShiftF3InPanel",
                 {K::F3, 0, false, true},
@@ -391,6 +414,37 @@ TEST_F(FindRound, ALinksQuestionIsMarkedWhereItStands) {
                     : FindMarks{};
         EXPECT_EQ(view.marks, expected);
     }
+}
+
+TEST(FindQuestionText, LosesTheSpaceAroundIt) {
+    EXPECT_EQ(TrimmedQuestionText(u" \u30B5 "), u"\u30B5");
+    EXPECT_EQ(TrimmedQuestionText(u"\u3000\t\u30B5\u30E6\r\n"), u"\u30B5\u30E6");
+    EXPECT_EQ(TrimmedQuestionText(u"\u30B5 \u30E6"), u"\u30B5 \u30E6");  // inside, it stays
+    EXPECT_EQ(TrimmedQuestionText(u" \u3000 "), u"");
+}
+
+TEST_F(FindRound, TheButtonsAskTheTrimmedQuestion) {
+    pages.ShowPageOf(12, Gender::Male);
+    view.question = {u" \u30B5\u3000", FindKind::StartsWith};
+    commands.Press(FindControl::Previous);
+    ASSERT_EQ(view.jobs.size(), 1u);
+    EXPECT_EQ(view.jobs.back().question.text, u"\u30B5");
+    EXPECT_FALSE(view.jobs.back().forward);
+    commands.Press(FindControl::Next);
+    EXPECT_TRUE(view.jobs.back().forward);
+    view.question = {u"\u30B5\u30E6\u30E2\u30BD\u30F3 ", FindKind::Exactly};
+    commands.Press(FindControl::Where);
+    EXPECT_EQ(view.jobs.back().type, FindJob::Type::Where);
+    EXPECT_EQ(view.jobs.back().question.text, u"\u30B5\u30E6\u30E2\u30BD\u30F3");
+    view.events.clear();
+    commands.Press(FindControl::Clear);
+    EXPECT_FALSE(commands.Asked());
+    commands.Press(FindControl::Close);
+    EXPECT_EQ(view.events.back(), "close");
+    // Enter on a button or in the list is the toolkit's to do.
+    EXPECT_FALSE(commands.Key({FindKeyPress::Key::Enter, 0, false, false, false, KeyFocus::Button},
+                              FindKeyPlace::Panel));
+    EXPECT_EQ(view.jobs.size(), 3u);
 }
 
 TEST_F(FindRound, KeysAndKindsReachThePanel) {

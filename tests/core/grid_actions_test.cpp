@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/core/grid_actions.h"
+#include "ui/core/key_rules.h"
 
 namespace ludrin {
 namespace {
@@ -58,6 +59,32 @@ TEST(GridActions, MenuKeysAreDistinctAndCopyIsCtrlC) {
     EXPECT_EQ(DescOf(GridAction::Copy).key.letter, 'C');
     EXPECT_FALSE(DescOf(GridAction::Copy).key.shift);
     EXPECT_EQ(DescOf(GridAction::SelectAll).key.letter, 'A');
+}
+
+TEST(GridKeys, RunTheActionsAndOpenTheMenu) {
+    using Key = KeyPress::Key;
+    using Kind = GridKeyCommand::Kind;
+    const struct {
+        const char* what;
+        KeyPress press;
+        GridKeyCommand command;
+    } cases[] = {
+        {"Ctrl+C", {Key::Letter, 'C', true}, {Kind::Action, GridAction::Copy}},
+        {"Ctrl+Shift+C",
+         {Key::Letter, 'C', true, true},
+         {Kind::Action, GridAction::CopyWithReading}},
+        {"Ctrl+F", {Key::Letter, kFindKeyLetter, true}, {Kind::Action, GridAction::Find}},
+        {"Ctrl+Shift+K: no action has it", {Key::Letter, 'K', true, true}, {}},
+        {"Ctrl+Alt+C", {Key::Letter, 'C', true, false, true}, {}},
+        {"C alone", {Key::Letter, 'C'}, {}},
+        {"Ctrl+Z", {Key::Letter, 'Z', true}, {}},
+        {"Menu", {Key::Menu}, {Kind::Menu}},
+        {"Shift+F10", {Key::F10, 0, false, true}, {Kind::Menu}},
+        {"F10 alone", {Key::F10}, {}},
+        {"Ctrl+Shift+F10", {Key::F10, 0, true, true}, {}},
+        {"Shift+Menu", {Key::Menu, 0, false, true}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GridKeyOf(c.press), c.command) << c.what;
 }
 
 TEST(GridActions, KeepingNeedsAShortlistAndAShownPage) {

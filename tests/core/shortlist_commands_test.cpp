@@ -60,6 +60,17 @@ TEST(ExportFailure, NamesTheFileThenTheSystemsReason) {
               u"「C:\\out\\names.csv」に書き出せませんでした。\nAccess is denied.");
 }
 
+TEST(ExportFile, IsOfferedUnderOneNameAndListedWithItsPattern) {
+    EXPECT_EQ(ExportFileName(kExportChoices[0]), u"候補リスト.tsv");
+    EXPECT_EQ(ExportFileName(kExportChoices[2]), u"候補リスト.csv");
+    EXPECT_EQ(ExportFilterText(kExportChoices[0]), u"タブ区切り (*.tsv)");
+    EXPECT_EQ(ExportFilterText(kExportChoices[4]), u"Markdown (*.md)");
+    for (int i = 0; i < int(std::size(kExportChoices)); ++i) {
+        // The name offered chooses the format it was offered for.
+        EXPECT_EQ(ExportChoiceFor(ExportFileName(kExportChoices[i]), 0), i);
+    }
+}
+
 // --- Which buttons can be used ---------------------------------------------------
 
 struct ButtonCase {

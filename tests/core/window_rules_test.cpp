@@ -35,6 +35,31 @@ TEST(ErrorBox, MessageOfAnyError) {
     EXPECT_EQ(MessageOf(std::make_exception_ptr(42)), u"");
 }
 
+TEST(WindowRules, AWindowOpensBesideTheMainOneWithinTheScreen) {
+    const ScreenBox main{100, 50, 500, 450};
+    const struct {
+        const char* what;
+        int width;
+        ScreenBox work;
+        ScreenPoint at;
+    } cases[] = {
+        {"room on the right", 300, {0, 0, 1024, 768}, {500, 50}},
+        {"just room on the right", 524, {0, 0, 1024, 768}, {500, 50}},
+        {"only room on the left", 100, {0, 0, 550, 768}, {0, 50}},
+        {"room on neither side: under it", 300, {0, 0, 600, 768}, {100, 450}},
+        {"under it, within the work area", 300, {0, 0, 350, 768}, {50, 450}},
+        {"wider than the work area: at its left", 900, {20, 0, 600, 768}, {20, 450}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PlaceBeside(main, c.width, c.work), c.at) << c.what;
+}
+
+TEST(WindowRules, OnlyTheCheckedRadioIsATabStop) {
+    EXPECT_TRUE(IsTabStop(ControlKind::Radio, 0, true));
+    EXPECT_FALSE(IsTabStop(ControlKind::Radio, 0, false));
+    EXPECT_TRUE(IsTabStop(ControlKind::Button, 3, false));
+    EXPECT_FALSE(IsTabStop(ControlKind::Label, -1, false));
+}
+
 TEST(WindowRules, SelectionTextIsTabsAndLineBreaks) {
     const auto cell = [](int column, int row) {
         return std::u16string(1, static_cast<char16_t>(u'a' + row * 4 + column));

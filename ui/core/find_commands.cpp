@@ -55,6 +55,8 @@ FindKeyCommand CommandOfKey(const FindKeyPress& press, FindKeyPlace place, FindK
             return FindKeyCommand::None;
         case Key::Enter:
             if (!panel || press.control || press.alt) return FindKeyCommand::None;
+            if (press.focus == KeyFocus::Button) return FindKeyCommand::Press;
+            if (press.focus == KeyFocus::List) return FindKeyCommand::OpenAddress;
             return ask;
         case Key::F3:
             if (press.control || press.alt || (!panel && !asked)) return FindKeyCommand::None;
@@ -63,10 +65,26 @@ FindKeyCommand CommandOfKey(const FindKeyPress& press, FindKeyPlace place, FindK
             if (press.control || press.alt || press.shift) return FindKeyCommand::None;
             if (busy) return FindKeyCommand::Stop;
             return panel ? FindKeyCommand::Close : FindKeyCommand::None;
+        case Key::Menu:
+        case Key::F10:
         case Key::Other:
             break;
     }
     return FindKeyCommand::None;
+}
+
+std::u16string TrimmedQuestionText(std::u16string_view text) {
+    // Unicode's white space, as a user may type or paste it around a name:
+    // the ideographic space of a Japanese keyboard among them.
+    auto space = [](char16_t c) {
+        return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+               (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+               c == 0x205F || c == 0x3000;
+    };
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && space(text[begin])) ++begin;
+    while (end > begin && space(text[end - 1])) --end;
+    return std::u16string(text.substr(begin, end - begin));
 }
 
 // --- The commands -------------------------------------------------------------
@@ -76,7 +94,7 @@ void FindCommands::Open() {
     Draw();
 }
 
-void FindCommands::Find(const FindQuestion& question, bool forward) {
+void FindCommands::Find(const FindQuestion& asked, bool forward) {
     // Nothing in the grid yet: the page the page box names is where a find
     // starts from, as ←確定 would show it.
     if (!pages_.Shown()) {
@@ -85,6 +103,9 @@ void FindCommands::Find(const FindQuestion& question, bool forward) {
         if (!pages_.Shown()) return;
     }
     const ShownPage shown = *pages_.Shown();
+    // Spaces around the text are no part of the question, in every window.
+    FindQuestion question = asked;
+    question.text = TrimmedQuestionText(question.text);
     // A new question: the search of the one before is stale.
     view_.StopSearch();
     askedGender_ = shown.gender;
@@ -173,12 +194,41 @@ void FindCommands::Run(FindKeyCommand command) {
         case FindKeyCommand::Close:
             Close();
             break;
+        case FindKeyCommand::Press:
+        case FindKeyCommand::OpenAddress:
+            break;  // the toolkit's
     }
 }
 
+void FindCommands::Press(FindControl button) {
+    switch (button) {
+        case FindControl::Previous:
+            Find(false);
+            break;
+        case FindControl::Next:
+        case FindControl::Where:
+            Find(true);
+            break;
+        case FindControl::Clear:
+            Clear();
+            break;
+        case FindControl::Close:
+            Close();
+            break;
+        case FindControl::MoraeFrom:
+        case FindControl::MoraeTo:
+        case FindControl::Addresses:
+            break;  // not buttons
+    }
+}
+
+FindKeyCommand FindCommands::CommandOf(const FindKeyPress& press, FindKeyPlace place) const {
+    return CommandOfKey(press, place, view_.Question().kind, session_.Busy(), Asked());
+}
+
 bool FindCommands::Key(const FindKeyPress& press, FindKeyPlace place) {
-    const FindKeyCommand command =
-        CommandOfKey(press, place, view_.Question().kind, session_.Busy(), Asked());
+    const FindKeyCommand command = CommandOf(press, place);
+    if (command == FindKeyCommand::Press || command == FindKeyCommand::OpenAddress) return false;
     Run(command);
     return command != FindKeyCommand::None;
 }

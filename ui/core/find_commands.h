@@ -15,9 +15,14 @@
 
 #include "engine/cell_address.h"
 #include "ui/core/find_session.h"
+#include "ui/core/key_rules.h"
 #include "ui/core/page_commands.h"
 
 namespace ludrin {
+
+// The question as the panel's text box holds it, without the spaces around
+// it (" サ " asks サ), whatever the toolkit.
+std::u16string TrimmedQuestionText(std::u16string_view text);
 
 // The panel's controls whose state the commands decide.
 enum class FindControl { MoraeFrom, MoraeTo, Previous, Next, Where, Clear, Close, Addresses };
@@ -38,26 +43,23 @@ FindControl DefaultButton(FindKind kind);
 // The marked cells of a page, row by row.
 using FindMarks = std::array<bool, kNamesPerPage>;
 
-// A key as the windows report it, with the modifiers held.
-struct FindKeyPress {
-    enum class Key { Enter, F3, Escape, Letter, Other };
-    Key key = Key::Other;
-    char letter = 0;  // Letter: 'A' to 'Z'
-    bool control = false;
-    bool shift = false;
-    bool alt = false;
-};
+// A key as the windows report it, with the modifiers held and the focus.
+using FindKeyPress = KeyPress;
 
 // Where a key is pressed: the find panel or anywhere in the main window.
 enum class FindKeyPlace { Panel, MainWindow };
 
-// What a key does; see kFindKeyLetter for the keys themselves.
-enum class FindKeyCommand { None, Open, Next, Previous, Stop, Close };
+// What a key does; see kFindKeyLetter for the keys themselves. Press and
+// OpenAddress are the toolkit's to do: the focused button pressed, the list's
+// current address shown.
+enum class FindKeyCommand { None, Open, Next, Previous, Stop, Close, Press, OpenAddress };
 
 // The command of a key: Ctrl+F opens the panel from anywhere; in the panel,
-// Enter and F3 ask (Shift: the page before; a whole name is counted either
-// way), Esc stops a search that runs, else closes; in the main window F3
-// asks again once a question stands, and Esc stops a search that runs.
+// Enter presses a focused button, shows the list's address where the list
+// has the focus, and anywhere else asks, as F3 does (Shift: the page before;
+// a whole name is counted either way); Esc stops a search that runs, else
+// closes; in the main window F3 asks again once a question stands, and Esc
+// stops a search that runs.
 FindKeyCommand CommandOfKey(const FindKeyPress& press, FindKeyPlace place, FindKind kind, bool busy,
                             bool asked);
 
@@ -144,7 +146,13 @@ class FindCommands {
     void KindChanged();
     // After every fill of the grid: the marks of the new page, and the line.
     void PageShown();
-    // Runs a key's command; false when the key is none of the find's.
+    // A button of the panel clicked: Previous and Next ask for the page
+    // before or after, Where counts a whole name, Clear and Close as named.
+    void Press(FindControl button);
+    // What a key does now, for the kind checked and the search's state.
+    FindKeyCommand CommandOf(const FindKeyPress& press, FindKeyPlace place) const;
+    // Runs a key's command; false when the key is none of the find's, or
+    // one (Press, OpenAddress) the toolkit does itself.
     bool Key(const FindKeyPress& press, FindKeyPlace place);
     void Run(FindKeyCommand command);
 

@@ -5,13 +5,6 @@
 
 namespace ludrin {
 
-const std::array<FindKindDesc, 4> kFindKinds = {{
-    {FindKind::StartsWith, N_(u"前方一致"), "starts"},
-    {FindKind::EndsWith, N_(u"後方一致"), "ends"},
-    {FindKind::Contains, N_(u"含む"), "contains"},
-    {FindKind::Exactly, N_(u"完全一致"), "exact"},
-}};
-
 const FindKindDesc& DescOf(FindKind kind) {
     for (const FindKindDesc& d : kFindKinds) {
         if (d.kind == kind) return d;
@@ -223,13 +216,12 @@ std::optional<FindJob> FindSession::Ask(const FindQuestion& question, Gender gen
             case NameMatcher::Status::Empty:
                 asked_.reset();
                 return answered(kAskEmpty);
-            case NameMatcher::Status::BadText: {
-                const bool badRange =
-                    question.moraeMin < 0 || question.moraeMax < 0 ||
-                    (question.moraeMax != 0 && question.moraeMin > question.moraeMax);
+            case NameMatcher::Status::BadText:
+                // The matcher's own reason, in the panel's words.
                 asked_.reset();
-                return answered(badRange ? kBadMorae : kBadText);
-            }
+                return answered(matcher.refusal().kind == NameMatcher::Refusal::Kind::BadMoraeRange
+                                    ? kBadMorae
+                                    : kBadText);
             case NameMatcher::Status::Impossible:
                 return answered(kImpossible);
         }

@@ -40,7 +40,7 @@ inline std::chrono::steady_clock::time_point SteadyNow() {
 #endif
 }
 
-// The kinds of match, in the panel's order.
+// The kinds of match, in the panel's order (its radios', with their texts).
 enum class FindKind { StartsWith, EndsWith, Contains, Exactly };
 
 struct FindKindDesc {
@@ -52,31 +52,32 @@ extern const std::array<FindKindDesc, 4> kFindKinds;
 const FindKindDesc& DescOf(FindKind kind);
 std::optional<FindKind> FindKindFromName(std::string_view name);
 
-// The panel's own texts, the same in every window.
+// The panel's own texts, the same in every window: its Designer file's
+// (ui/form/find_panel.ui), but for the word after a marked cell's name.
 namespace find_text {
-inline constexpr Text kTitle = N_(u"検索");
-inline constexpr Text kTextLabel = N_(u"名前(&N):");
-inline constexpr Text kKindLabel = N_(u"一致:");
-inline constexpr Text kMoraeLabel = N_(u"モーラ数(&M):");
-inline constexpr std::u16string_view kMoraeTo = u"〜";
-inline constexpr Text kMoraeAny = N_(u"指定なし");  // a bound of 0
-inline constexpr Text kPrevious = N_(u"前のページ(&P)");
-inline constexpr Text kNext = N_(u"次のページ(&X)");
-inline constexpr Text kWhere = N_(u"すべてのページで探す(&S)");
-inline constexpr Text kClear = N_(u"消去(&E)");
-inline constexpr Text kClose = N_(u"閉じる");
-inline constexpr Text kAddressesLabel = N_(u"近いアドレス(&A):");
-inline constexpr Text kTextHint = N_(u"カタカナ・ひらがな、またはローマ字 (例: サ, Sa)");
+extern const Text kTitle;
+extern const Text kTextLabel;
+extern const Text kKindLabel;
+extern const Text kMoraeLabel;
+extern const std::u16string_view kMoraeTo;
+extern const Text kMoraeAny;  // a bound of 0
+extern const Text kPrevious;
+extern const Text kNext;
+extern const Text kWhere;
+extern const Text kClear;
+extern const Text kClose;
+extern const Text kAddressesLabel;
+extern const Text kTextHint;
 // kMarkedCell, what a marked cell says after its name, is with the rest of
 // what a cell says, in name_view.h.
 }  // namespace find_text
 
 // The keys, the same in every window (CommandOfKey in find_commands.h):
-// Ctrl+F opens the panel (also on the grid's menu), Enter (or F3) runs the
-// next page with a match, or the count for 完全一致, Shift+Enter (or
-// Shift+F3) the previous; Esc stops a search that runs and otherwise closes
-// the panel. The marks stay until 消去.
-inline constexpr char kFindKeyLetter = 'F';
+// Ctrl+F opens the panel (also on the grid's menu; the letter, kFindKeyLetter,
+// is the form's Find action's), Enter (or F3) runs the next page with a
+// match, or the count for 完全一致, Shift+Enter (or Shift+F3) the previous;
+// Esc stops a search that runs and otherwise closes the panel. The marks stay
+// until 消去.
 
 // Largest morae bound the panel offers.
 inline constexpr int kFindMoraeLimit = 20;

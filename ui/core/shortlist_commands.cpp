@@ -34,6 +34,19 @@ int ExportChoiceFor(const std::filesystem::path& file, int listed) {
     return std::clamp(listed, 0, kChoices - 1);
 }
 
+std::u16string ExportFileName(const ExportChoice& choice) {
+    return std::u16string(std::u16string_view(kShortlistTitle)) + u"." +
+           std::u16string(choice.suffix);
+}
+
+std::u16string ExportPattern(const ExportChoice& choice) {
+    return u"*." + std::u16string(choice.suffix);
+}
+
+std::u16string ExportFilterText(const ExportChoice& choice) {
+    return std::u16string(std::u16string_view(choice.title)) + u" (" + ExportPattern(choice) + u")";
+}
+
 std::u16string ExportFailureText(std::u16string_view file, std::u16string_view systemMessage) {
     return FormatText(Translate(N_(u"「%1」に書き出せませんでした。\n%2")), {file, systemMessage});
 }

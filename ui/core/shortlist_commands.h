@@ -26,6 +26,14 @@ namespace ludrin {
 // dialog's list.
 int ExportChoiceFor(const std::filesystem::path& file, int listed);
 
+// The name a window's save dialog offers an export's file under: the
+// shortlist's title in the user's language, "候補リスト.tsv".
+std::u16string ExportFileName(const ExportChoice& choice);
+// A format as a save dialog lists it: "タブ区切り (*.tsv)".
+std::u16string ExportFilterText(const ExportChoice& choice);
+// The files a format's line in a save dialog shows: "*.tsv".
+std::u16string ExportPattern(const ExportChoice& choice);
+
 // The warning shown when an export cannot be written: the file, then the
 // system's own words for why.
 std::u16string ExportFailureText(std::u16string_view file, std::u16string_view systemMessage);

@@ -8,21 +8,6 @@
 
 namespace ludrin {
 
-const ShortlistColumnDesc kShortlistColumns[6] = {
-    {ShortlistColumn::Name, N_(u"名前"), false},
-    {ShortlistColumn::Reading, N_(u"ローマ字"), false},
-    {ShortlistColumn::Gender, N_(u"性別"), false},
-    {ShortlistColumn::Address, N_(u"番地"), false},
-    {ShortlistColumn::Note, N_(u"メモ"), true},
-    {ShortlistColumn::Used, N_(u"使用済み"), true},
-};
-
-const ShortlistActionDesc kShortlistActions[3] = {
-    {ShortlistAction::Remove, "Remove", N_(u"削除(&D)")},
-    {ShortlistAction::OpenPage, "OpenPage", N_(u"ページを開く(&O)")},
-    {ShortlistAction::Export, "Export", N_(u"エクスポート(&E)...")},
-};
-
 const ExportChoice kExportChoices[5] = {
     {ExportFormat::Tsv, N_(u"タブ区切り"), u"tsv"},
     {ExportFormat::Lines, N_(u"1行に1名"), u"txt"},

@@ -25,9 +25,12 @@ struct ShortlistColumnDesc {
     ShortlistColumn column;
     ludrin::Text title;
     bool editable;  // the note is typed in, the used mark ticked
+    int width;      // at 96 dpi, at first, where a window sizes its columns itself
 };
 
-inline constexpr ludrin::Text kShortlistTitle = N_(u"候補リスト");
+// The window's title, its columns and its buttons are the shortlist
+// window's Designer file's (ui/form/shortlist_window.ui).
+extern const ludrin::Text kShortlistTitle;
 // The caption of the export's file dialog.
 inline constexpr ludrin::Text kExportTitle = N_(u"エクスポート");
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/core/window_rules.h"
 
+#include <algorithm>
+
 #include "engine/error.h"
 
 namespace ludrin {
@@ -33,6 +35,12 @@ std::u16string SelectionText(const CellRange& range,
         }
     }
     return text;
+}
+
+ScreenPoint PlaceBeside(const ScreenBox& main, int width, const ScreenBox& work) {
+    if (main.right + width <= work.right) return {main.right, main.top};
+    if (main.left - width >= work.left) return {main.left - width, main.top};
+    return {std::clamp(main.left, work.left, std::max(work.left, work.right - width)), main.bottom};
 }
 
 }  // namespace ludrin

@@ -32,11 +32,30 @@ std::u16string ErrorBoxText(std::u16string_view message);
 std::u16string MessageOf(std::exception_ptr error);
 
 // Tab enters a group of radio buttons on its checked one only; every other
-// control is a tab stop when the form gives it a tab order.
-inline bool IsTabStop(const ControlDesc& control, bool checked) {
-    if (control.kind == ControlKind::Radio) return checked;
-    return control.tabOrder >= 0;
+// control is a tab stop when its window gives it a tab order.
+inline bool IsTabStop(ControlKind kind, int tabOrder, bool checked) {
+    if (kind == ControlKind::Radio) return checked;
+    return tabOrder >= 0;
 }
+inline bool IsTabStop(const ControlDesc& control, bool checked) {
+    return IsTabStop(control.kind, control.tabOrder, checked);
+}
+
+// A window's outer edges on the screen, right and bottom outside it.
+struct ScreenBox {
+    int left, top, right, bottom;
+    bool operator==(const ScreenBox&) const = default;
+};
+
+// Where a window `width` wide opens beside the main one (its top-left
+// corner), so it covers none of the main window's names: level with it, to
+// its right where the screen's work area has room, else to its left, else
+// under it, as far left as the work area lets it.
+struct ScreenPoint {
+    int x, y;
+    bool operator==(const ScreenPoint&) const = default;
+};
+ScreenPoint PlaceBeside(const ScreenBox& main, int width, const ScreenBox& work);
 
 // Grid cells from (left, top) to (right, bottom), inclusive.
 struct CellRange {

@@ -3,7 +3,13 @@
 """Turns the Designer form of the main window into the C++ form description
 that every window adapter builds its controls from, and into the form's
 vocabulary: the roles, commands and grid actions as enums with their names,
-the grid's size and the order of its radios and buttons."""
+the grid's size and the order of its radios and buttons.
+
+    form_codegen.py MAIN_UI OUT_CPP OUT_VOCABULARY
+    form_codegen.py --panel PANEL_UI OUT_CPP        a window's description (the find
+                                                    panel, the shortlist window)
+    form_codegen.py --page PANEL_UI PAGE OUT_PAGE   the web page with the panel's markup
+"""
 import sys
 import xml.etree.ElementTree as ET
 
@@ -182,6 +188,11 @@ def main(ui_path, out_path, vocabulary_path):
                         prop(a, "shortcut").text,
                         checkable is not None and checkable.text == "true"))
     unique([a[0] for a in actions], "grid action")
+    # Ctrl+F opens the find panel from anywhere in the window, not only in
+    # the grid: the find's keys take the letter from the Find action.
+    find_keys = [a for a in actions if a[0] == "Find"]
+    if len(find_keys) != 1 or find_keys[0][3]:
+        sys.exit("the form needs one Find action, on Ctrl and a letter")
     radios = ["Role::" + prop(w, "role").text for w, _ in controls
               if w.get("class") == "QRadioButton"]
     buttons = ["Role::" + prop(w, "role").text for w, _ in controls
@@ -206,6 +217,9 @@ def main(ui_path, out_path, vocabulary_path):
                     command_names),
         *enum_block("GridAction", "The actions of the grid's context menu, in the menu's order.",
                     [a[0] for a in actions]),
+        "// The letter that opens the find panel with Ctrl, the Find action's.",
+        "inline constexpr char kFindKeyLetter = '%s';" % find_keys[0][2],
+        "",
         "// The name grid's size.",
         "inline constexpr int kFormGridColumns = %d;" % grid[0],
         "inline constexpr int kFormGridRows = %d;" % grid[1],
@@ -273,5 +287,300 @@ def write_if_changed(path, text):
         f.write(text)
 
 
+# --- The find panel ------------------------------------------------------------
+
+PANEL_KINDS = {
+    "QLabel": "Label",
+    "QLineEdit": "Edit",
+    "QRadioButton": "Radio",
+    "QSpinBox": "Spin",
+    "QPushButton": "Button",
+    "QListWidget": "List",
+    "QTableWidget": "Table",
+}
+PANEL_LAYOUTS = {"QVBoxLayout": "Column", "QHBoxLayout": "Row", "QGridLayout": "Grid"}
+# The texts the code names (find_text::kTitle, kShortlistTitle), by the
+# comment each text carries in the window's file.
+PANEL_TEXT_PROPERTIES = ("text", "placeholderText", "specialValueText", "windowTitle")
+
+
+def string_prop(widget, name):
+    el = prop(widget, name)
+    return el if el is not None and el.tag == "string" else None
+
+
+def text_of(widget, name):
+    el = string_prop(widget, name)
+    return el.text if el is not None and el.text else ""
+
+
+def read_panel(ui_path):
+    """The panel's controls in the file's order and its layout items."""
+    root = ET.parse(ui_path).getroot()
+    form = root.find("widget")
+    controls, layout = [], []
+
+    def walk_layout(el, parent, row=0, column=0):
+        layout.append([PANEL_LAYOUTS[el.get("class")], parent, row, column, -1])
+        me = len(layout) - 1
+        for it in el.findall("item"):
+            r, c = int(it.get("row", 0)), int(it.get("column", 0))
+            child = it[0]
+            if child.tag == "layout":
+                walk_layout(child, me, r, c)
+            elif child.tag == "spacer":
+                layout.append(["Stretch", me, r, c, -1])
+            elif child.tag == "widget":
+                controls.append(child)
+                layout.append(["Control", me, r, c, len(controls) - 1])
+            else:
+                sys.exit("%s: a layout holds widgets, layouts and spacers" % ui_path)
+
+    walk_layout(form.find("layout"), -1)
+    tabs = [t.text for t in root.iter("tabstop")]
+    return root, form, controls, layout, tabs
+
+
+def access_key(text):
+    i = text.replace("&&", "").find("&")
+    return text.replace("&&", "")[i + 1].upper() if i >= 0 else None
+
+
+def check_panel(ui_path, controls, tabs):
+    names = unique([w.get("name") for w in controls], "control")
+    for t in tabs:
+        if t not in names:
+            sys.exit("%s: tab stop %s is no control" % (ui_path, t))
+    # The tab order is the order the controls are made in: a window that
+    # tabs in creation order goes the same way.
+    if tabs != [n for n in names if n in tabs]:
+        sys.exit("%s: the tab order must follow the controls' order" % ui_path)
+    keys = {}
+    for w in controls:
+        for p in PANEL_TEXT_PROPERTIES:
+            k = access_key(text_of(w, p))
+            if k is None:
+                continue
+            if k in keys:
+                sys.exit("%s: access key %s is both %s's and %s's" % (ui_path, k, keys[k], w.get("name")))
+            keys[k] = w.get("name")
+    for w in controls:
+        buddy = prop(w, "buddy")
+        if buddy is not None and buddy.text not in names:
+            sys.exit("%s: %s's buddy %s is no control" % (ui_path, w.get("name"), buddy.text))
+
+
+def panel(ui_path, out_path):
+    root, form, controls, layout, tabs = read_panel(ui_path)
+    check_panel(ui_path, controls, tabs)
+    source = ui_path.replace("\\", "/").split("/")[-1]
+    names = [w.get("name") for w in controls]
+
+    texts = {}  # find_text:: name -> (text, translated)
+
+    def named(el):
+        if el is not None and el.get("extracomment"):
+            key = el.get("extracomment")
+            value = (el.text or "", el.get("notr") != "true")
+            if texts.setdefault(key, value) != value:
+                sys.exit("%s: %s stands for two texts" % (ui_path, key))
+
+    named(string_prop(form, "windowTitle"))
+    lines, kinds = [], []
+    radio_order = None
+    for w in controls:
+        cls, name = w.get("class"), w.get("name")
+        for p in PANEL_TEXT_PROPERTIES:
+            named(string_prop(w, p))
+        x, y, cw, ch = [int(prop(w, "place").find(k).text) for k in ("x", "y", "width", "height")]
+        grow = prop(w, "grow")
+        control = prop(w, "findControl")
+        kind = prop(w, "findKind")
+        checked = prop(w, "checked")
+        buddy = prop(w, "buddy")
+        text = text_of(w, "text") or text_of(w, "specialValueText")
+        tab = tabs.index(name) if name in tabs else -1
+        if cls == "QRadioButton":
+            # Tab enters the group on its checked radio: the group's place.
+            radio_order = tab if radio_order is None else radio_order
+            tab = radio_order
+            kinds.append((kind.text, text, prop(w, "linkName").text))
+        lines.append(
+            '    {"%s", PanelControlKind::%s, PanelRole::%s, %d, %d, %d, %d, Grow::%s, %s, %s, %d, %s, %s, %s, %s, "%s"},'
+            % (name, PANEL_KINDS[cls], prop(w, "role").text, x, y, cw, ch,
+               grow.text if grow is not None else "No", u16(text),
+               u16(text_of(w, "placeholderText")), tab,
+               "true" if checked is not None and checked.text == "true" else "false",
+               "FindControl::" + control.text if control is not None else "std::nullopt",
+               "FindKind::" + kind.text if kind is not None else "std::nullopt",
+               "ShortlistAction::" + prop(w, "shortlistAction").text
+               if prop(w, "shortlistAction") is not None else "std::nullopt",
+               buddy.text if buddy is not None else ""))
+    _, _, width, height = rect(form)
+    gap = prop(form, "kindGap")
+    items = ["    {PanelLayoutItem::Kind::%s, %d, %d, %d, %d}," % tuple(i) for i in layout]
+    text_lines = []
+    for key, (value, translated) in texts.items():
+        space, _, name = key.rpartition("::")
+        line = "%s %s = %s;" % ("const Text" if translated else "const std::u16string_view",
+                                name, u16(value))
+        text_lines.append("namespace %s {\n%s\n}" % (space, line) if space else line)
+    # The shortlist's columns and buttons, in the window's order.
+    columns, actions = [], []
+    for w in controls:
+        for c in w.findall("column"):
+            columns.append('    {ShortlistColumn::%s, %s, %s, %d},' % (
+                prop(c, "shortlistColumn").text, u16(text_of(c, "text")),
+                prop(c, "editable").text, int(prop(c, "width").text)))
+        action = prop(w, "shortlistAction")
+        if action is not None:
+            actions.append('    {ShortlistAction::%s, "%s", %s},' % (
+                action.text, action.text, u16(text_of(w, "text"))))
+    lists = []
+    if kinds:
+        lists += ["const std::array<FindKindDesc, %d> kFindKinds = {{" % len(kinds),
+                  *['    {FindKind::%s, %s, "%s"},' % (k, u16(t), link) for k, t, link in kinds],
+                  "}};", ""]
+    if columns:
+        lists += ["const ShortlistColumnDesc kShortlistColumns[%d] = {" % len(columns), *columns,
+                  "};", ""]
+    if actions:
+        lists += ["const ShortlistActionDesc kShortlistActions[%d] = {" % len(actions), *actions,
+                  "};", ""]
+    out = [
+        "// Generated from %s; edit the Designer file, not this file." % source,
+        '#include "ui/core/panel_description.h"',
+        "",
+        "namespace ludrin {",
+        "",
+        *text_lines,
+        "",
+        *lists,
+        "namespace {",
+        "const PanelControlDesc kControls[] = {",
+        *lines,
+        "};",
+        "const PanelLayoutItem kLayout[] = {",
+        *items,
+        "};",
+        "}  // namespace",
+        "",
+        "const PanelDesc %s{" % prop(form, "description").text,
+        '    "%s", %s, %d, %d, %d, %d, kControls, kLayout,' % (
+            form.get("name"), u16(text_of(form, "windowTitle")), width, height,
+            int(prop(form, "margin").text), int(gap.text) if gap is not None else 0),
+        "};",
+        "",
+        "}  // namespace ludrin",
+        "",
+    ]
+    write_if_changed(out_path, "\n".join(out))
+
+
+# The page's names for the panel's controls: the ids its script and style
+# sheet know them by.
+PAGE_IDS = {
+    "TextLabel": "find-text-label", "Text": "find-text", "KindLabel": None,
+    "MoraeLabel": "find-morae-label", "MoraeFrom": "find-morae-min",
+    "MoraeToLabel": "find-morae-to", "MoraeTo": "find-morae-max", "Line": "find-line",
+    "AddressesLabel": "find-list-label", "Addresses": "find-list",
+}
+
+
+def page_markup(ui_path):
+    """The panel as the page's HTML: a row of the fields grid each a
+    find-row (the kinds a fieldset, their radios made by the script), the
+    buttons' rows one find-buttons block, the line, and the list with its
+    label, shown for 完全一致 only. The texts come from the engine."""
+    _, form, controls, layout, _ = read_panel(ui_path)
+    role = lambda i: prop(controls[i], "role").text
+    page_id = lambda i: PAGE_IDS[role(i)]
+
+    def children(parent):
+        return [(n, it) for n, it in enumerate(layout) if it[1] == parent]
+
+    def control_html(i):
+        r = role(i)
+        if r.endswith("Label") and r != "MoraeToLabel":
+            buddy = prop(controls[i], "buddy").text
+            target = [j for j, w in enumerate(controls) if w.get("name") == buddy][0]
+            return '<label for="%s" id="%s"></label>' % (page_id(target), page_id(i))
+        if r == "Text":
+            return '<input id="%s" type="text" autocomplete="off" spellcheck="false">' % page_id(i)
+        if r in ("MoraeFrom", "MoraeTo"):
+            return '<select id="%s"></select>' % page_id(i)
+        if r == "MoraeToLabel":
+            return '<span id="%s"></span>' % page_id(i)
+        if r == "Button":
+            name = prop(controls[i], "findControl").text
+            return '<button type="button" data-find="%s"></button>' % (name[0].lower() + name[1:])
+        if r == "Line":
+            return '<p id="%s" role="status" aria-live="polite"></p>' % page_id(i)
+        if r == "Addresses":
+            return '<select id="%s" size="5"></select>' % page_id(i)
+        sys.exit("%s: no markup for %s" % (ui_path, r))
+
+    def controls_in(n):
+        out = []
+        for m, it in children(n):
+            if it[0] == "Control":
+                out.append(it[4])
+            elif it[0] != "Stretch":
+                out.extend(controls_in(m))
+        return out
+
+    html = ['<section id="find" hidden aria-labelledby="find-title">',
+            '  <div class="panel-head">', '    <h2 id="find-title"></h2>', '  </div>']
+    buttons, listed = [], []
+    top = [n for n, it in enumerate(layout) if it[1] == -1][0]
+    for n, it in children(top):
+        if it[0] == "Grid":
+            rows = sorted({c[2] for _, c in children(n)})
+            for row in rows:
+                cells = []
+                for m, x in sorted(children(n), key=lambda c: c[1][3]):
+                    if x[2] == row:
+                        cells.extend([x[4]] if x[0] == "Control" else controls_in(m))
+                if any(role(c) == "Kind" for c in cells):
+                    html.append('  <fieldset id="find-kinds"><legend></legend></fieldset>')
+                    continue
+                html.append('  <div class="find-row">')
+                html.extend("    " + control_html(c) for c in cells)
+                html.append("  </div>")
+        elif it[0] == "Row":
+            buttons.extend(controls_in(n))
+            if n == max(m for m, x in children(top) if x[0] == "Row"):
+                html.append('  <div class="find-buttons">')
+                html.extend("    " + control_html(c) for c in buttons)
+                html.append("  </div>")
+        elif role(it[4]) == "Line":
+            html.append("  " + control_html(it[4]))
+        else:
+            listed.append(it[4])
+    html.append('  <div id="find-found" hidden>')
+    html.extend("    " + control_html(c) for c in listed)
+    html.append("  </div>")
+    html.append("</section>")
+    return "\n".join(html)
+
+
+PANEL_MARK = "<!-- The find panel: made at build time from ui/form/find_panel.ui. -->"
+
+
+def page(ui_path, page_path, out_path):
+    with open(page_path, encoding="utf-8") as f:
+        text = f.read()
+    if text.count(PANEL_MARK) != 1:
+        sys.exit("%s: needs the line %s once" % (page_path, PANEL_MARK))
+    write_if_changed(out_path, text.replace(PANEL_MARK, page_markup(ui_path)))
+
+
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2], sys.argv[3])
+    if len(sys.argv) == 4 and sys.argv[1] == "--panel":
+        panel(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) == 5 and sys.argv[1] == "--page":
+        page(sys.argv[2], sys.argv[3], sys.argv[4])
+    elif len(sys.argv) == 4:
+        main(sys.argv[1], sys.argv[2], sys.argv[3])
+    else:
+        sys.exit(__doc__)

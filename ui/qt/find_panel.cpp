@@ -2,8 +2,6 @@
 #include "ui/qt/find_panel.h"
 
 #include <QButtonGroup>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,10 +11,15 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTimer>
-#include <QVBoxLayout>
 
+#include <vector>
+
+#include "ui/core/panel_description.h"
+#include "ui/core/window_rules.h"
 #include "ui/qt/application.h"
+#include "ui/qt/key_press.h"
 #include "ui/qt/name_grid.h"
+#include "ui/qt/panel_layout.h"
 #include "ui/qt/qt_text.h"
 
 namespace ludrin::qt {
@@ -33,142 +36,107 @@ QString FindKindObjectName(FindKind kind) {
     return QStringLiteral("findKind_") + Latin1(DescOf(kind).name);
 }
 
-FindKeyPress FindKeyOf(const QKeyEvent* event) {
-    using Key = FindKeyPress::Key;
-    FindKeyPress press;
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        press.key = Key::Enter;
-    } else if (key == Qt::Key_F3) {
-        press.key = Key::F3;
-    } else if (key == Qt::Key_Escape) {
-        press.key = Key::Escape;
-    } else if (key >= Qt::Key_A && key <= Qt::Key_Z) {
-        press.key = Key::Letter;
-        press.letter = static_cast<char>('A' + (key - Qt::Key_A));
-    }
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    press.control = modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::MetaModifier);
-    press.shift = modifiers.testFlag(Qt::ShiftModifier);
-    press.alt = modifiers.testFlag(Qt::AltModifier);
-    return press;
-}
-
 FindPanel::FindPanel(PageCommands& commands, NameGrid& grid, QWidget* mainWindow)
     : QDialog(mainWindow), grid_(grid), commands_(*this, commands) {
     setObjectName(kFindPanelName);
-    setWindowTitle(ToQString(find_text::kTitle));
+    setWindowTitle(ToQString(kFindPanel.caption));
     setModal(false);
 
-    text_ = new QLineEdit(this);
-    text_->setObjectName(kFindTextName);
-    text_->setPlaceholderText(ToQString(find_text::kTextHint));
-    auto* textLabel = new QLabel(ToQString(find_text::kTextLabel), this);
-    textLabel->setBuddy(text_);
-
-    auto* kindLabel = new QLabel(ToQString(find_text::kKindLabel), this);
-    auto* kindRow = new QHBoxLayout;
+    // The controls as the panel's description has them, in its order.
+    std::vector<QWidget*> widgets;
     auto* kindGroup = new QButtonGroup(this);
-    for (const FindKindDesc& d : kFindKinds) {
-        auto* radio = new QRadioButton(ToQString(d.text), this);
-        radio->setObjectName(FindKindObjectName(d.kind));
-        radio->setChecked(d.kind == kFindKinds[0].kind);
-        kindGroup->addButton(radio);
-        kindRow->addWidget(radio);
-        kinds_[d.kind] = radio;
+    for (const PanelControlDesc& c : kFindPanel.controls) {
+        QWidget* widget = nullptr;
+        switch (c.kind) {
+            case PanelControlKind::Label: {
+                auto* label = new QLabel(ToQString(c.text), this);
+                if (c.role == PanelRole::Line) {
+                    status_ = label;
+                    label->setObjectName(kFindStatusName);
+                    label->setTextFormat(Qt::PlainText);
+                    label->setWordWrap(true);
+                    // Room for two lines, so a count and the page's marks
+                    // never resize the panel.
+                    label->setMinimumHeight(2 * fontMetrics().height());
+                    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                }
+                if (c.role == PanelRole::AddressesLabel) addressesLabel_ = label;
+                widget = label;
+                break;
+            }
+            case PanelControlKind::Edit:
+                text_ = new QLineEdit(this);
+                text_->setObjectName(kFindTextName);
+                text_->setPlaceholderText(ToQString(c.hint));
+                widget = text_;
+                break;
+            case PanelControlKind::Radio: {
+                auto* radio = new QRadioButton(ToQString(c.text), this);
+                radio->setObjectName(FindKindObjectName(*c.findKind));
+                radio->setChecked(c.checked);
+                kindGroup->addButton(radio);
+                kinds_[*c.findKind] = radio;
+                widget = radio;
+                break;
+            }
+            case PanelControlKind::Spin: {
+                auto* box = new QSpinBox(this);
+                const bool from = c.control == FindControl::MoraeFrom;
+                box->setObjectName(from ? kFindMoraeFromName : kFindMoraeToName);
+                box->setRange(0, kFindMoraeLimit);
+                box->setSpecialValueText(ToQString(c.text));  // shown for 0
+                (from ? moraeFrom_ : moraeTo_) = box;
+                widget = box;
+                break;
+            }
+            case PanelControlKind::Button: {
+                auto* button = new QPushButton(ToQString(c.text), this);
+                // Enter on a focused button presses it; elsewhere in the
+                // panel it finds, as the default button (set with the kind)
+                // shows.
+                button->setAutoDefault(true);
+                buttons_[*c.control] = button;
+                widget = button;
+                break;
+            }
+            case PanelControlKind::List:
+                addresses_ = new QListWidget(this);
+                addresses_->setObjectName(kFindAddressesName);
+                addresses_->setMinimumHeight(6 * fontMetrics().height());
+                widget = addresses_;
+                break;
+            case PanelControlKind::Table:
+                break;  // the shortlist's; the panel has none
+        }
+        widgets.push_back(widget);
     }
-    kindRow->addStretch();
-
-    auto makeMorae = [this](const QString& name) {
-        auto* box = new QSpinBox(this);
-        box->setObjectName(name);
-        box->setRange(0, kFindMoraeLimit);
-        box->setSpecialValueText(ToQString(find_text::kMoraeAny));  // shown for 0
-        return box;
-    };
-    moraeFrom_ = makeMorae(kFindMoraeFromName);
-    moraeTo_ = makeMorae(kFindMoraeToName);
-    auto* moraeLabel = new QLabel(ToQString(find_text::kMoraeLabel), this);
-    moraeLabel->setBuddy(moraeFrom_);
-    auto* moraeTo = new QLabel(ToQString(find_text::kMoraeTo), this);
-    moraeTo_->setAccessibleName(ToQString(find_text::kMoraeTo));
-    auto* moraeRow = new QHBoxLayout;
-    moraeRow->addWidget(moraeFrom_);
-    moraeRow->addWidget(moraeTo);
-    moraeRow->addWidget(moraeTo_);
-    moraeRow->addStretch();
-
-    auto* fields = new QGridLayout;
-    fields->addWidget(textLabel, 0, 0);
-    fields->addWidget(text_, 0, 1);
-    fields->addWidget(kindLabel, 1, 0);
-    fields->addLayout(kindRow, 1, 1);
-    fields->addWidget(moraeLabel, 2, 0);
-    fields->addLayout(moraeRow, 2, 1);
-
-    const std::pair<Button, std::u16string_view> buttons[] = {
-        {Button::Previous, find_text::kPrevious}, {Button::Next, find_text::kNext},
-        {Button::Where, find_text::kWhere},       {Button::Clear, find_text::kClear},
-        {Button::Close, find_text::kClose},
-    };
-    auto* findRow = new QHBoxLayout;
-    auto* endRow = new QHBoxLayout;
-    for (const auto& [which, text] : buttons) {
-        auto* button = new QPushButton(ToQString(text), this);
-        // Enter on a focused button presses it; elsewhere in the panel it
-        // finds, as the default button (set with the kind) shows.
-        button->setAutoDefault(true);
-        buttons_[which] = button;
-        (which == Button::Clear || which == Button::Close ? endRow : findRow)->addWidget(button);
+    // The morae box after 〜 is named by it.
+    moraeTo_->setAccessibleName(ToQString(kFindPanel.Find(PanelRole::MoraeToLabel)->text));
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        const std::string_view buddy = kFindPanel.controls[i].buddy;
+        if (buddy.empty()) continue;
+        for (std::size_t j = 0; j < widgets.size(); ++j) {
+            if (kFindPanel.controls[j].name == buddy)
+                static_cast<QLabel*>(widgets[i])->setBuddy(widgets[j]);
+        }
     }
-    endRow->insertStretch(1);
-    connect(buttons_[Button::Previous], &QPushButton::clicked, this, [this] { Find(false); });
-    connect(buttons_[Button::Next], &QPushButton::clicked, this, [this] { Find(true); });
-    connect(buttons_[Button::Where], &QPushButton::clicked, this, [this] { Find(true); });
-    connect(buttons_[Button::Clear], &QPushButton::clicked, this, [this] { commands_.Clear(); });
-    connect(buttons_[Button::Close], &QPushButton::clicked, this, [this] { commands_.Close(); });
-
-    status_ = new QLabel(this);
-    status_->setObjectName(kFindStatusName);
-    status_->setTextFormat(Qt::PlainText);
-    status_->setWordWrap(true);
-    // Room for two lines, so a count and the page's marks never resize the panel.
-    status_->setMinimumHeight(2 * fontMetrics().height());
-    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    addresses_ = new QListWidget(this);
-    addresses_->setObjectName(kFindAddressesName);
-    addresses_->setMinimumHeight(6 * fontMetrics().height());
-    addressesLabel_ = new QLabel(ToQString(find_text::kAddressesLabel), this);
-    QLabel* addressesLabel = addressesLabel_;
-    addressesLabel->setBuddy(addresses_);
+    for (const auto& [which, button] : buttons_) {
+        connect(button, &QPushButton::clicked, this, [this, which] { commands_.Press(which); });
+    }
     connect(addresses_, &QListWidget::activated, this, [this](const QModelIndex& index) {
         if (index.row() >= 0) commands_.OpenAddress(std::size_t(index.row()));
     });
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addLayout(findRow);
-    layout->addLayout(endRow);
-    layout->addWidget(status_);
-    layout->addWidget(addressesLabel);
-    layout->addWidget(addresses_);
+    BuildLayout(this, kFindPanel, widgets);
 
-    // Tab goes through the question, then what to do with it, then the list.
-    QWidget* chain[] = {text_,
-                        kinds_[FindKind::StartsWith],
-                        kinds_[FindKind::EndsWith],
-                        kinds_[FindKind::Contains],
-                        kinds_[FindKind::Exactly],
-                        moraeFrom_,
-                        moraeTo_,
-                        buttons_[Button::Previous],
-                        buttons_[Button::Next],
-                        buttons_[Button::Where],
-                        buttons_[Button::Clear],
-                        buttons_[Button::Close],
-                        addresses_};
-    for (std::size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
+    // Tab goes through the question, then what to do with it, then the list:
+    // the description's tab stops, which are in its order (the kinds one
+    // group, which Qt enters on the checked radio).
+    std::vector<QWidget*> chain;
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        if (kFindPanel.controls[i].tabOrder >= 0) chain.push_back(widgets[i]);
+    }
+    for (std::size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 
     progress_ = new QTimer(this);
     progress_->setInterval(static_cast<int>(kProgressTick.count()));
@@ -193,13 +161,16 @@ void FindPanel::OpenPanel() {
             // As short as its controls allow: the list shows a few addresses
             // and grows with the panel.
             resize(sizeHint().width(), minimumSizeHint().height());
-            QPoint at = main->frameGeometry().topRight() + QPoint(8, 0);
-            if (const QScreen* screen = main->screen()) {
-                const QRect room = screen->availableGeometry();
-                if (at.x() + width() > room.right()) {
-                    at = main->frameGeometry().bottomLeft() + QPoint(0, 8);
-                }
-            }
+            const QRect frame = main->frameGeometry();
+            const QRect room = main->screen() != nullptr ? main->screen()->availableGeometry()
+                                                         : QRect(frame.topLeft(), frame.size());
+            // Right and bottom outside the window, as the shared rule takes them.
+            const ScreenPoint place = PlaceBeside(
+                {frame.left(), frame.top(), frame.left() + frame.width(),
+                 frame.top() + frame.height()},
+                frameGeometry().width(),
+                {room.left(), room.top(), room.left() + room.width(), room.top() + room.height()});
+            const QPoint at(place.x, place.y);
             move(at);
         }
         show();
@@ -219,7 +190,7 @@ FindKind FindPanel::Kind() const {
 
 FindQuestion FindPanel::Question() const {
     FindQuestion question;
-    question.text = ToU16(text_->text().trimmed());
+    question.text = ToU16(text_->text());
     question.kind = Kind();
     question.moraeMin = moraeFrom_->value();
     question.moraeMax = moraeTo_->value();
@@ -313,13 +284,19 @@ void FindPanel::ShowError(std::u16string_view text) {
 
 void FindPanel::keyPressEvent(QKeyEvent* event) {
     // A focused button takes Enter itself; the text box, the kinds and the
-    // morae pass it here. The list shows its item on Enter and passes it on.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        focusWidget() == addresses_) {
+    // morae pass it here. The list shows its item on Enter (as `activated`)
+    // and passes it on.
+    const KeyFocus focus = focusWidget() == addresses_                            ? KeyFocus::List
+                           : qobject_cast<QPushButton*>(focusWidget()) != nullptr ? KeyFocus::Button
+                                                                                  : KeyFocus::Other;
+    const FindKeyCommand command =
+        commands_.CommandOf(KeyPressOf(event, focus), FindKeyPlace::Panel);
+    if (command == FindKeyCommand::OpenAddress) {
         event->accept();
         return;
     }
-    if (commands_.Key(FindKeyOf(event), FindKeyPlace::Panel)) {
+    if (command != FindKeyCommand::None && command != FindKeyCommand::Press) {
+        commands_.Run(command);
         event->accept();
         return;
     }

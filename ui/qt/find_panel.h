@@ -40,9 +40,6 @@ inline const QString kFindAddressesName = QStringLiteral("findAddresses");
 // "findKind_starts": a kind's radio, by its link name.
 QString FindKindObjectName(FindKind kind);
 
-// A key as the find commands read it; the keypad's Enter is Enter.
-FindKeyPress FindKeyOf(const QKeyEvent* event);
-
 class FindPanel : public QDialog, private FindView {
     Q_OBJECT
   public:

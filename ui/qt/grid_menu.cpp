@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include "ui/qt/key_press.h"
 #include "ui/qt/name_grid.h"
 #include "ui/qt/qt_text.h"
 
@@ -114,13 +115,11 @@ bool GridMenu::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::KeyPress: {
             if (watched != grid_) break;
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
             // Qt turns only the Menu key into a context menu, and only when
-            // the key comes from the window system; Shift+F10 is the other
-            // key users know for it.
-            if ((key->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
-                (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+            // the key comes from the window system; the shared rule also
+            // knows Shift+F10. The actions' letters are their shortcuts.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (GridKeyOf(KeyPressOf(key)).kind == GridKeyCommand::Kind::Menu) {
                 Popup(std::nullopt);
                 return true;
             }

@@ -18,16 +18,12 @@
 
 #include "ui/core/form_description.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/panel_layout.h"
 #include "ui/qt/qt_text.h"
 
 namespace ludrin::qt {
 
 namespace {
-
-QString FilterOf(const ExportChoice& choice) {
-    return ToQString(choice.title) + QStringLiteral(" (*.") + ToQString(choice.suffix) +
-           QLatin1Char(')');
-}
 
 int ColumnOf(ShortlistColumn column) {
     for (int i = 0; i < int(std::size(kShortlistColumns)); ++i) {
@@ -53,9 +49,9 @@ ShortlistWindow::ShortlistWindow(ShortlistPresenter& presenter, OpenPage openPag
       presenter_(presenter),
       commands_(presenter, *this, std::move(openPage)) {
     setObjectName(QStringLiteral("shortlistWindow"));
-    setWindowTitle(ToQString(kShortlistTitle));
+    setWindowTitle(ToQString(kShortlistWindow.caption));
     setFont(FormFont(kMainForm));
-    resize(600, 320);
+    resize(kShortlistWindow.clientWidth, kShortlistWindow.clientHeight);
 
     table_ = new QTableWidget(0, int(std::size(kShortlistColumns)), this);
     table_->setObjectName(QStringLiteral("shortlistTable"));
@@ -76,19 +72,21 @@ ShortlistWindow::ShortlistWindow(ShortlistPresenter& presenter, OpenPage openPag
     connect(table_, &QTableWidget::itemChanged, this, &ShortlistWindow::ItemChanged);
     connect(table_, &QTableWidget::itemSelectionChanged, this, &ShortlistWindow::UpdateButtons);
 
-    auto* buttons = new QHBoxLayout;
-    for (const ShortlistActionDesc& desc : kShortlistActions) {
-        auto* button = new QPushButton(ToQString(desc.text), this);
+    // The table and the buttons as the window's description has them.
+    std::vector<QWidget*> widgets;
+    for (const PanelControlDesc& c : kShortlistWindow.controls) {
+        if (c.kind == PanelControlKind::Table) {
+            widgets.push_back(table_);
+            continue;
+        }
+        auto* button = new QPushButton(ToQString(c.text), this);
         button->setAutoDefault(true);  // Enter clicks it, as in the main window
-        connect(button, &QPushButton::clicked, this, [this, a = desc.action] { commands_.Run(a); });
-        buttons->addWidget(button);
-        buttons_[desc.action] = button;
+        connect(button, &QPushButton::clicked, this,
+                [this, a = *c.shortlistAction] { commands_.Run(a); });
+        buttons_[*c.shortlistAction] = button;
+        widgets.push_back(button);
     }
-    buttons->addStretch();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(table_);
-    layout->addLayout(buttons);
+    BuildLayout(this, kShortlistWindow, widgets);
     UpdateButtons();
 }
 
@@ -184,7 +182,8 @@ std::optional<ExportTarget> ShortlistWindow::ChooseExportFile(int lastChoice) {
     dialog.setLabelText(QFileDialog::Accept, ToQString(Translate(N_(u"保存(&S)"))));
     dialog.setLabelText(QFileDialog::Reject, ToQString(Translate(N_(u"キャンセル"))));
     QStringList filters;
-    for (const ExportChoice& choice : kExportChoices) filters << FilterOf(choice);
+    for (const ExportChoice& choice : kExportChoices)
+        filters << ToQString(ExportFilterText(choice));
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters[lastChoice]);
     dialog.setDefaultSuffix(ToQString(kExportChoices[lastChoice].suffix));
@@ -193,8 +192,7 @@ std::optional<ExportTarget> ShortlistWindow::ChooseExportFile(int lastChoice) {
         if (at >= 0) dialog.setDefaultSuffix(ToQString(kExportChoices[at].suffix));
     });
     dialog.setDirectory(exportFolder_.isEmpty() ? QDir::homePath() : exportFolder_);
-    dialog.selectFile(ToQString(kShortlistTitle) + QLatin1Char('.') +
-                      ToQString(kExportChoices[lastChoice].suffix));
+    dialog.selectFile(ToQString(ExportFileName(kExportChoices[lastChoice])));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

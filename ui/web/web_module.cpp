@@ -24,6 +24,7 @@
 #include "ui/core/find_session.h"
 #include "ui/core/form_description.h"
 #include "ui/core/grid_actions.h"
+#include "ui/core/key_rules.h"
 #include "ui/core/name_view.h"
 #include "ui/core/shortlist_commands.h"
 #include "ui/core/shortlist_presenter.h"
@@ -230,10 +231,40 @@ const char* AfterFind(Command command) {
 
 // What a key does, in the replies.
 constexpr std::pair<FindKeyCommand, const char*> kFindKeyCommands[] = {
-    {FindKeyCommand::None, "none"}, {FindKeyCommand::Open, "open"},
-    {FindKeyCommand::Next, "next"}, {FindKeyCommand::Previous, "previous"},
-    {FindKeyCommand::Stop, "stop"}, {FindKeyCommand::Close, "close"},
+    {FindKeyCommand::None, "none"},   {FindKeyCommand::Open, "open"},
+    {FindKeyCommand::Next, "next"},   {FindKeyCommand::Previous, "previous"},
+    {FindKeyCommand::Stop, "stop"},   {FindKeyCommand::Close, "close"},
+    {FindKeyCommand::Press, "press"}, {FindKeyCommand::OpenAddress, "openAddress"},
 };
+
+// A key by the browser's name of it, with its modifiers and what has the
+// focus ("button", "list" or anything else).
+FindKeyPress BrowserKey(std::string_view name, int control, int shift, int alt,
+                        std::string_view focus) {
+    using Key = FindKeyPress::Key;
+    FindKeyPress press;
+    press.control = control != 0;
+    press.shift = shift != 0;
+    press.alt = alt != 0;
+    press.focus = focus == "button" ? KeyFocus::Button
+                  : focus == "list" ? KeyFocus::List
+                                    : KeyFocus::Other;
+    if (name == "Enter") {
+        press.key = Key::Enter;
+    } else if (name == "F3") {
+        press.key = Key::F3;
+    } else if (name == "Escape") {
+        press.key = Key::Escape;
+    } else if (name == "ContextMenu") {
+        press.key = Key::Menu;
+    } else if (name == "F10") {
+        press.key = Key::F10;
+    } else if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0]))) {
+        press.key = Key::Letter;
+        press.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    }
+    return press;
+}
 
 }  // namespace
 }  // namespace ludrin::web
@@ -376,7 +407,8 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_form() {
     r.EndArray().EndObject();
     // The page's own texts, beside the form's.
     r.Key("page").BeginObject();
-    static constexpr struct {
+    // Not constexpr: 閉じる is the find panel's text, from its description.
+    static const struct {
         std::string_view key;
         Text text;
     } kPageTexts[] = {
@@ -551,32 +583,34 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_find_accept(const char* answer) {
 }
 
 // What a key does where it was pressed ("panel" or the page), with `kind`
-// checked in the panel: "open", "next", "previous", "stop", "close" or
-// "none" (not JSON). KEY is the browser's name of the key.
+// checked in the panel and FOCUS on a "button", the "list" or elsewhere:
+// "open", "next", "previous", "stop", "close", "press" (the button's own),
+// "openAddress" or "none" (not JSON). KEY is the browser's name of the key.
 EMSCRIPTEN_KEEPALIVE const char* ludrin_find_key(const char* place, const char* key, int control,
-                                                 int shift, int alt, const char* kind) {
-    using Key = FindKeyPress::Key;
-    const std::string_view name = key;
-    FindKeyPress press;
-    press.control = control != 0;
-    press.shift = shift != 0;
-    press.alt = alt != 0;
-    if (name == "Enter") {
-        press.key = Key::Enter;
-    } else if (name == "F3") {
-        press.key = Key::F3;
-    } else if (name == "Escape") {
-        press.key = Key::Escape;
-    } else if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0]))) {
-        press.key = Key::Letter;
-        press.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    }
+                                                 int shift, int alt, const char* kind,
+                                                 const char* focus) {
     const FindKeyPlace where =
         std::string_view(place) == "panel" ? FindKeyPlace::Panel : FindKeyPlace::MainWindow;
     const FindKeyCommand command =
-        App().FindKey(press, where, FindKindFromName(kind).value_or(FindKind::StartsWith));
+        App().FindKey(BrowserKey(key, control, shift, alt, focus), where,
+                      FindKindFromName(kind).value_or(FindKind::StartsWith));
     for (const auto& [c, text] : kFindKeyCommands) {
         if (c == command) return text;
+    }
+    return "none";
+}
+
+// What a key does in the grid: "menu", a grid action's name ("Copy") or
+// "none" (not JSON).
+EMSCRIPTEN_KEEPALIVE const char* ludrin_grid_key(const char* key, int control, int shift, int alt) {
+    const GridKeyCommand command = GridKeyOf(BrowserKey(key, control, shift, alt, ""));
+    switch (command.kind) {
+        case GridKeyCommand::Kind::Menu:
+            return "menu";
+        case GridKeyCommand::Kind::Action:
+            return NameOf(command.action).data();
+        case GridKeyCommand::Kind::None:
+            break;
     }
     return "none";
 }

@@ -7,12 +7,15 @@
 #include <array>
 #include <exception>
 #include <iterator>
+#include <span>
 #include <utility>
 
 #include "engine/error.h"
+#include "ui/core/panel_description.h"
 #include "ui/core/window_rules.h"
 #include "ui/win32/application.h"
 #include "ui/win32/dpi.h"
+#include "ui/win32/key_press.h"
 #include "ui/win32/win32_text.h"
 #include "ui/win32/window_proc.h"
 
@@ -24,24 +27,9 @@ namespace {
 constexpr UINT kFoundMessage = WM_APP + 0x200;
 constexpr UINT_PTR kProgressTimer = 1;
 
-// The panel at 96 dpi, scaled to the window's density; as drawn for the
-// Japanese words, wider where another language's kinds need more room.
-constexpr int kClientWidth = 380, kClientHeight = 318;
-constexpr int kMargin = 10;  // around the controls
+// The panel as described (kFindPanel), at 96 dpi, scaled to the window's
+// density; wider where another language's kinds need more room.
 constexpr int kAddressColumnWidth = 90;
-constexpr int kDropDownHeight = 200;  // a morae box with its list open
-// Between the kinds when they are laid out again for their words, as the
-// main window's genders are apart.
-constexpr int kKindGap = 6;
-
-// What a control on the right edge does when the panel grows wider.
-enum class Grow { No, Wider, Along };
-
-struct Place {
-    int id;
-    int left, top, width, height;
-    Grow grow = Grow::No;
-};
 
 // The labels in front of the boxes they name; clear of IDOK and IDCANCEL,
 // which the dialog manager looks up.
@@ -51,31 +39,32 @@ constexpr int kLabelMoraeId = 192;
 constexpr int kLabelToId = 193;
 constexpr int kLabelAddressesId = 194;
 
-// Creation order is the tab order; each label just before what it names, so
-// its access key reaches that control.
-constexpr Place kPlaces[] = {
-    {kLabelTextId, 10, 14, 82, 13},
-    {kFindTextId, 95, 10, 275, 21, Grow::Wider},
-    {kLabelKindId, 10, 42, 82, 13},
-    {kFindKindFirstId + 0, 95, 40, 68, 17},
-    {kFindKindFirstId + 1, 163, 40, 68, 17},
-    {kFindKindFirstId + 2, 231, 40, 58, 17},
-    {kFindKindFirstId + 3, 289, 40, 81, 17},
-    {kLabelMoraeId, 10, 70, 82, 13},
-    {kFindMoraeFromId, 95, 66, 80, kDropDownHeight},
-    {kLabelToId, 180, 70, 16, 13},
-    {kFindMoraeToId, 200, 66, 80, kDropDownHeight},
-    {kFindPreviousId, 10, 98, 90, 25},
-    {kFindNextId, 105, 98, 90, 25},
-    {kFindWhereId, 200, 98, 170, 25, Grow::Wider},
-    {kFindClearId, 10, 128, 90, 25},
-    {kFindCloseId, 280, 128, 90, 25, Grow::Along},
-    {kFindStatusId, 10, 162, 360, 16, Grow::Wider},
-    {kLabelAddressesId, 10, 184, 360, 13, Grow::Wider},
-    {kFindAddressesId, 10, 200, 360, 108, Grow::Wider},
-};
-constexpr std::size_t kFirstKindPlace = 3;
-static_assert(kPlaces[kFirstKindPlace].id == kFindKindFirstId);
+// A control's child window id, by what it is for: a kind's by its place in
+// kFindKinds, a button's and a box's by what it does.
+int IdOf(const PanelControlDesc& c) {
+    static constexpr std::pair<PanelRole, int> kRoleIds[] = {
+        {PanelRole::TextLabel, kLabelTextId},           {PanelRole::Text, kFindTextId},
+        {PanelRole::KindLabel, kLabelKindId},           {PanelRole::MoraeLabel, kLabelMoraeId},
+        {PanelRole::MoraeToLabel, kLabelToId},          {PanelRole::Line, kFindStatusId},
+        {PanelRole::AddressesLabel, kLabelAddressesId},
+    };
+    static constexpr std::pair<FindControl, int> kControlIds[] = {
+        {FindControl::MoraeFrom, kFindMoraeFromId}, {FindControl::MoraeTo, kFindMoraeToId},
+        {FindControl::Previous, kFindPreviousId},   {FindControl::Next, kFindNextId},
+        {FindControl::Where, kFindWhereId},         {FindControl::Clear, kFindClearId},
+        {FindControl::Close, kFindCloseId},         {FindControl::Addresses, kFindAddressesId},
+    };
+    for (std::size_t k = 0; k < std::size(kFindKinds); ++k) {
+        if (c.findKind == kFindKinds[k].kind) return kFindKindFirstId + int(k);
+    }
+    for (const auto& [control, id] : kControlIds) {
+        if (c.control == control) return id;
+    }
+    for (const auto& [role, id] : kRoleIds) {
+        if (c.role == role) return id;
+    }
+    return 0;
+}
 
 std::wstring TextOf(HWND hwnd) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
@@ -89,47 +78,15 @@ bool IsKindId(int id) {
 }
 
 int IdOf(FindControl control) {
-    switch (control) {
-        case FindControl::MoraeFrom:
-            return kFindMoraeFromId;
-        case FindControl::MoraeTo:
-            return kFindMoraeToId;
-        case FindControl::Previous:
-            return kFindPreviousId;
-        case FindControl::Next:
-            return kFindNextId;
-        case FindControl::Where:
-            return kFindWhereId;
-        case FindControl::Clear:
-            return kFindClearId;
-        case FindControl::Close:
-            return kFindCloseId;
-        case FindControl::Addresses:
-            return kFindAddressesId;
-    }
-    return 0;
+    const PanelControlDesc* c = kFindPanel.Find(control);
+    return c != nullptr ? IdOf(*c) : 0;
 }
 
 }  // namespace
 
 FindKeyPress FindKeyOf(const MSG& msg) {
-    using Key = FindKeyPress::Key;
-    FindKeyPress press;
-    if (msg.message != WM_KEYDOWN) return press;
-    if (msg.wParam == VK_RETURN) {
-        press.key = Key::Enter;
-    } else if (msg.wParam == VK_F3) {
-        press.key = Key::F3;
-    } else if (msg.wParam == VK_ESCAPE) {
-        press.key = Key::Escape;
-    } else if (msg.wParam >= 'A' && msg.wParam <= 'Z') {
-        press.key = Key::Letter;
-        press.letter = static_cast<char>(msg.wParam);
-    }
-    press.control = GetKeyState(VK_CONTROL) < 0;
-    press.shift = GetKeyState(VK_SHIFT) < 0;
-    press.alt = GetKeyState(VK_MENU) < 0;
-    return press;
+    if (msg.message != WM_KEYDOWN) return {};
+    return KeyPressOf(msg.wParam);
 }
 
 FindPanel::FindPanel(HINSTANCE instance, HWND owner, const FormDesc& form, FindHost& host)
@@ -140,9 +97,10 @@ FindPanel::FindPanel(HINSTANCE instance, HWND owner, const FormDesc& form, FindH
       worker_(std::make_unique<FindWorker>()) {
     RegisterWindowClass(instance, kFindPanelClass, WindowProcOf<FindPanel>, ClassIcon::None);
     // Sized and placed once it knows its monitor's density (ApplyDpi, Open).
-    hwnd_ = CreateWindowExW(WS_EX_DLGMODALFRAME, kFindPanelClass, ToWide(find_text::kTitle).c_str(),
-                            WS_POPUP | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT,
-                            kClientWidth, kClientHeight, owner, nullptr, instance, this);
+    hwnd_ = CreateWindowExW(WS_EX_DLGMODALFRAME, kFindPanelClass,
+                            ToWide(kFindPanel.caption).c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                            CW_USEDEFAULT, CW_USEDEFAULT, kFindPanel.clientWidth,
+                            kFindPanel.clientHeight, owner, nullptr, instance, this);
     if (!hwnd_) throw Error(u"CreateWindowEx failed for the find panel");
     try {
         CreateControls(instance);
@@ -162,93 +120,80 @@ FindPanel::~FindPanel() {
 }
 
 void FindPanel::CreateControls(HINSTANCE instance) {
+    // In the description's order, which is the tab order; each label just
+    // before what it names, so its access key reaches that control.
     const DWORD child = WS_CHILD | WS_VISIBLE;
-    for (const Place& p : kPlaces) {
+    for (const PanelControlDesc& c : kFindPanel.controls) {
         const wchar_t* cls = WC_STATICW;
-        std::u16string_view text;
-        DWORD style = child | SS_LEFT;
+        std::u16string_view text = c.text;
+        DWORD style = child;
         DWORD exStyle = 0;
-        switch (p.id) {
-            case kLabelTextId:
-                text = find_text::kTextLabel;
+        // Every tab stop starts a group, so the arrows leave it alone; the
+        // kinds are one group, entered on the checked one (KindChecked).
+        const DWORD stop = c.tabOrder >= 0 ? WS_GROUP | WS_TABSTOP : 0;
+        switch (c.kind) {
+            case PanelControlKind::Label:
+                style |= SS_LEFT;
+                // The line is read by a screen reader as the static's name,
+                // which changes with every answer; a label with no access
+                // key shows its "&" as it is.
+                if (c.role == PanelRole::Line) style |= SS_NOPREFIX | SS_ENDELLIPSIS;
+                if (c.role == PanelRole::MoraeToLabel) style |= SS_NOPREFIX;
                 break;
-            case kLabelKindId:
-                text = find_text::kKindLabel;
-                break;
-            case kLabelMoraeId:
-                text = find_text::kMoraeLabel;
-                break;
-            case kLabelToId:
-                text = find_text::kMoraeTo;
-                style |= SS_NOPREFIX;
-                break;
-            case kLabelAddressesId:
-                text = find_text::kAddressesLabel;
-                break;
-            case kFindTextId:
+            case PanelControlKind::Edit:
                 cls = WC_EDITW;
-                style = child | WS_GROUP | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
+                style |= stop | ES_LEFT | ES_AUTOHSCROLL;
                 exStyle = WS_EX_CLIENTEDGE;
+                text = {};
                 break;
-            case kFindMoraeFromId:
-            case kFindMoraeToId:
+            case PanelControlKind::Spin:
+                // A list of bounds to choose from: 指定なし, then 1 to the limit.
                 cls = WC_COMBOBOXW;
-                style = child | WS_GROUP | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+                style |= stop | WS_VSCROLL | CBS_DROPDOWNLIST;
+                text = {};
                 break;
-            case kFindPreviousId:
-            case kFindNextId:
-            case kFindWhereId:
-            case kFindClearId:
-            case kFindCloseId: {
-                static constexpr Text kButtonTexts[] = {find_text::kPrevious, find_text::kNext,
-                                                        find_text::kWhere, find_text::kClear,
-                                                        find_text::kClose};
+            case PanelControlKind::Button:
                 cls = WC_BUTTONW;
-                text = kButtonTexts[p.id - kFindPreviousId];
-                style = child | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON;
+                style |= stop | BS_PUSHBUTTON;
                 break;
-            }
-            case kFindStatusId:
-                // Read by a screen reader as the static's name, which changes
-                // with every answer.
-                style |= SS_NOPREFIX | SS_ENDELLIPSIS;
+            case PanelControlKind::Radio:
+                cls = WC_BUTTONW;
+                style |=
+                    BS_AUTORADIOBUTTON | (&c == kFindPanel.Find(PanelRole::Kind) ? WS_GROUP : 0);
                 break;
-            case kFindAddressesId:
+            case PanelControlKind::List:
                 cls = WC_LISTBOXW;
-                style = child | WS_GROUP | WS_TABSTOP | WS_HSCROLL | LBS_NOTIFY |
-                        LBS_NOINTEGRALHEIGHT | LBS_MULTICOLUMN;
+                style |= stop | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_MULTICOLUMN;
                 exStyle = WS_EX_CLIENTEDGE;
                 break;
-            default:
-                if (IsKindId(p.id)) {
-                    cls = WC_BUTTONW;
-                    const int k = p.id - kFindKindFirstId;
-                    text = kFindKinds[static_cast<std::size_t>(k)].text;
-                    // Tab enters the group on its checked button (KindChecked).
-                    style = child | BS_AUTORADIOBUTTON | (k == 0 ? WS_GROUP : 0);
-                }
-                break;
+            case PanelControlKind::Table:
+                break;  // the shortlist's; the panel has none
         }
         HWND hwnd = CreateWindowExW(
-            exStyle, cls, ToWide(text).c_str(), style, p.left, p.top, p.width, p.height, hwnd_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(p.id)), instance, nullptr);
+            exStyle, cls, ToWide(text).c_str(), style, c.left, c.top, c.width, c.height, hwnd_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(c))), instance, nullptr);
         if (!hwnd) throw Error(u"CreateWindowEx failed for the find panel");
     }
     SendMessageW(Control(kFindTextId), EM_SETLIMITTEXT, 0, 0);
     // The hint shows in the empty box, and stays while it has the focus.
     SendMessageW(Control(kFindTextId), EM_SETCUEBANNER, TRUE,
-                 reinterpret_cast<LPARAM>(ToWide(find_text::kTextHint).c_str()));
+                 reinterpret_cast<LPARAM>(ToWide(kFindPanel.Find(PanelRole::Text)->hint).c_str()));
     for (const int id : {kFindMoraeFromId, kFindMoraeToId}) {
         HWND box = Control(id);
-        SendMessageW(box, CB_ADDSTRING, 0,
-                     reinterpret_cast<LPARAM>(ToWide(find_text::kMoraeAny).c_str()));
+        SendMessageW(
+            box, CB_ADDSTRING, 0,
+            reinterpret_cast<LPARAM>(ToWide(kFindPanel.Find(PanelRole::MoraeFrom)->text).c_str()));
         for (int n = 1; n <= kFindMoraeLimit; ++n) {
             SendMessageW(box, CB_ADDSTRING, 0,
                          reinterpret_cast<LPARAM>(std::to_wstring(n).c_str()));
         }
         SendMessageW(box, CB_SETCURSEL, 0, 0);
     }
-    SendMessageW(Control(kFindKindFirstId), BM_SETCHECK, BST_CHECKED, 0);
+    for (const PanelControlDesc& c : kFindPanel.controls) {
+        if (c.kind == PanelControlKind::Radio && c.checked) {
+            SendMessageW(Control(IdOf(c)), BM_SETCHECK, BST_CHECKED, 0);
+        }
+    }
 }
 
 void FindPanel::ApplyDpi(Dpi dpi, const RECT* suggested) {
@@ -256,9 +201,9 @@ void FindPanel::ApplyDpi(Dpi dpi, const RECT* suggested) {
     if (!font) throw Error(u"CreateFont failed");
     dpi_ = dpi;
     const int width = LayOutForFont(font);
-    SizeWindowForDpi(hwnd_, dpi, suggested, width, kClientHeight);
-    for (const Place& p : kPlaces) {
-        SendMessageW(Control(p.id), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SizeWindowForDpi(hwnd_, dpi, suggested, width, kFindPanel.clientHeight);
+    for (const PanelControlDesc& c : kFindPanel.controls) {
+        SendMessageW(Control(IdOf(c)), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     Layout();
     std::swap(font_, font);
@@ -267,36 +212,21 @@ void FindPanel::ApplyDpi(Dpi dpi, const RECT* suggested) {
 }
 
 int FindPanel::LayOutForFont(HFONT font) {
-    // The kinds, each with room for its words in this font, in one row (the
-    // rule of the main window's radios); the panel as much wider as they
-    // run past its right margin.
-    constexpr std::size_t kinds = std::size(kFindKinds);
-    std::array<ControlBox, kinds> row{};
-    std::array<int, kinds> needed{};
-    for (std::size_t k = 0; k < kinds; ++k) {
-        const Place& p = kPlaces[kFirstKindPlace + k];
-        row[k] = {p.left, p.top, p.width, p.height};
-        needed[k] = RadioWidth(hwnd_, font, ToWide(kFindKinds[k].text), dpi_, p.width);
+    // The kinds, each with room for its words in this font, measured as the
+    // main window's radios are.
+    std::vector<int> needed;
+    for (const PanelControlDesc& c : kFindPanel.controls) {
+        if (c.kind == PanelControlKind::Radio)
+            needed.push_back(RadioWidth(hwnd_, font, ToWide(c.text), dpi_, c.width));
     }
-    const std::vector<ControlBox> kindBoxes = LayOutRadioRow(row, needed, kKindGap);
-    const ControlBox& last = kindBoxes.back();
-    const int extra = std::max(0, last.left + last.width - (kClientWidth - kMargin));
-    boxes_.resize(std::size(kPlaces));
-    for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
-        const Place& p = kPlaces[i];
-        ControlBox& box = boxes_[i];
-        box = {p.left, p.top, p.width, p.height};
-        if (i >= kFirstKindPlace && i < kFirstKindPlace + kinds)
-            box = kindBoxes[i - kFirstKindPlace];
-        if (p.grow == Grow::Wider) box.width += extra;
-        if (p.grow == Grow::Along) box.left += extra;
-    }
-    return kClientWidth + extra;
+    PanelBoxes laid = LayOut(kFindPanel, needed);
+    boxes_ = std::move(laid.boxes);
+    return laid.clientWidth;
 }
 
 void FindPanel::Layout() {
-    for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
-        HWND hwnd = Control(kPlaces[i].id);
+    for (std::size_t i = 0; i < kFindPanel.controls.size(); ++i) {
+        HWND hwnd = Control(IdOf(kFindPanel.controls[i]));
         const ControlBox& b = boxes_[i];
         const PixelRect r = dpi_.Place(b.left, b.top, b.width, b.height);
         SetWindowPos(hwnd, nullptr, r.left, r.top, r.Width(), r.Height(),
@@ -307,21 +237,18 @@ void FindPanel::Layout() {
 
 void FindPanel::OpenPanel() {
     if (!placed_) {
-        // Beside the main window, not over its grid, where the screen has
-        // room: to its right, else to its left.
+        // Beside the main window, not over its grid (the shared rule).
         RECT owner{}, panel{};
         GetWindowRect(owner_, &owner);
         GetWindowRect(hwnd_, &panel);
-        const int width = panel.right - panel.left;
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         GetMonitorInfoW(MonitorFromWindow(owner_, MONITOR_DEFAULTTONEAREST), &monitor);
         const RECT& work = monitor.rcWork;
-        int left = owner.right;
-        if (left + width > work.right) left = owner.left - width;
-        if (left < work.left) left = std::max(work.left, LONG(work.right - width));
-        SetWindowPos(hwnd_, nullptr, left, owner.top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const ScreenPoint at =
+            PlaceBeside({owner.left, owner.top, owner.right, owner.bottom},
+                        panel.right - panel.left, {work.left, work.top, work.right, work.bottom});
+        SetWindowPos(hwnd_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         placed_ = true;
     }
     ShowWindow(hwnd_, SW_SHOW);
@@ -342,7 +269,7 @@ FindKind FindPanel::CheckedKind() const {
 
 FindQuestion FindPanel::Question() const {
     FindQuestion q;
-    q.text = FromWide(TextOf(Control(kFindTextId)));
+    q.text = FromWide(TextOf(Control(kFindTextId)));  // trimmed by the commands
     q.kind = CheckedKind();
     // A box's place in its list is its bound: 0 is 指定なし.
     q.moraeMin = std::max(0, int(SendMessageW(Control(kFindMoraeFromId), CB_GETCURSEL, 0, 0)));
@@ -352,11 +279,13 @@ FindQuestion FindPanel::Question() const {
 
 void FindPanel::KindChecked() {
     // Only the checked kind is a tab stop: Tab enters the group on it.
-    for (std::size_t i = 0; i < std::size(kFindKinds); ++i) {
-        HWND radio = Control(kFindKindFirstId + int(i));
+    const FindKind checked = CheckedKind();
+    for (const PanelControlDesc& c : kFindPanel.controls) {
+        if (c.kind != PanelControlKind::Radio) continue;
+        HWND radio = Control(IdOf(c));
         LONG_PTR style = GetWindowLongPtrW(radio, GWL_STYLE);
-        const bool checked = kFindKinds[i].kind == CheckedKind();
-        style = checked ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP);
+        const bool stop = IsTabStop(ControlKind::Radio, c.tabOrder, c.findKind == checked);
+        style = stop ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP);
         SetWindowLongPtrW(radio, GWL_STYLE, style);
     }
     commands_.KindChanged();
@@ -450,18 +379,23 @@ LRESULT FindPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             const int id = LOWORD(wParam);
             const int code = HIWORD(wParam);
             if (id == IDOK) {
-                // Enter: a focused button clicks, the list shows its address,
-                // anywhere else it asks (Shift: the page before).
+                // Enter, as the find commands' rule says for the focus.
                 HWND focus = GetFocus();
                 const int focused = focus && IsChild(hwnd_, focus) ? GetDlgCtrlID(focus) : 0;
-                if (focused >= kFindPreviousId && focused <= kFindCloseId) {
+                const KeyFocus on = focused >= kFindPreviousId && focused <= kFindCloseId
+                                        ? KeyFocus::Button
+                                    : focused == kFindAddressesId ? KeyFocus::List
+                                                                  : KeyFocus::Other;
+                FindKeyPress enter{FindKeyPress::Key::Enter};
+                enter.shift = GetKeyState(VK_SHIFT) < 0;
+                enter.focus = on;
+                const FindKeyCommand command = commands_.CommandOf(enter, FindKeyPlace::Panel);
+                if (command == FindKeyCommand::Press) {
                     SendMessageW(focus, BM_CLICK, 0, 0);
-                } else if (focused == kFindAddressesId) {
+                } else if (command == FindKeyCommand::OpenAddress) {
                     ShowAddress(int(SendMessageW(focus, LB_GETCURSEL, 0, 0)));
                 } else {
-                    FindKeyPress enter{FindKeyPress::Key::Enter};
-                    enter.shift = GetKeyState(VK_SHIFT) < 0;
-                    commands_.Key(enter, FindKeyPlace::Panel);
+                    commands_.Run(command);
                 }
                 return 0;
             }
@@ -479,20 +413,8 @@ LRESULT FindPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             if (code != BN_CLICKED) return 0;
-            switch (id) {
-                case kFindPreviousId:
-                case kFindNextId:
-                    commands_.Find(id == kFindNextId);
-                    break;
-                case kFindWhereId:
-                    commands_.Find(true);
-                    break;
-                case kFindClearId:
-                    commands_.Clear();
-                    break;
-                case kFindCloseId:
-                    commands_.Close();
-                    break;
+            for (const FindControlDesc& d : kFindControls) {
+                if (IdOf(d.control) == id) commands_.Press(d.control);
             }
             return 0;
         }

@@ -10,6 +10,7 @@
 #include "ui/core/name_view.h"
 #include "ui/core/window_rules.h"
 #include "ui/win32/grid_accessible.h"
+#include "ui/win32/key_press.h"
 
 namespace ludrin::win32 {
 namespace {
@@ -301,15 +302,12 @@ bool KeyDown(HWND hwnd, GridState& s, WPARAM key) {
         CopyToClipboard(hwnd, SelectionText(s, false));
         return true;
     }
-    if (control) {
-        for (const GridActionDesc& action : kGridActions) {
-            if (key == static_cast<WPARAM>(action.key.letter) && shift == action.key.shift) {
-                SendMessageW(GetParent(hwnd), NGN_ACTION, static_cast<WPARAM>(action.action), 0);
-                return true;
-            }
-        }
+    const GridKeyCommand command = GridKeyOf(KeyPressOf(key));
+    if (command.kind == GridKeyCommand::Kind::Action) {
+        SendMessageW(GetParent(hwnd), NGN_ACTION, static_cast<WPARAM>(command.action), 0);
+        return true;
     }
-    if (key == VK_APPS || (key == VK_F10 && shift)) {
+    if (command.kind == GridKeyCommand::Kind::Menu) {
         // The context menu from the keyboard: (WPARAM)-1 as the system sends it.
         SendMessageW(GetParent(hwnd), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), -1);
         return true;

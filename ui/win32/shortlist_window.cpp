@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/error.h"
+#include "ui/core/panel_description.h"
 #include "ui/win32/application.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/win32_text.h"
@@ -20,12 +21,9 @@ namespace {
 
 constexpr int kListId = 100;
 constexpr int kFirstButtonId = 101;  // then one a button of kShortlistActions
-// At 96 dpi; scaled to the window's density.
-constexpr int kClientWidth = 600, kClientHeight = 320;
-constexpr int kMargin = 8, kButtonWidth = 140, kButtonHeight = 25;
-// The note takes what the other columns leave.
-constexpr int kColumnWidths[] = {110, 110, 50, 70, 150, 70};
-static_assert(std::size(kColumnWidths) == std::size(kShortlistColumns));
+// The window as described (kShortlistWindow), at 96 dpi, scaled to the
+// window's density: the buttons keep their distance from the bottom edge,
+// the list takes the rest.
 
 int ColumnOf(ShortlistColumn column) {
     for (int i = 0; i < int(std::size(kShortlistColumns)); ++i) {
@@ -40,12 +38,11 @@ std::optional<ExportTarget> ChooseExportFile(HWND owner, int lastChoice) {
     // "タブ区切り (*.tsv)\0*.tsv\0...\0\0"
     std::wstring filter;
     for (const ExportChoice& c : kExportChoices) {
-        const std::wstring pattern = L"*." + ToWide(c.suffix);
-        filter += ToWide(c.title) + L" (" + pattern + L")" + L'\0' + pattern + L'\0';
+        filter += ToWide(ExportFilterText(c)) + L'\0' + ToWide(ExportPattern(c)) + L'\0';
     }
     filter += L'\0';
     const std::wstring suffix = ToWide(kExportChoices[lastChoice].suffix);
-    std::wstring file = ToWide(kShortlistTitle) + L"." + suffix;
+    std::wstring file = ToWide(ExportFileName(kExportChoices[lastChoice]));
     file.resize(32768, L'\0');
     const std::wstring title = ToWide(kExportTitle);
     OPENFILENAMEW ofn{};
@@ -79,9 +76,10 @@ ShortlistWindow::ShortlistWindow(HINSTANCE instance, HWND owner, const FormDesc&
     RegisterWindowClass(instance, kShortlistWindowClass, WindowProcOf<ShortlistWindow>,
                         ClassIcon::App);
     // Sized once it knows its monitor's density (ApplyDpi).
-    hwnd_ = CreateWindowExW(0, kShortlistWindowClass, ToWide(kShortlistTitle).c_str(),
-                            WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, kClientWidth,
-                            kClientHeight, owner, nullptr, instance, this);
+    hwnd_ = CreateWindowExW(0, kShortlistWindowClass, ToWide(kShortlistWindow.caption).c_str(),
+                            WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                            kShortlistWindow.clientWidth, kShortlistWindow.clientHeight, owner,
+                            nullptr, instance, this);
     if (!hwnd_) throw Error(u"CreateWindowEx failed for the shortlist");
 
     list_ = CreateWindowExW(
@@ -98,7 +96,7 @@ ShortlistWindow::ShortlistWindow(HINSTANCE instance, HWND owner, const FormDesc&
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
         column.pszText = title.data();
-        column.cx = kColumnWidths[i];
+        column.cx = kShortlistColumns[i].width;
         column.iSubItem = i;
         ListView_InsertColumn(list_, i, &column);
     }
@@ -143,7 +141,7 @@ void ShortlistWindow::ApplyDpi(Dpi dpi, const RECT* suggested) {
     HDC dc = GetDC(header);
     HGDIOBJ oldFont = dc ? SelectObject(dc, font) : nullptr;
     for (int i = 0; i < int(std::size(kShortlistColumns)); ++i) {
-        int width = first ? dpi.Scale(kColumnWidths[i])
+        int width = first ? dpi.Scale(kShortlistColumns[i].width)
                           : dpi.Rescale(ListView_GetColumnWidth(list_, i), old);
         if (first && dc) {
             const std::wstring title = ToWide(kShortlistColumns[i].title);
@@ -157,7 +155,8 @@ void ShortlistWindow::ApplyDpi(Dpi dpi, const RECT* suggested) {
         SelectObject(dc, oldFont);
         ReleaseDC(header, dc);
     }
-    SizeWindowForDpi(hwnd_, dpi, suggested, kClientWidth, kClientHeight);
+    SizeWindowForDpi(hwnd_, dpi, suggested, kShortlistWindow.clientWidth,
+                     kShortlistWindow.clientHeight);
     Layout();
     if (font_) DeleteObject(font_);
     font_ = font;
@@ -174,15 +173,19 @@ HWND ShortlistWindow::Button(ShortlistAction action) const {
 void ShortlistWindow::Layout() {
     RECT client;
     GetClientRect(hwnd_, &client);
-    const int margin = dpi_.Scale(kMargin);
-    const int buttonHeight = dpi_.Scale(kButtonHeight);
-    const int buttonTop = client.bottom - margin - buttonHeight;
+    const int margin = dpi_.Scale(kShortlistWindow.margin);
+    const PanelControlDesc& first = *kShortlistWindow.Find(kShortlistActions[0].action);
+    const int buttonHeight = dpi_.Scale(first.height);
+    // As far from the bottom edge as the description puts them.
+    const int buttonTop = client.bottom -
+                          dpi_.Scale(kShortlistWindow.clientHeight - first.top - first.height) -
+                          buttonHeight;
     MoveWindow(list_, margin, margin, std::max(0, int(client.right) - 2 * margin),
                std::max(0, buttonTop - 2 * margin), TRUE);
     for (int i = 0; i < int(std::size(kShortlistActions)); ++i) {
         // By their edges at 96 dpi, as the main window's controls.
-        const PixelRect r =
-            dpi_.Place(kMargin + i * (kButtonWidth + kMargin), 0, kButtonWidth, kButtonHeight);
+        const PanelControlDesc& c = *kShortlistWindow.Find(kShortlistActions[i].action);
+        const PixelRect r = dpi_.Place(c.left, 0, c.width, c.height);
         MoveWindow(buttons_[i], r.left, buttonTop, r.Width(), buttonHeight, TRUE);
     }
 }

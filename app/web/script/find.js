@@ -92,12 +92,6 @@
     findButton('clear').addEventListener('click', () => showFind(reply('find_clear')));
     findButton('close').addEventListener('click', closeFind);
     findList.addEventListener('dblclick', openFound);
-    findList.addEventListener('keydown', (event) => {
-      if (event.key !== 'Enter') return;
-      event.preventDefault();
-      event.stopPropagation();
-      openFound();
-    });
     updateFindButtons();
   }
 
@@ -202,17 +196,20 @@
   // The find's keys, anywhere on the page, as the engine reads them: Ctrl+F
   // (the grid's menu runs it too), and in the panel Enter, F3 and Esc; on
   // the page F3 once a question is asked, and Esc while a search runs. A
-  // focused button takes Enter itself.
+  // focused button takes Enter itself, the list shows its address.
   const FIND_KEYS = ['Enter', 'F3', 'Escape'];
   document.addEventListener('keydown', (event) => {
     if (event.defaultPrevented || !form) return;
     const ctrl = event.ctrlKey || event.metaKey;
     if (!FIND_KEYS.includes(event.key) && !(ctrl && event.key.length === 1)) return;
     const inPanel = !findPanel.hidden && findPanel.contains(event.target);
-    if (inPanel && event.key === 'Enter' && event.target.tagName === 'BUTTON') return;
+    const focus = event.target.tagName === 'BUTTON' ? 'button'
+      : event.target === findList ? 'list' : '';
     const command = text('find_key', inPanel ? 'panel' : 'page', event.key, ctrl,
-                         event.shiftKey, event.altKey, findKind());
+                         event.shiftKey, event.altKey, findKind(), focus);
+    if (command === 'press') return;
     const commands = {
+      openAddress: openFound,
       open: openFind,
       next: () => ask(true),
       previous: () => ask(false),

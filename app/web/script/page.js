@@ -251,13 +251,6 @@
     }
   }
 
-  function actionForKey(event) {
-    if (!(event.ctrlKey || event.metaKey) || event.altKey) return null;
-    const found = form.gridActions.find(
-      (a) => a.key === event.key.toUpperCase() && a.shift === event.shiftKey);
-    return found ? found.action : null;
-  }
-
   grid.addEventListener('keydown', (event) => {
     const moves = {
       ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1],
@@ -272,16 +265,18 @@
       }, event.shiftKey);
       return;
     }
-    // The menu from the keyboard, where the browser does not make one itself.
-    if (event.key === 'ContextMenu' || (event.key === 'F10' && event.shiftKey)) {
+    // The grid's keys, as the engine reads them: its actions, and the menu
+    // from the keyboard, where the browser does not make one itself.
+    const action = text('grid_key', event.key, event.ctrlKey || event.metaKey, event.shiftKey,
+                        event.altKey);
+    if (action === 'menu') {
       event.preventDefault();
       const box = cellAt(current).getBoundingClientRect();
       openMenu(box.left + 8, box.bottom);
       return;
     }
-    const action = actionForKey(event);
     // Ctrl+C goes on to the browser's own copy, which asks for the text.
-    if (action && action !== 'Copy') {
+    if (action !== 'none' && action !== 'Copy') {
       event.preventDefault();
       runAction(action);
     }

@@ -127,7 +127,9 @@ if(WIN32)
       OUTPUT ${_msi}
       COMMAND ${CMAKE_COMMAND} -DVERSION=${PROJECT_VERSION} -DBUILD_DIR=${PROJECT_BINARY_DIR}
               -DOUTPUT=${_msi} -DLANGUAGE=${_tag} -P ${PROJECT_SOURCE_DIR}/cmake/build_msi.cmake
-      DEPENDS ludrin2 ludrin2-names ${PROJECT_SOURCE_DIR}/cmake/build_msi.cmake
+      # Everything `cmake --install` puts in place, the library among it.
+      DEPENDS ludrin2 ludrin2-names ludrin2_shared ludrin2_static $<TARGET_NAME_IF_EXISTS:ludrin2_x64>
+              ${PROJECT_SOURCE_DIR}/cmake/build_msi.cmake
               ${PROJECT_SOURCE_DIR}/app/windows/ludrin2.wxs ${PROJECT_SOURCE_DIR}/app/icons/ludrin2.ico
               ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${_translation}
       COMMENT "Building the installer ${_name}" VERBATIM)

@@ -127,10 +127,10 @@ if(WIN32)
       OUTPUT ${_msi}
       COMMAND ${CMAKE_COMMAND} -DVERSION=${PROJECT_VERSION} -DBUILD_DIR=${PROJECT_BINARY_DIR}
               -DOUTPUT=${_msi} -DLANGUAGE=${_tag} -P ${PROJECT_SOURCE_DIR}/cmake/build_msi.cmake
-      # Everything `cmake --install` puts in place, built first: the library's
-      # DLL too, or a build on few cores can reach the installer before it.
-      DEPENDS ludrin2 ludrin2-names $<TARGET_NAME_IF_EXISTS:ludrin2_shared>
-              $<TARGET_NAME_IF_EXISTS:ludrin2_static> ${PROJECT_SOURCE_DIR}/cmake/build_msi.cmake
+      # Everything `cmake --install` puts in place, built first: the library
+      # too, or a build on few cores can reach the installer before it.
+      DEPENDS ludrin2 ludrin2-names ludrin2_shared ludrin2_static $<TARGET_NAME_IF_EXISTS:ludrin2_x64>
+              ${PROJECT_SOURCE_DIR}/cmake/build_msi.cmake
               ${PROJECT_SOURCE_DIR}/app/windows/ludrin2.wxs ${PROJECT_SOURCE_DIR}/app/icons/ludrin2.ico
               ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${_translation}
       COMMENT "Building the installer ${_name}" VERBATIM)

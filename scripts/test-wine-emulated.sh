@@ -9,6 +9,7 @@
 #     a multi-threaded 32-bit Wine program unreliably. The random page's
 #     comparison with x87 long double runs here on emulated x87;
 #   - the pager byte for byte against the native one, across the 32-bit wrap;
+#   - the conformance file through the 32-bit ludrin2.dll, from C;
 #   - the window through its messages, once, at the prefix's density.
 #
 # The threaded cases, the other densities and the save dialog run on the
@@ -41,6 +42,9 @@ pager_across_the_wrap() {
     done
 }
 check "ludrin2-names.exe byte-identical to the native pager (i686, emulated)" pager_across_the_wrap
+# The library: the conformance file from C through the 32-bit ludrin2.dll.
+check "lib_conformance_dll through ludrin2.dll (i686, emulated)" \
+    limited env DISPLAY= wine "$bin32/lib/lib_conformance_dll.exe" "Z:$PWD/tests/lib/conformance.txt"
 check "window driven through its messages (i686, emulated, without threads)" \
     limited env LUDRIN2_EXE="Z:$bin32/app/ludrin2.exe" "${xvfb[@]}" \
     wine "$bin32/tests/win32/window_tests.exe" --gtest_brief=1

@@ -84,6 +84,7 @@ class Ludrin2 {
   #decoder = new TextDecoder();
   #finders;
   #entries = [];  // per gender, every table entry as a string: a page's names are joined from them
+  #pieces = [];  // per gender, the entries and then the pairs of them met so far, by the module's numbers
   #units = null;
 
   constructor(exports) {
@@ -100,13 +101,18 @@ class Ludrin2 {
       for (let i = 0; i < n; i += units[i] + 1)
         entries.push(String.fromCharCode(...units.subarray(i + 1, i + 1 + units[i])));
       this.#entries.push(entries);
+      // Room for every pair from the start, so the array stays a plain one.
+      const pieces = new Array(entries.length * (entries.length + 1)).fill(null);
+      entries.forEach((entry, i) => (pieces[i] = entry));
+      this.#pieces.push(pieces);
     }
     exports.free(at);
   }
 
-  // The module's memory as 16-bit units, made again only after it grew.
+  // The module's memory as 16-bit units, made again only after it grew (the
+  // old view is then empty: asking the memory for its buffer costs more).
   #u16() {
-    if (this.#units === null || this.#units.buffer !== this.#x.memory.buffer)
+    if (this.#units === null || this.#units.length === 0)
       this.#units = new Uint16Array(this.#x.memory.buffer);
     return this.#units;
   }
@@ -168,18 +174,30 @@ class Ludrin2 {
   /** The 32 names of `page`, row by row. */
   page(page, gender = 'male') {
     const g = this.#gender(gender);
-    this.#x.ludrin2_js_page_entries(g, this.#page(page), this.#scratch);
+    if (this.#x.ludrin2_js_page_entries(g, this.#page(page), this.#scratch) < 0)
+      throw new Error('ludrin2: the tables do not fit');
     const codes = this.#u16();
-    const entries = this.#entries[g];
+    const pieces = this.#pieces[g];
     const names = new Array(CELLS);
     let at = this.#scratch >>> 1;
     for (let i = 0; i < CELLS; ++i) {
       const count = codes[at++];
-      let name = entries[codes[at++]];
-      for (let k = 1; k < count; ++k) name += entries[codes[at++]];
+      let name = pieces[codes[at]] ?? this.#pair(g, codes[at]);
+      ++at;
+      if (count === 2) {
+        name += pieces[codes[at]] ?? this.#pair(g, codes[at]);
+        ++at;
+      }
       names[i] = name;
     }
     return names;
+  }
+  // Two entries in a row, as the module numbers them: made once, then kept.
+  #pair(g, piece) {
+    const entries = this.#entries[g];
+    const n = entries.length;
+    const first = Math.floor(piece / n) - 1;
+    return (this.#pieces[g][piece] = entries[first] + entries[piece % n]);
   }
   /** The name at `cell` of `page`: 0 to 31 in row order, or "A1" to "D8". */
   name(page, cell, gender = 'male') {

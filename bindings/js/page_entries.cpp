@@ -3,7 +3,8 @@
 // module: a page as the table entries each name drew, which the script puts
 // together from the entries' own strings, made once. Turning UTF-8 into 32
 // new strings cost three quarters of a page call; joining strings the script
-// already holds costs far less. Not part of the C library's interface.
+// already holds costs far less, and joining pairs of them made once, less
+// again. Not part of the C library's interface.
 #include <cstddef>
 #include <cstdint>
 
@@ -39,9 +40,13 @@ __attribute__((used)) int ludrin2_js_entries(int gender, std::uint16_t* out, std
     return static_cast<int>(at);
 }
 
-// The 32 names of a page as entries: for each name its number of entries,
-// then their indices (an ending's counted after every syllable). Returns the
-// units written (at most 32 * 5), or -1 for a bad gender.
+// The 32 names of a page as pieces the script joins: for each name its
+// number of pieces (1 or 2), then the pieces. A piece is one entry (its index,
+// an ending's counted after every syllable) or two entries in a row (n + first
+// * n + second, n being the number of entries), so a name of two to four
+// entries is one string or two joined, and the script makes a pair's string
+// once. Returns the units written (at most 32 * 3), or -1 for a bad gender or
+// tables too large for these numbers.
 __attribute__((used)) int ludrin2_js_page_entries(int gender, std::int32_t page,
                                                   std::uint16_t* out) {
     ludrin::Gender g;
@@ -49,21 +54,27 @@ __attribute__((used)) int ludrin2_js_page_entries(int gender, std::int32_t page,
     // The draws of DrawName (engine/name_entries.h), kept as they come.
     const auto syllables = static_cast<std::int32_t>(ludrin::PackedSyllables(g).size());
     const auto endings = static_cast<std::int32_t>(ludrin::PackedEndings(g).size());
+    const std::int32_t n = syllables + endings;
+    if (n + n * n > 0xFFFF) return -1;  // a pair's number must fit its unit
     const int fewest = g == ludrin::Gender::None ? 2 : 1;
     std::uint32_t state = 0;
     ludrin::SetRandomSeed(&state, page);
     int at = 0;
     for (int name = 0; name < 32; ++name) {
         const int count = ludrin::ScaleDraw(ludrin::NextRandomState(&state), 3) + fewest;
-        out[at++] = static_cast<std::uint16_t>(count + (endings != 0 ? 1 : 0));
-        for (int i = 0; i < count; ++i) {
-            out[at++] = static_cast<std::uint16_t>(
-                ludrin::ScaleDraw(ludrin::NextRandomState(&state), syllables));
-        }
-        if (endings != 0) {
-            out[at++] = static_cast<std::uint16_t>(
-                syllables + ludrin::ScaleDraw(ludrin::NextRandomState(&state), endings));
-        }
+        std::int32_t drawn[5];
+        int length = 0;
+        for (int i = 0; i < count; ++i)
+            drawn[length++] = ludrin::ScaleDraw(ludrin::NextRandomState(&state), syllables);
+        if (endings != 0)
+            drawn[length++] =
+                syllables + ludrin::ScaleDraw(ludrin::NextRandomState(&state), endings);
+        // One entry first when their number is odd, then pairs.
+        const int single = length % 2;
+        out[at++] = static_cast<std::uint16_t>(single + length / 2);
+        if (single != 0) out[at++] = static_cast<std::uint16_t>(drawn[0]);
+        for (int i = single; i < length; i += 2)
+            out[at++] = static_cast<std::uint16_t>(n + drawn[i] * n + drawn[i + 1]);
     }
     return at;
 }

@@ -55,6 +55,11 @@ root=$work/root
 dpkg-deb -x "$runtime" "$root"
 dpkg-deb -x "$dev" "$root"
 export PKG_CONFIG_PATH=$root/usr/lib/$multiarch/pkgconfig
+# The symbols file names every symbol the library exports, and no other.
+check "runtime symbols file against the library's exports" \
+    "$(nm -D --defined-only "$root/usr/lib/$multiarch/libludrin2.so.2" |
+        awk '{ sub(/@@?/, "@", $3); print ($3 ~ /@/ ? $3 : $3 "@" $3) }' | sort)" \
+    "$(dpkg-deb --ctrl-tarfile "$runtime" | tar -xO ./symbols | awk '/^ / { print $1 }' | sort)"
 # shellcheck disable=SC2046
 if cc -o "$work/page" "$source/tests/lib/consumer/page.c" $(pkg-config --cflags --libs ludrin2); then
     check "a program against the packages" "$("$pager" -f lines 12)" \
@@ -67,6 +72,8 @@ if command -v lintian >/dev/null; then
     lintian --fail-on none --display-info --pedantic "$runtime" "$dev" >"$work/lintian.log" 2>&1
     cat "$work/lintian.log"
     check "lintian errors and warnings" "" "$(grep -E '^[EW]: ' "$work/lintian.log")"
+    # Its notes too: the symbols file, and the libraries stripped as Debian does.
+    check "lintian notes" "" "$(grep -E '^[IP]: ' "$work/lintian.log")"
 else
     check "lintian installed" lintian ""
 fi

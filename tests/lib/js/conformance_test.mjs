@@ -38,6 +38,21 @@ assert.ok(checks > 500);
 assert.ok(l.version().startsWith('2.'));
 assert.equal(l.namesVersion(), 2);
 assert.equal(l.name(12, 'c4', 'female'), l.page(12, 'female')[14]);
+// A page is joined in the script from pieces it keeps: the same names as the
+// C library writes, for pieces made on the spot and kept ones alike.
+for (const gender of ['male', 'female', 'none']) {
+  for (const pass of [1, 2]) {
+    for (const start of [-2147483648, -300, 2147483347]) {
+      for (let page = start; page < start + 300; ++page) {
+        const names = l.page(page, gender);
+        for (let cell = 0; cell < 32; ++cell) {
+          if (names[cell] !== l.name(page, cell, gender))
+            assert.fail(`${gender} ${page}:${cell}, pass ${pass}: ${names[cell]}`);
+        }
+      }
+    }
+  }
+}
 const refusals = [
   [() => l.page(0, 'Male'), -1],
   [() => l.name(0, 32), -2],

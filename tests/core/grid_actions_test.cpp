@@ -6,6 +6,7 @@
 
 #include "ui/core/grid_actions.h"
 #include "ui/core/key_rules.h"
+#include "ui/core/name_view.h"
 
 namespace ludrin {
 namespace {
@@ -40,14 +41,6 @@ TEST(GridActions, WhatACellSays) {
         EXPECT_EQ(speech.name, c.spoken);
         EXPECT_EQ(speech.description, c.description);
     }
-}
-
-TEST(GridActions, CopyWithAndWithoutReadings) {
-    const std::u16string cells[2][2] = {{u"アオ", u"サユモソン"}, {u"メシニー", u""}};
-    const auto cell = [&](int column, int row) { return cells[row][column]; };
-    EXPECT_EQ(CopyText({0, 0, 1, 1}, cell, u"\n", false), u"アオ\tサユモソン\nメシニー\t");
-    EXPECT_EQ(CopyText({0, 0, 1, 1}, cell, u"\r\n", true),
-              u"アオ (Ao)\tサユモソン (Sayumoson)\r\nメシニー (Meshinii)\t");
 }
 
 TEST(GridActions, MenuKeysAreDistinctAndCopyIsCtrlC) {

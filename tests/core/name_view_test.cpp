@@ -11,6 +11,7 @@
 #include "engine/page.h"
 #include "engine/romaji.h"
 #include "tests/support/widest_readings.h"
+#include "ui/core/copy_text.h"
 #include "ui/core/grid_actions.h"
 
 namespace ludrin {

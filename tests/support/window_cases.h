@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/name_generator.h"
+#include "ui/core/copy_text.h"
 #include "ui/core/form_description.h"
 #include "ui/core/page_commands.h"
-#include "ui/core/window_rules.h"
 
 namespace ludrin::testing_window {
 

@@ -15,6 +15,7 @@
 #include "tests/support/expected_pages.h"
 #include "tests/support/test_text.h"
 #include "ui/core/grid_actions.h"
+#include "ui/core/name_view.h"
 #include "ui/web/find_answer.h"
 
 namespace ludrin::web {

@@ -23,6 +23,7 @@
 #include "tests/win32/window_test.h"
 #include "ui/core/find_session.h"
 #include "ui/core/grid_actions.h"
+#include "ui/core/name_view.h"
 #include "ui/win32/find_panel.h"
 
 namespace ludrin::win32 {

@@ -22,7 +22,6 @@
 #include "ui/core/find_session.h"
 #include "ui/core/form_description.h"
 #include "ui/core/name_view.h"
-#include "ui/core/window_rules.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/find_panel.h"
 #include "ui/win32/main_window.h"

@@ -27,11 +27,11 @@
 #include "engine/error.h"
 #include "shortlist/shortlist_file.h"
 #include "tests/support/thread_rule.h"
+#include "ui/core/copy_text.h"
 #include "ui/core/form_description.h"
 #include "ui/core/page_commands.h"
 #include "ui/core/shortlist_commands.h"
 #include "ui/core/shortlist_presenter.h"
-#include "ui/core/window_rules.h"
 #include "ui/win32/shortlist_window.h"
 #include "ui/win32/win32_text.h"
 

@@ -3,7 +3,7 @@
 
 #include <exception>
 
-#include "ui/core/window_rules.h"
+#include "ui/core/error_box.h"
 
 namespace ludrin {
 

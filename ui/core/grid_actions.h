@@ -1,20 +1,17 @@
 // SPDX-License-Identifier: MIT
 // What the name grid offers beyond showing a page, the same in every window:
-// the actions of its context menu with their keys, and the texts those
-// actions copy. What a cell shows, hints and says is name_view.h's.
+// the actions of its context menu with their keys, and when each can run.
+// The text a copy gives is copy_text.h's; what a cell shows, hints and says
+// is name_view.h's.
 #pragma once
 
-#include <functional>
 #include <iterator>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/cell_address.h"
 #include "engine/name_generator.h"
 #include "texts/text.h"
-#include "ui/core/name_view.h"
-#include "ui/core/window_rules.h"
 #include "ui/form/form_vocabulary.h"
 
 namespace ludrin {
@@ -52,13 +49,5 @@ struct GridState {
 // Whether an action can run now: keeping needs a shortlist and a page shown
 // (a name is its page, cell and gender), opening the shortlist needs one.
 bool CanRun(GridAction action, const GridState& state);
-
-// The text a copy gives, from the cells' names: tabs between columns,
-// `lineBreak` between rows; with `withReading` each name followed by its
-// reading, else what the grid shows (the readings, with `readingsShown`).
-std::u16string CopyText(const CellRange& range,
-                        const std::function<std::u16string(int column, int row)>& cell,
-                        std::u16string_view lineBreak, bool withReading,
-                        bool readingsShown = false);
 
 }  // namespace ludrin

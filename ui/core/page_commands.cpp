@@ -7,7 +7,7 @@
 #include "engine/page.h"
 #include "engine/page_text.h"
 #include "engine/random_page.h"
-#include "ui/core/window_rules.h"
+#include "ui/core/error_box.h"
 
 namespace ludrin {
 

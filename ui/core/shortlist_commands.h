@@ -14,10 +14,10 @@
 #include <system_error>
 #include <vector>
 
+#include "ui/core/copy_text.h"
 #include "ui/core/grid_actions.h"
 #include "ui/core/page_commands.h"
 #include "ui/core/shortlist_presenter.h"
-#include "ui/core/window_rules.h"
 
 namespace ludrin {
 

@@ -14,8 +14,8 @@
 #include "engine/name_export.h"
 #include "shortlist/shortlist_file.h"
 #include "texts/text.h"
+#include "ui/core/copy_text.h"
 #include "ui/core/page_commands.h"
-#include "ui/core/window_rules.h"
 
 namespace ludrin {
 

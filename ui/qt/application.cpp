@@ -8,8 +8,9 @@
 #include <exception>
 
 #include "texts/language.h"
+#include "ui/core/error_box.h"
 #include "ui/core/form_description.h"
-#include "ui/core/window_rules.h"
+#include "ui/core/hint_timing.h"
 #include "ui/qt/qt_text.h"
 
 namespace ludrin::qt {

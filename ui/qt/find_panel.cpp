@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ui/core/panel_description.h"
-#include "ui/core/window_rules.h"
+#include "ui/core/place_beside.h"
 #include "ui/qt/application.h"
 #include "ui/qt/key_press.h"
 #include "ui/qt/name_grid.h"

@@ -10,8 +10,8 @@
 #include <map>
 #include <optional>
 
+#include "ui/core/copy_text.h"
 #include "ui/core/grid_actions.h"
-#include "ui/core/window_rules.h"
 
 class QAction;
 class QMenu;

@@ -16,8 +16,11 @@
 #include <limits>
 #include <string>
 
+#include "ui/core/error_box.h"
+#include "ui/core/form_description.h"
+#include "ui/core/hint_timing.h"
 #include "ui/core/name_view.h"
-#include "ui/core/window_rules.h"
+#include "ui/core/tab_stop.h"
 #include "ui/qt/application.h"
 #include "ui/qt/find_panel.h"
 #include "ui/qt/grid_menu.h"

@@ -15,8 +15,10 @@
 
 #include "engine/clock.h"
 #include "texts/text.h"
+#include "ui/core/copy_text.h"
 #include "ui/core/form_description.h"
 #include "ui/core/grid_actions.h"
+#include "ui/core/name_view.h"
 #include "ui/core/page_commands.h"
 #include "ui/core/shortlist_commands.h"
 

@@ -11,8 +11,9 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
+#include "ui/core/copy_text.h"
+#include "ui/core/hint_timing.h"
 #include "ui/core/name_view.h"
-#include "ui/core/window_rules.h"
 #include "ui/qt/qt_text.h"
 
 namespace ludrin::qt {

@@ -11,8 +11,8 @@
 
 #include "engine/name_export.h"
 #include "shortlist/shortlist.h"
+#include "ui/core/copy_text.h"
 #include "ui/core/page_commands.h"
-#include "ui/core/window_rules.h"
 
 namespace ludrin::web {
 

@@ -9,7 +9,9 @@
 #include "engine/cell_address.h"
 #include "engine/page_text.h"
 #include "engine/utf8.h"
+#include "ui/core/copy_text.h"
 #include "ui/core/grid_actions.h"
+#include "ui/core/name_view.h"
 #include "ui/core/shortlist_presenter.h"
 
 namespace ludrin::web {

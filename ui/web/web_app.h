@@ -17,11 +17,11 @@
 #include "engine/name_export.h"
 #include "engine/page.h"
 #include "texts/language.h"
+#include "ui/core/copy_text.h"
 #include "ui/core/find_commands.h"
 #include "ui/core/find_session.h"
 #include "ui/core/name_view.h"
 #include "ui/core/page_commands.h"
-#include "ui/core/window_rules.h"
 #include "ui/web/browser_shortlist.h"
 
 namespace ludrin::web {

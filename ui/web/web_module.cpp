@@ -28,7 +28,6 @@
 #include "ui/core/name_view.h"
 #include "ui/core/shortlist_commands.h"
 #include "ui/core/shortlist_presenter.h"
-#include "ui/core/window_rules.h"
 #include "ui/web/find_answer.h"
 #include "ui/web/module_args.h"
 #include "ui/web/web_app.h"

@@ -6,8 +6,8 @@
 #include <exception>
 
 #include "engine/error.h"
+#include "ui/core/error_box.h"
 #include "ui/core/form_description.h"
-#include "ui/core/window_rules.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/win32_text.h"
 

@@ -11,8 +11,10 @@
 #include <utility>
 
 #include "engine/error.h"
+#include "ui/core/form_description.h"
 #include "ui/core/panel_description.h"
-#include "ui/core/window_rules.h"
+#include "ui/core/place_beside.h"
+#include "ui/core/tab_stop.h"
 #include "ui/win32/application.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/key_press.h"

@@ -8,8 +8,10 @@
 #include <utility>
 
 #include "engine/error.h"
+#include "ui/core/form_description.h"
+#include "ui/core/hint_timing.h"
 #include "ui/core/name_view.h"
-#include "ui/core/window_rules.h"
+#include "ui/core/tab_stop.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/name_grid.h"
 #include "ui/win32/settings.h"

@@ -3,7 +3,8 @@
 // opening the shortlist window, and showing a kept name's page.
 #include <exception>
 
-#include "ui/core/window_rules.h"
+#include "ui/core/copy_text.h"
+#include "ui/core/error_box.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/name_grid.h"
 #include "ui/win32/win32_text.h"

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "ui/core/copy_text.h"
 #include "ui/core/grid_actions.h"
 #include "ui/core/name_view.h"
-#include "ui/core/window_rules.h"
 #include "ui/win32/grid_accessible.h"
 #include "ui/win32/key_press.h"
 

@@ -117,7 +117,7 @@ class Page(PageCase):
             self.press("Tab")
             # The page's own language switch and command bar, after the
             # form's controls, are no controls of the window's.
-            while not self.js("return document.activeElement.closest('[data-role]')"):
+            while self.js("return document.activeElement.matches('#language, #commands *')"):
                 self.press("Tab")
             chain.append(self.js("return document.activeElement.closest('[data-role]').dataset.role"))
         self.assertEqual(chain, expected)

@@ -336,7 +336,10 @@ class SeleniumBrowser(Browser):
         self._on(selector, index, lambda e: e.click())
 
     def context_click(self, selector, index=0):
-        self._on(selector, index, lambda e: self._actions().context_click(e).perform())
+        # Actions reach only what is in view, and WebKit's do not scroll to it.
+        self._on(selector, index, lambda e: (
+            self.js("arguments[0].scrollIntoView({ block: 'center' })", e),
+            self._actions().context_click(e).perform()))
 
     def drag(self, selector, index, to_selector, to_index):
         self._actions().click_and_hold(self._element(selector, index)).move_to_element(

@@ -28,7 +28,8 @@ Key names are the DOM's `KeyboardEvent.key` names: "Enter", "Tab", "Escape",
 "Backspace", "ArrowLeft" ... "F10", " " or one character; a chord joins
 Control, Shift, Alt or Meta to it with "+": "Shift+F10".
 
-Also: text(), title(), context_click(), drag(), upload(); tab(), tabs(),
+Also: text(), title(), context_click(), drag(), upload(), tap(), long_press();
+tab(), tabs(),
 new_tab(), new_window(), switch_to(), close_tab(), focus(); console_errors(),
 dialogs(), screenshot(); viewport() for a phone's width; `downloads`, the
 folder a download lands in (None where the driver cannot choose one);
@@ -161,6 +162,15 @@ class Browser:
 
     def context_click(self, selector, index=0):
         raise NotImplementedError
+
+    def tap(self, selector, index=0):
+        """A finger's tap on the element's middle, as touch events."""
+        raise Unsupported(f"{self.engine}: the driver sends no touch events")
+
+    def long_press(self, selector, index, until):
+        """A finger held on the element's middle until UNTIL() is true, then
+        lifted: a press as long as the page needs, however slow the machine."""
+        raise Unsupported(f"{self.engine}: the driver sends no touch events")
 
     def drag(self, selector, index, to_selector, to_index):
         """Presses the mouse on one element, moves to another, releases."""
@@ -326,7 +336,10 @@ class SeleniumBrowser(Browser):
         self._on(selector, index, lambda e: e.click())
 
     def context_click(self, selector, index=0):
-        self._on(selector, index, lambda e: self._actions().context_click(e).perform())
+        # Actions reach only what is in view, and WebKit's do not scroll to it.
+        self._on(selector, index, lambda e: (
+            self.js("arguments[0].scrollIntoView({ block: 'center' })", e),
+            self._actions().context_click(e).perform()))
 
     def drag(self, selector, index, to_selector, to_index):
         self._actions().click_and_hold(self._element(selector, index)).move_to_element(
@@ -433,6 +446,29 @@ class ChromiumBrowser(SeleniumBrowser):
 
     def cdp(self, method, params=None):
         return self.driver.execute_cdp_cmd(method, params or {})
+
+    # A finger, by DevTools' touch events: the page sees touch and pointer
+    # events of pointerType "touch", and the browser's own gestures.
+    def _touch(self, kind, point=None):
+        self.cdp("Input.dispatchTouchEvent",
+                 {"type": kind, "touchPoints": [{"x": point[0], "y": point[1]}] if point else []})
+
+    def _middle(self, selector, index):
+        return self.js("""const e = document.querySelectorAll(arguments[0])[arguments[1]];
+            e.scrollIntoView({ block: 'center' });
+            const r = e.getBoundingClientRect();
+            return [r.left + r.width / 2, r.top + r.height / 2];""", selector, index)
+
+    def tap(self, selector, index=0):
+        self._touch("touchStart", self._middle(selector, index))
+        self._touch("touchEnd")
+
+    def long_press(self, selector, index, until):
+        self._touch("touchStart", self._middle(selector, index))
+        try:
+            self.wait(until, message=f"a long press on {selector} [{index}] did nothing")
+        finally:
+            self._touch("touchEnd")
 
 
 # WebKitWebDriver has no log of the console: the page's errors are gathered

@@ -9,13 +9,17 @@
 # docs/screenshot-web-find-dark.png). With --romaji, the same page as the
 # desktop picture in Latin letters, its checkbox ticked
 # (docs/screenshot-web-romaji.png).
+# With --bar, a phone's width with the command bar at the bottom and its
+# menu (⋯) open for a selected name, light and dark
+# (docs/screenshot-web-bar.png and docs/screenshot-web-bar-dark.png).
 # With --english, the same pictures of the page in English, as
 # docs/screenshot-web-en-*.png (the browser prefers English).
-#   tools/make-screenshot-web.py [--english] [--find | --romaji] [SITE_FOLDER]
+#   tools/make-screenshot-web.py [--english] [--find | --romaji | --bar] [SITE_FOLDER]
 #                                                               (default build/web/site)
 import pathlib
 import sys
 
+from selenium.common.exceptions import StaleElementReferenceException
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -28,8 +32,9 @@ root = pathlib.Path(__file__).resolve().parents[1]
 args = sys.argv[1:]
 find = "--find" in args
 romaji = "--romaji" in args
+bar = "--bar" in args
 english = "--english" in args
-args = [a for a in args if a not in ("--find", "--romaji", "--english")]
+args = [a for a in args if a not in ("--find", "--romaji", "--bar", "--english")]
 site = args[0] if args else str(root / "build/web/site")
 server, base = serve(site)
 lang = "en" if english else "ja"
@@ -75,7 +80,22 @@ def romaji_picture():
     driver.execute_script("localStorage.clear()")
 
 
+def bar_pictures():
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": True})
+    for scheme, name in (("light", picture("bar")), ("dark", picture("bar-dark"))):
+        driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                               {"features": [{"name": "prefers-color-scheme", "value": scheme}]})
+        show("#female/12")
+        driver.find_elements(By.CSS_SELECTOR, "#names td")[21].click()
+        driver.find_element(By.CSS_SELECTOR, "#commands [data-command=menu]").click()
+        driver.save_screenshot(name)
+
+
 try:
+    if bar:
+        bar_pictures()
+        sys.exit(0)
     if find:
         find_pictures()
         sys.exit(0)
@@ -92,7 +112,10 @@ try:
     ActionChains(driver).key_down(Keys.CONTROL).send_keys("k", "l").key_up(Keys.CONTROL).perform()
     note = driver.find_element(By.CSS_SELECTOR, "#shortlist-table input[type=text]")
     note.send_keys("the hero's sister" if english else "主人公の妹", Keys.TAB)
-    driver.find_element(By.CSS_SELECTOR, "#shortlist-table input[type=checkbox]").click()
+    # The list is drawn again once the note is stored: the box found afresh.
+    WebDriverWait(driver, 10, ignored_exceptions=[StaleElementReferenceException]).until(
+        lambda d: d.find_element(By.CSS_SELECTOR, "#shortlist-table input[type=checkbox]").click()
+        or True)
     cells[1].click()
     ActionChains(driver).move_to_element(cells[9]).perform()
     driver.save_screenshot(picture("desktop"))
@@ -103,7 +126,11 @@ try:
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                            {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": True})
     show("#none/2024")
-    driver.find_element(By.CSS_SELECTOR, '[data-role="NextPageButton"]').click()
+    # Above the command bar first, as a thumb scrolls it.
+    up = driver.find_element(By.CSS_SELECTOR, '[data-role="NextPageButton"]')
+    driver.execute_script("arguments[0].scrollIntoView({ block: 'center' })", up)
+    up.click()
+    driver.execute_script("scrollTo(0, 0)")
     driver.save_screenshot(picture("phone"))
 finally:
     driver.quit()

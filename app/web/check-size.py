@@ -7,6 +7,11 @@ waits for without someone deciding so.
 
     check-size.py SITE_FOLDER MAX_BYTES MAX_GZIP_BYTES [STAMP]
 
+The budget itself is app/web.cmake's: 180 KB and 80 KB, raised by what the
+command bar, its help and the long press on a cell cost when they came (1 958
+bytes and 737 gzipped, with the page's markup and script made smaller beside
+them), and 4 KB and 1 KB for each catalogue past English.
+
 STAMP, when given, is written once the site is within its budget, for the
 build to know the check has passed.
 """

@@ -421,7 +421,7 @@ class ShortlistWindowTest : public QObject {
         QTest::keyClick(Grid(), Qt::Key_Menu);
         QTRY_VERIFY(GridMenu() != nullptr && GridMenu()->isVisible());
         QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(GridMenu());
-        QCOMPARE(menu->text(QAccessible::Name), ToQString(ludrin::qt::kGridMenuName));
+        QCOMPARE(menu->text(QAccessible::Name), ToQString(ludrin::kGridMenuName));
         QCOMPARE(menu->childCount(), int(std::size(ludrin::kGridActions)));
         for (int i = 0; i < menu->childCount(); ++i) {
             // The access key's "&" is not read out.

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The web page by its audits: axe-core (WCAG 2.2 AA and best practice) in
 # each engine, in both languages, light and dark, on a phone and at desktop
-# width, with each panel and menu open; nothing moving as the page fills;
-# and Lighthouse's phone audit in Chromium. Run once per browser engine by
+# width, with each panel and menu open (the command bar's too); nothing
+# moving as the page fills; and Lighthouse's phone audit in Chromium. Run once per browser engine by
 # browser_test.py, with every tests/web/*_cases.py.
 import json
 import pathlib
@@ -64,6 +64,14 @@ class Axe(PageCase):
         self.assertFalse(self.js("return document.getElementById('grid-menu').hidden"))
         yield "grid menu"
         self.press("Escape")
+        # The command bar's menu and the help.
+        self.click("#commands [data-command=menu]")
+        self.assertFalse(self.js("return document.getElementById('grid-menu').hidden"))
+        yield "command bar's menu"
+        self.press("Escape")
+        self.click("#commands [data-command=help]")
+        self.assertFalse(self.js("return document.getElementById('help').hidden"))
+        yield "help"
         # The shortlist holding a name, its note and used mark.
         self.click(CELLS, 5)
         self.press("Control+k", "Control+l")

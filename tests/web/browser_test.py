@@ -115,9 +115,9 @@ class Page(PageCase):
         chain = []
         for _ in expected:
             self.press("Tab")
-            # The page's own language switch, after the form's controls, is
-            # no control of the window's.
-            if self.js("return document.activeElement.id") == "language":
+            # The page's own language switch and command bar, after the
+            # form's controls, are no controls of the window's.
+            while self.js("return document.activeElement.matches('#language, #commands *')"):
                 self.press("Tab")
             chain.append(self.js("return document.activeElement.closest('[data-role]').dataset.role"))
         self.assertEqual(chain, expected)

@@ -35,6 +35,9 @@ struct GridActionDesc {
     bool checkable;               // an item with a check mark, on or off
 };
 
+// The menu's accessible name (the web page's menu button says it too).
+inline constexpr Text kGridMenuName = N_(u"名前の操作");
+
 // The context menu of the grid, in order, as the form's actions give it.
 extern const GridActionDesc kGridActions[std::size(kGridActionNames)];
 

@@ -513,7 +513,7 @@ def page_markup(ui_path):
             return '<span id="%s"></span>' % page_id(i)
         if r == "Button":
             name = prop(controls[i], "findControl").text
-            return '<button type="button" data-find="%s"></button>' % (name[0].lower() + name[1:])
+            return '<button data-find="%s"></button>' % (name[0].lower() + name[1:])
         if r == "Line":
             return '<p id="%s" role="status" aria-live="polite"></p>' % page_id(i)
         if r == "Addresses":

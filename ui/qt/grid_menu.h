@@ -20,9 +20,6 @@ namespace ludrin::qt {
 
 class NameGrid;
 
-// The menu's accessible name.
-inline constexpr Text kGridMenuName = N_(u"名前の操作");
-
 class GridMenu : public QObject {
     Q_OBJECT
   public:

@@ -416,6 +416,8 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_form() {
         {"format", N_(u"形式")},
         {"import", N_(u"インポート...")},
         {"newVersion", N_(u"新しい版があります。再読み込みすると使えます。")},
+        {"menu", kGridMenuName},
+        {"help", N_(u"ヘルプ")},
         // Translators: the page's summary under its title in a search engine's results
         {"description", N_(u"架空の日本人の名前をカタカナで。性別とページ番号ごとに 32 "
                            u"の名前、いつ開いても同じです。")},

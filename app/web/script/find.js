@@ -165,12 +165,12 @@
     find.marks.forEach((marked, i) => {
       const td = cells[i];
       td.classList.toggle('match', marked);
-      if (marked && find.spoken[i]) td.setAttribute('aria-label', find.spoken[i]);
+      if (marked && find.spoken[i]) td.ariaLabel = find.spoken[i];
       else td.removeAttribute('aria-label');
     });
     findLine.textContent = find.line;
     // While a search runs its line may say nothing yet: screen readers wait.
-    findPanel.setAttribute('aria-busy', String(find.busy));
+    findPanel.ariaBusy = find.busy;
     findFound.hidden = find.count === null;
     if (find.addresses.join(' ') !== listed) {
       listed = find.addresses.join(' ');

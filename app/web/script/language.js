@@ -7,7 +7,7 @@
   // link keeps the choice instead.
   function buildLanguageSwitch() {
     const choice = document.getElementById('language');
-    choice.setAttribute('aria-label', form.page.language);
+    choice.ariaLabel = form.page.language;
     choice.title = form.page.language;
     for (const { tag, name } of language.languages) {
       const option = new Option(name, tag, false, tag === language.lang);

@@ -74,21 +74,21 @@
     document.title = form.caption;
     document.querySelector('meta[name=description]').content = form.page.description;
     document.getElementById('caption').textContent = form.caption;
-    document.getElementById('shortlist-close').setAttribute('aria-label', form.page.close);
-    exportFormat.setAttribute('aria-label', form.page.format);
+    document.getElementById('shortlist-close').ariaLabel = form.page.close;
+    exportFormat.ariaLabel = form.page.format;
     document.querySelector('.import span').textContent = form.page.import;
   }
 
   function buildGrid() {
     const body = grid.tBodies[0];
-    grid.setAttribute('aria-rowcount', gridRows);
-    grid.setAttribute('aria-colcount', gridColumns);
+    grid.ariaRowCount = gridRows;
+    grid.ariaColCount = gridColumns;
     for (let row = 0; row < gridRows; ++row) {
       const tr = body.insertRow();
-      tr.setAttribute('role', 'row');
+      tr.role = 'row';
       for (let column = 0; column < gridColumns; ++column) {
         const td = tr.insertCell();
-        td.setAttribute('role', 'gridcell');
+        td.role = 'gridcell';
         td.tabIndex = -1;
         td.dataset.column = column;
         td.dataset.row = row;
@@ -135,7 +135,7 @@
     readingsBox.checked = view.readingsShown;
     grid.classList.toggle('readings', view.readingsShown);
     const item = menu.querySelector('[data-action="ShowReadings"]');
-    if (item) item.setAttribute('aria-checked', String(view.readingsShown));
+    if (item) item.ariaChecked = view.readingsShown;
     if (view.storeReadings === undefined) return;
     try {
       localStorage.setItem(form.readingsKey, view.storeReadings);
@@ -196,7 +196,7 @@
       const column = Number(td.dataset.column);
       const row = Number(td.dataset.row);
       const selected = column >= s.left && column <= s.right && row >= s.top && row <= s.bottom;
-      td.setAttribute('aria-selected', selected ? 'true' : 'false');
+      td.ariaSelected = selected;
       td.tabIndex = -1;
     }
     const td = cellAt(current);

@@ -107,7 +107,7 @@
     rows.forEach((entry, index) => {
       const tr = shortlistBody.insertRow();
       tr.dataset.key = `${entry.gender} ${entry.address}`;
-      tr.setAttribute('aria-selected', index === selectedRow ? 'true' : 'false');
+      tr.ariaSelected = index === selectedRow;
       for (const text of [entry.name, entry.reading, entry.gender, entry.address]) {
         tr.insertCell().textContent = text;
       }
@@ -115,7 +115,7 @@
       const field = (type, column, call, value) => {
         const input = document.createElement('input');
         input.type = type;
-        input.setAttribute('aria-label', `${form.shortlist.columns[column]} ${entry.name}`);
+        input.ariaLabel = `${form.shortlist.columns[column]} ${entry.name}`;
         input.addEventListener('change', () => store(call, index, value(input)));
         tr.insertCell().append(input);
         return input;
@@ -145,8 +145,7 @@
 
   function selectRow(index) {
     selectedRow = index;
-    [...shortlistBody.rows].forEach((tr, i) =>
-      tr.setAttribute('aria-selected', i === index ? 'true' : 'false'));
+    [...shortlistBody.rows].forEach((tr, i) => { tr.ariaSelected = i === index; });
     updateShortlistButtons();
   }
 

@@ -31,6 +31,7 @@
     buildGrid();
     buildReadings();
     buildMenu();
+    buildCommands();
     buildShortlist();
     buildFind();
     const shown = store('shortlist_sync');

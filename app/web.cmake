@@ -164,7 +164,7 @@ add_custom_command(
           ${CMAKE_CURRENT_SOURCE_DIR}/web/service-worker.js
   VERBATIM)
 
-# The site's budget, checked once it is sealed: 186 278 bytes as stored and
+# The site's budget, checked once it is sealed: 186 534 bytes as stored and
 # 82 657 gzipped, all files together, in Japanese and English. A build over it
 # fails, with both figures. Each further catalogue brings its texts and its
 # manifest (about 3.3 KB, 0.6 KB gzipped, for one as long as English) and
@@ -172,12 +172,14 @@ add_custom_command(
 # 1 958 bytes and 737 gzipped are what the command bar, its help and the
 # long press on a cell added to 180 KB and 80 KB when they came (the page's
 # markup and script made smaller beside them: buttons in no form without a
-# type, ARIA states through the elements' properties).
+# type, ARIA states through the elements' properties), and 256 bytes the
+# export's file name from the windows' own rule (候補リスト.tsv) when the page
+# took it instead of a name of its own.
 list(LENGTH _catalogues _more_languages)
 if(_more_languages GREATER 0)
   math(EXPR _more_languages "${_more_languages} - 1")
 endif()
-math(EXPR LUDRIN_SITE_MAX_BYTES "186278 + 4096 * ${_more_languages}")
+math(EXPR LUDRIN_SITE_MAX_BYTES "186534 + 4096 * ${_more_languages}")
 math(EXPR LUDRIN_SITE_MAX_GZIP_BYTES "82657 + 1024 * ${_more_languages}")
 add_custom_command(
   OUTPUT ${PROJECT_BINARY_DIR}/site-size.txt

@@ -10,7 +10,8 @@ waits for without someone deciding so.
 The budget itself is app/web.cmake's: 180 KB and 80 KB, raised by what the
 command bar, its help and the long press on a cell cost when they came (1 958
 bytes and 737 gzipped, with the page's markup and script made smaller beside
-them), and 4 KB and 1 KB for each catalogue past English.
+them) and by 256 bytes for the export's file name from the windows' own rule,
+and 4 KB and 1 KB for each catalogue past English.
 
 STAMP, when given, is written once the site is within its budget, for the
 build to know the check has passed.

@@ -399,7 +399,7 @@ class Page(PageCase):
         self.click("#shortlist [data-action=Export]")
         blob, name = self.js_async("const [blob, name] = window.exported;"
                                    "blob.text().then((text) => arguments[0]([text, name]))")
-        self.assertEqual(name, "ludrin2-shortlist.csv")
+        self.assertEqual(name, "候補リスト.csv")  # the name every window offers
         if self.browser.downloads:
             path = pathlib.Path(self.browser.downloads) / name
             self.browser.wait(lambda: path.exists() and path.read_bytes().decode() == blob,

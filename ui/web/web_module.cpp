@@ -401,6 +401,8 @@ EMSCRIPTEN_KEEPALIVE const char* ludrin_form() {
         r.BeginObject();
         Field(r, "title", choice.title);
         Field(r, "suffix", choice.suffix);
+        // The name every window's export offers: 候補リスト.tsv.
+        Field(r, "file", ExportFileName(choice));
         r.EndObject();
     }
     r.EndArray().EndObject();

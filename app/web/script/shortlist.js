@@ -189,7 +189,7 @@
       const bytes = text('shortlist_export', index, true);
       const link = document.createElement('a');
       link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain;charset=utf-8' }));
-      link.download = `ludrin2-shortlist.${form.shortlist.formats[index].suffix}`;
+      link.download = form.shortlist.formats[index].file;
       link.click();
       setTimeout(() => URL.revokeObjectURL(link.href), 0);
     });

@@ -265,6 +265,10 @@ TEST(FindSession, AnswersToOldQuestionsAreDropped) {
     const auto third = session.Ask({u"サ", FindKind::StartsWith}, Gender::Male, 0, true);
     session.Progress(third->generation, std::uint64_t{1} << 30);
     EXPECT_EQ(session.Status(), u"");
+    // No page sought yet (a pattern being solved): nothing to tell, however
+    // long the solving takes.
+    session.Progress(third->generation, 0, AfterTheQuiet());
+    EXPECT_EQ(session.Status(), u"");
     session.Progress(third->generation, std::uint64_t{1} << 31, AfterTheQuiet());
     EXPECT_EQ(session.Status(), u"探しています… 50.0% (2,147,483,648 ページ)");
     session.Clear();

@@ -275,7 +275,9 @@ bool FindSession::Accept(const FindOutcome& outcome) {
 void FindSession::Progress(std::uint64_t generation, std::uint64_t searched,
                            std::chrono::steady_clock::time_point now) {
     if (generation != running_ || running_ == 0 || type_ != FindJob::Type::Page) return;
-    if (now - runningSince_ < kQuietBeforeProgress) return;
+    // Nothing sought page by page yet (a pattern being solved) is no
+    // progress to tell, however long the solving takes.
+    if (searched == 0 || now - runningSince_ < kQuietBeforeProgress) return;
     status_ = SearchedText(searched);
 }
 

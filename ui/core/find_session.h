@@ -186,7 +186,8 @@ class FindSession {
     // stopped or cleared since): it is dropped and nothing changes.
     bool Accept(const FindOutcome& outcome);
     // How far the running job has come, told only once it has run for
-    // kQuietBeforeProgress, so a quick answer shows no progress.
+    // kQuietBeforeProgress, so a quick answer shows no progress, and only
+    // once it has sought pages one by one (a solved pattern seeks none).
     void Progress(std::uint64_t generation, std::uint64_t searched,
                   std::chrono::steady_clock::time_point now = SteadyNow());
 

@@ -263,6 +263,36 @@ class MenuBarTest : public QObject {
         QTRY_VERIFY(!shown->isVisible());
     }
 
+    // The form's client area, pixel for pixel, is the one the window had
+    // before it had a menu bar: grabbed from the screen with the bar, then
+    // with the bar gone and the window as much shorter (at the density
+    // QT_SCALE_FACTOR gives).
+    void theClientAreaIsPixelForPixelTheOneWithoutTheBar() {
+        MakeWindow(Language::Japanese);
+        ShowPage(12);
+        Grid()->setFocus();  // no caret that blinks between the pictures
+        QWidget* client = form_->Client();
+        const QImage withBar = client->grab().toImage();
+        const int bar = form_->Menus()->height();
+        form_->Menus()->hide();
+        form_->resize(form_->width(), form_->height() - bar);
+        QTRY_COMPARE(client->pos(), QPoint(0, 0));
+        const QImage withoutBar = client->grab().toImage();
+        form_->Menus()->show();
+        QCOMPARE(withBar.size(), withoutBar.size());
+        QCOMPARE(withBar.size(),
+                 QSize(ludrin::kMainForm.clientWidth, ludrin::kMainForm.clientHeight) *
+                     withBar.devicePixelRatio());
+        int differ = 0;
+        for (int y = 0; y < withBar.height(); ++y) {
+            for (int x = 0; x < withBar.width(); ++x)
+                differ += withBar.pixel(x, y) != withoutBar.pixel(x, y);
+        }
+        qInfo("client area %dx%d at scale %g: %d pixels differ", withBar.width(), withBar.height(),
+              withBar.devicePixelRatio(), differ);
+        QCOMPARE(differ, 0);
+    }
+
     void enabledAsTheGridMenuAndTheFindAllow() {
         MakeWindow(Language::Japanese);
         const auto [edit, keep] = Find([](const MenuItemDesc& i) {

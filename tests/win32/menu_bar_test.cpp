@@ -10,6 +10,7 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -276,6 +277,74 @@ TEST_F(MenuBar, TheFormsClientAreaIsUnchanged) {
             EXPECT_EQ(r.left, expected.left) << ControlName(c.role);
         }
     }
+}
+
+// The client area's pixels as the screen shows them.
+std::vector<DWORD> ClientPixels(HWND hwnd) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    HDC screen = GetDC(hwnd);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = r.right;
+    info.bmiHeader.biHeight = -r.bottom;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, r.right, r.bottom, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* pixels = static_cast<const DWORD*>(bits);
+    std::vector<DWORD> out(pixels, pixels + std::size_t(r.right) * std::size_t(r.bottom));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(hwnd, screen);
+    return out;
+}
+
+// The form's client area, pixel for pixel, is the one the window had
+// before it had a menu bar: taken with the bar, then with the bar gone and
+// the window as much shorter, at the test's density.
+TEST_F(MenuBar, TheClientAreaIsPixelForPixelTheOneWithoutTheBar) {
+    SetPage(L"12");
+    Click(Control(Role::ShowTypedPageButton));
+    SetFocus(Grid());  // no caret that blinks between the pictures
+    ASSERT_TRUE(RedrawWindow(form->Hwnd(), nullptr, nullptr,
+                             RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW));
+    Pump();
+    RECT client;
+    GetClientRect(form->Hwnd(), &client);
+    const std::vector<DWORD> withBar = ClientPixels(form->Hwnd());
+
+    RECT frame;
+    GetWindowRect(form->Hwnd(), &frame);
+    HMENU bar = GetMenu(form->Hwnd());
+    ASSERT_TRUE(SetMenu(form->Hwnd(), nullptr));
+    RECT grown;
+    GetClientRect(form->Hwnd(), &grown);
+    SetWindowPos(form->Hwnd(), nullptr, 0, 0, frame.right - frame.left,
+                 frame.bottom - frame.top - (grown.bottom - client.bottom),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT without;
+    GetClientRect(form->Hwnd(), &without);
+    EXPECT_EQ(without.bottom, client.bottom);
+    ASSERT_TRUE(RedrawWindow(form->Hwnd(), nullptr, nullptr,
+                             RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW));
+    Pump();
+    const std::vector<DWORD> withoutBar = ClientPixels(form->Hwnd());
+    SetMenu(form->Hwnd(), bar);  // destroyed with the window
+
+    ASSERT_EQ(withBar.size(), withoutBar.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < withBar.size(); ++i) differ += withBar[i] != withoutBar[i];
+    EXPECT_EQ(differ, 0u) << "of " << withBar.size() << " pixels at " << TestDpi().Value()
+                          << " dpi";
+    std::printf("client area %ldx%ld at %d dpi: %zu of %zu pixels differ\n", client.right,
+                client.bottom, TestDpi().Value(), differ, withBar.size());
 }
 
 TEST_F(MenuBar, EnabledAsTheGridMenuAndTheFindAllow) {

@@ -56,7 +56,7 @@ LRESULT CALLBACK WatchBarMenu(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
                 GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
                 seen->items.push_back(text);
                 const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-                seen->enabled.push_back(!(state & MF_GRAYED));
+                seen->enabled.push_back(!(state & (MF_GRAYED | MF_DISABLED)));
                 seen->checked.push_back((state & MF_CHECKED) != 0);
             }
         }
@@ -364,6 +364,10 @@ TEST_F(MenuBar, EnabledAsTheGridMenuAndTheFindAllow) {
     SelectCells(2, 3, 2, 3);
     AltLetter(keep.menu);
     EXPECT_TRUE(bar.enabled.at(keep.item));
+    for (std::size_t i = 0; i < kMenuBar[keep.menu].items.size(); ++i) {
+        // Copying and selecting can always run.
+        if (kMenuBar[keep.menu].items[i].kind == MenuItemKind::Grid) EXPECT_TRUE(bar.enabled.at(i));
+    }
     AltLetter(addresses.menu);
     EXPECT_TRUE(bar.enabled.at(addresses.item));
     // Two names are no one name's addresses.

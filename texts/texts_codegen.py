@@ -452,8 +452,17 @@ def files_only(entry):
 NOT_ON_THE_WEB = ("ui/qt/", "ui/win32/", "app/linux/", "app/windows/")
 
 
+# The windows' menu bar and what is made from it (the help, the about box):
+# the web page has a command bar of its own.
+MENU_BAR_GROUPS = ("menu ", "ui/core/menu_bar")
+
+
 def off_the_web(entry):
-    return bool(entry["refs"]) and all(r.startswith(NOT_ON_THE_WEB) for r in entry["refs"])
+    if bool(entry["refs"]) and all(r.startswith(NOT_ON_THE_WEB) for r in entry["refs"]):
+        return True
+    groups = [g.strip() for c in entry.get("comments", []) if c.startswith("access keys:")
+              for g in c.split(":", 1)[1].split(",")]
+    return bool(groups) and all(g.startswith(MENU_BAR_GROUPS) for g in groups)
 
 
 def table_source(name, sources, cats, forms, with_plurals):

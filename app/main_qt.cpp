@@ -10,16 +10,20 @@
 
 #include "shortlist/shortlist_file.h"
 #include "texts/language.h"
+#include "ui/core/menu_bar.h"
 #include "ui/core/shortlist_presenter.h"
 #include "ui/qt/application.h"
 #include "ui/qt/main_window.h"
 
 namespace {
 
-// The user's languages as the system gives them to Qt (LANGUAGE, then the
-// locale), in order of preference.
-std::vector<std::string> SystemLanguages() {
+// The user's languages: the one chosen in the window's View menu, then as
+// the system gives them to Qt (LANGUAGE, then the locale), in order of
+// preference.
+std::vector<std::string> SystemLanguages(const QSettings& settings) {
     std::vector<std::string> languages;
+    const QString chosen = settings.value(QString::fromLatin1(ludrin::kLanguageKey)).toString();
+    if (!chosen.isEmpty()) languages.push_back(chosen.toStdString());
     for (const QString& tag : QLocale::system().uiLanguages()) {
         languages.push_back(tag.toStdString());
     }
@@ -29,9 +33,13 @@ std::vector<std::string> SystemLanguages() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // ~/.config/ludrin2/ludrin2.ini: the grid's view and the language
+    // between runs.
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ludrin2"),
+                       QStringLiteral("ludrin2"));
     // Before the application takes its own arguments out of argv.
-    ludrin::SetLanguage(
-        ludrin::ChooseLanguage(std::span(argv, static_cast<std::size_t>(argc)), SystemLanguages()));
+    ludrin::SetLanguage(ludrin::ChooseLanguage(std::span(argv, static_cast<std::size_t>(argc)),
+                                               SystemLanguages(settings)));
     ludrin::qt::Application app(argc, argv);
     try {
         QGuiApplication::setDesktopFileName(QStringLiteral(LUDRIN_APP_ID));
@@ -46,9 +54,6 @@ int main(int argc, char* argv[]) {
             shortlist.emplace(*shortlistFile);
         }
 
-        // ~/.config/ludrin2/ludrin2.ini: the grid's view between runs.
-        QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ludrin2"),
-                           QStringLiteral("ludrin2"));
         ludrin::qt::MainWindow window;
         if (shortlist) window.SetShortlist(&*shortlist);
         window.SetSettings(&settings);

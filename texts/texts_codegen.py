@@ -50,6 +50,7 @@ DESKTOP_KEYS = ("Name", "GenericName", "Comment")
 METAINFO_ELEMENT = re.compile(r"^(\s*)<(name|summary|p|developer_name)>([^<]+)</\2>$")
 FORM_GROUP = "main window"
 MENU_GROUP = "grid menu"
+MENU_BAR_GROUP = "menu bar"
 PLACEHOLDER = re.compile(r"%(\d)")
 # "コピー(&C)" and "&Copy" both mark C; "&&" is a literal ampersand.
 ACCESS_KEY = re.compile(r"&([^&\s])")
@@ -88,13 +89,31 @@ def ui_texts(ui_path, relative):
         return ""
 
     out.append((prop(form, "windowTitle"), None, FORM_GROUP))
+    bar = form.find("widget[@class='QMenuBar']")
+    in_bar = set(bar.iter("widget")) if bar is not None else set()
     for w in form.iter("widget"):
-        if w is form:
+        if w is form or w in in_bar:
             continue
         for name in ("text", "title", "toolTip"):
             out.append((prop(w, name), None, FORM_GROUP))
+    # The grid's menu is one window for access keys; each menu of the menu
+    # bar another, and the bar's titles one more.
+    menus_of = {}
+    for menu in in_bar:
+        if menu.get("class") != "QMenu":
+            continue
+        for item in menu.findall("addaction"):
+            menus_of.setdefault(item.get("name"), []).append("menu " + menu.get("name"))
+    for top in (bar.findall("addaction") if bar is not None else []):
+        menu = bar.find("widget[@name='%s']" % top.get("name"))
+        out.append((prop(menu, "title"), None, MENU_BAR_GROUP))
+        for sub in menu.findall("widget"):
+            for group in menus_of.get(sub.get("name"), []):
+                out.append((prop(sub, "title"), None, group))
     for a in form.findall("action"):
-        out.append((prop(a, "text"), None, MENU_GROUP))
+        is_grid = any(p.get("name") == "gridAction" for p in a.findall("property"))
+        for group in ([MENU_GROUP] if is_grid else []) + menus_of.get(a.get("name"), []):
+            out.append((prop(a, "text"), None, group))
     return [(t, p, g, relative) for t, p, g in out if has_words(t)]
 
 
@@ -433,8 +452,17 @@ def files_only(entry):
 NOT_ON_THE_WEB = ("ui/qt/", "ui/win32/", "app/linux/", "app/windows/")
 
 
+# The windows' menu bar and what is made from it (the help, the about box):
+# the web page has a command bar of its own.
+MENU_BAR_GROUPS = ("menu ", "ui/core/menu_bar")
+
+
 def off_the_web(entry):
-    return bool(entry["refs"]) and all(r.startswith(NOT_ON_THE_WEB) for r in entry["refs"])
+    if bool(entry["refs"]) and all(r.startswith(NOT_ON_THE_WEB) for r in entry["refs"]):
+        return True
+    groups = [g.strip() for c in entry.get("comments", []) if c.startswith("access keys:")
+              for g in c.split(":", 1)[1].split(",")]
+    return bool(groups) and all(g.startswith(MENU_BAR_GROUPS) for g in groups)
 
 
 def table_source(name, sources, cats, forms, with_plurals):

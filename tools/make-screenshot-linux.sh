@@ -9,10 +9,12 @@
 # retakes docs/screenshot-linux-find.png: the find panel beside the window,
 # with the cells of a found page marked. With --romaji, takes
 # docs/screenshot-linux-romaji.png: the same page in Latin letters (Ctrl+R).
+# With --menubar, takes docs/screenshot-linux-menubar.png: the window with
+# its Edit menu open.
 # With --english first, the same pictures of the window in English, as
 # docs/screenshot-linux-en*.png.
 # Needs xvfb, xauth, openbox, xdotool, imagemagick and a built ludrin2:
-#   tools/make-screenshot-linux.sh [--english] [--features | --find | --romaji] [path/to/ludrin2]
+#   tools/make-screenshot-linux.sh [--english] [--features | --find | --romaji | --menubar] [path/to/ludrin2]
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 lang=ja
@@ -25,14 +27,15 @@ case "$1" in
     --features) mode=features; shift ;;
     --find) mode=find; shift ;;
     --romaji) mode=romaji; shift ;;
+    --menubar) mode=menubar; shift ;;
 esac
 exe=$(realpath "${1:-$root/build/default/app/ludrin2}")
 if [ -z "$LUDRIN_SHOT_INNER" ]; then
     screen=640x480x24
     if [ $mode = window ]; then
         set -- "$exe"
-    elif [ $mode = romaji ]; then
-        set -- --romaji "$exe"
+    elif [ $mode = romaji ] || [ $mode = menubar ]; then
+        set -- --$mode "$exe"
     else
         set -- --$mode "$exe"
         screen=1024x768x24  # room for the shortlist or the find panel beside the window
@@ -67,12 +70,18 @@ win=$(xdotool search --sync --onlyvisible --name "$title" | head -n 1)
 xdotool windowactivate --sync "$win"
 xdotool windowmove --sync "$win" 16 16
 sleep 0.5
+# The form sits under the menu bar: its places below are the form's, moved
+# down by the bar's height (the window is the form's 315 pixels and the bar).
+bar=$(($(xdotool getwindowgeometry --shell "$win" | sed -n 's/^HEIGHT=//p') - 315))
+at() {  # X Y in the form -> the same place in the window
+    echo "$1" $(($2 + bar))
+}
 if [ $mode = find ]; then
     # Page 105 of the women's names, then 前方一致 サ: the next page with a
     # match, 109, has three, marked. The panel opens beside the window.
     xdotool mousemove 1010 750  # no tooltip in the picture
     xdotool type --delay 50 105
-    xdotool mousemove --window "$win" 103 284 click 1  # 女性, which shows the page
+    xdotool mousemove --window "$win" $(at 103 284) click 1  # 女性, which shows the page
     xdotool mousemove 1010 750
     sleep 0.5
     xdotool key ctrl+f
@@ -98,9 +107,16 @@ if [ $mode = window ]; then
     import -window root -trim +repage "$(png '')"
     exit 0
 fi
+if [ $mode = menubar ]; then
+    # The Edit menu, opened by its access key.
+    xdotool key alt+e
+    sleep 1
+    import -window root -trim +repage "$(png menubar)"
+    exit 0
+fi
 if [ $mode = romaji ]; then
     # Into the grid (its first cell), then its key for Latin letters.
-    xdotool mousemove --window "$win" 66 21 click 1
+    xdotool mousemove --window "$win" $(at 66 21) click 1
     xdotool mousemove 630 470
     xdotool key ctrl+r
     sleep 1
@@ -110,7 +126,7 @@ fi
 
 # The grid sits at (8, 8) in the window; cells are 113 x 25 pixels apart.
 cell() {  # COLUMN ROW -> x y of the cell's middle, in the window
-    echo $((8 + 1 + $1 * 113 + 56)) $((8 + 1 + $2 * 25 + 12))
+    echo $((8 + 1 + $1 * 113 + 56)) $((bar + 8 + 1 + $2 * 25 + 12))
 }
 shot() {  # NAME [WINDOW]: the screen, or one window with its frame
     if [ -n "$2" ]; then
@@ -136,10 +152,10 @@ shot menu
 # Keep them from the menu (its access key), then two female names of page 7.
 xdotool key k
 sleep 0.5
-xdotool mousemove --window "$win" 96 242 click 1  # the page box
+xdotool mousemove --window "$win" $(at 96 242) click 1  # the page box
 xdotool key ctrl+a
 xdotool type --delay 50 7
-xdotool mousemove --window "$win" 103 284 click 1  # 女性
+xdotool mousemove --window "$win" $(at 103 284) click 1  # 女性
 sleep 0.5
 xdotool mousemove --window "$win" $(cell 3 5) click 1
 xdotool keydown shift mousemove --window "$win" $(cell 3 6) click 1 keyup shift

@@ -7,9 +7,10 @@
 # mingw), wine, xvfb, xauth, imagemagick and the ja_JP.UTF-8 locale. A host
 # that cannot run 32-bit programs needs scripts/prepare-wine-host.sh first
 # (as root), and then takes about a quarter of an hour, under emulation.
-#   tools/make-screenshot-windows.sh [--lang en] [--dpi N] [--dark] [OUTPUT.png [BUILD_DIR [menu|shortlist|tooltip|find|romaji]]]
+#   tools/make-screenshot-windows.sh [--lang en] [--dpi N] [--dark] [OUTPUT.png [BUILD_DIR [menu|menubar|shortlist|tooltip|find|romaji]]]
 # BUILD_DIR build/mingw-x64 shows the 64-bit stand-in, under wine64. With
 # "menu" the grid's context menu is open (docs/screenshot-windows-menu.png);
+# with "menubar" the menu bar's Edit menu is (docs/screenshot-windows-menubar.png);
 # with "shortlist" six names are kept, two noted, and the shortlist window is
 # open (docs/screenshot-windows-shortlist.png); with "tooltip" the pointer
 # rests on the second name and its hint shows its reading and address
@@ -73,9 +74,9 @@ out=$(realpath -m "${1:-$root/docs/screenshot-windows$suffix.png}")
 build=$(realpath -m "${2:-$root/build/mingw}")
 feature=${3:-}
 case $feature in
-    "" | menu | shortlist | tooltip | find | romaji) ;;
+    "" | menu | menubar | shortlist | tooltip | find | romaji) ;;
     *)
-        echo "make-screenshot: unknown feature $feature (menu, shortlist, tooltip, find or romaji)" >&2
+        echo "make-screenshot: unknown feature $feature (menu, menubar, shortlist, tooltip, find or romaji)" >&2
         exit 2
         ;;
 esac

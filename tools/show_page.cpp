@@ -15,7 +15,7 @@
 // that language types: in English, the find asks "sa" in rōmaji and the
 // notes are English ones.
 // Usage: show_page [--lang TAG] LUDRIN2_EXE PAGE
-//            [male|female|none [READY [menu|shortlist|tooltip|find|romaji]]]
+//            [male|female|none [READY [menu|menubar|shortlist|tooltip|find|romaji]]]
 #include <windows.h>
 
 #include <commctrl.h>
@@ -190,6 +190,12 @@ void ShowFeature(HWND form, const wchar_t* feature) {
         RightClick(grid, 1, 2);
         return;
     }
+    if (std::wcscmp(feature, L"menubar") == 0) {
+        // The Edit menu, by Alt and its letter; it stays open for the picture.
+        PostMessageW(grid, WM_SYSCHAR, L'e', 1 | (1u << 29));
+        Settle();
+        return;
+    }
     if (std::wcscmp(feature, L"tooltip") == 0) {
         RestOn(form, grid, 1, 0);
         return;
@@ -239,7 +245,7 @@ int wmain(int argc, wchar_t** argv) {
     if (argc < 3 || argc > 6) {
         std::fwprintf(stderr,
                       L"usage: show_page [--lang TAG] LUDRIN2_EXE PAGE [male|female|none [READY "
-                      L"[menu|shortlist|tooltip|find|romaji]]]\n");
+                      L"[menu|menubar|shortlist|tooltip|find|romaji]]]\n");
         return 2;
     }
     // The window's own pixels, not ones the system scales for this program.

@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "shortlist/shortlist_file.h"
 #include "texts/language.h"
+#include "ui/core/menu_bar.h"
 #include "ui/core/shortlist_presenter.h"
 #include "ui/win32/application.h"
 #include "ui/win32/main_window.h"
@@ -17,10 +20,16 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     using namespace ludrin::win32;
     try {
-        // The user's UI languages, or --lang for this run.
-        ludrin::SetLanguage(
-            ludrin::ChooseLanguage(std::span<char* const>(__argv, static_cast<std::size_t>(__argc)),
-                                   ludrin::UserLanguages()));
+        // The language chosen in the View menu, then the user's UI
+        // languages; --lang for this run before either.
+        std::vector<std::string> languages;
+        if (const auto chosen = ReadSetting(kSettingsKey, ludrin::kLanguageKey);
+            chosen && !chosen->empty()) {
+            languages.emplace_back(chosen->begin(), chosen->end());
+        }
+        for (std::string& language : ludrin::UserLanguages()) languages.push_back(language);
+        ludrin::SetLanguage(ludrin::ChooseLanguage(
+            std::span<char* const>(__argv, static_cast<std::size_t>(__argc)), languages));
         SetUpApplication();
         // The shortlist is read when first used; with no application data
         // folder there is none, and the window goes without it. Made before

@@ -41,6 +41,7 @@
 #include "ui/core/page_commands.h"
 #include "ui/qt/application.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/menu_bar.h"
 #include "ui/qt/qt_text.h"
 
 using ludrin::ControlDesc;
@@ -226,9 +227,11 @@ class MainWindowTest : public QObject {
         const ControlDesc& c = *kMainForm.Find(role);
         QWidget* widget = Control(role);
 
+        // The form's own controls sit in its client area, under the menu bar.
         const QString parent =
-            c.parent.empty() ? kMainWindowName : ObjectName(kMainForm.Find(c.parent)->role);
+            c.parent.empty() ? QStringLiteral("form") : ObjectName(kMainForm.Find(c.parent)->role);
         QCOMPARE(widget->parentWidget()->objectName(), parent);
+        if (c.parent.empty()) QCOMPARE(widget->parentWidget()->parentWidget(), form_.get());
         // The form's object names stay in the Designer file: a screen
         // reader sees the program's own.
         QVERIFY(form_->findChild<QWidget*>(Name(c.name)) == nullptr);
@@ -274,7 +277,14 @@ class MainWindowTest : public QObject {
     void windowFollowsTheDescription() {
         QVERIFY(form_->objectName() != Name(kMainForm.name));
         QCOMPARE(form_->windowTitle(), ToQString(kMainForm.caption));
-        QCOMPARE(form_->size(), QSize(kMainForm.clientWidth, kMainForm.clientHeight));
+        // The form's client area is the description's, under the menu bar;
+        // the window is as much taller as the bar.
+        const int bar = form_->Menus()->height();
+        QVERIFY(bar > 0);
+        QCOMPARE(form_->Menus()->geometry(), QRect(0, 0, kMainForm.clientWidth, bar));
+        QCOMPARE(form_->Client()->geometry(),
+                 QRect(0, bar, kMainForm.clientWidth, kMainForm.clientHeight));
+        QCOMPARE(form_->size(), QSize(kMainForm.clientWidth, kMainForm.clientHeight + bar));
         QCOMPARE(form_->font().pixelSize(), kMainForm.fontPixelHeight);
         QCOMPARE(form_->font().families().front(), ToQString(kMainForm.fontFamily));
 
@@ -298,6 +308,7 @@ class MainWindowTest : public QObject {
         for (std::size_t i = 0; i < kMainForm.controls.size(); ++i) {
             QCOMPARE(Control(kMainForm.controls[i].role)->geometry(), before[i]);
         }
+        QCOMPARE(form_->Client()->pos(), QPoint(0, bar));
     }
 
     void gridShowsAllCellsWithoutScrollBars() {

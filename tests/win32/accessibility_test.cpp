@@ -13,16 +13,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/name_pattern.h"
+#include "engine/utf8.h"
 #include "tests/win32/grid_reading.h"
 #include "tests/win32/window_test.h"
 #include "ui/core/find_session.h"
 #include "ui/core/grid_actions.h"
+#include "ui/core/menu_bar.h"
 #include "ui/core/name_view.h"
 #include "ui/win32/find_panel.h"
 
@@ -113,6 +116,7 @@ class OtherProcessReader final : public Reader {
     bool Started() const { return process_ != nullptr; }
     GridReading Read() override { return GridFromText(Ask("read")); }
     std::vector<SeenEvent> Events() override { return EventsFromText(Ask("events")); }
+    std::string MenuBar() { return Ask("menu"); }
 
   private:
     void Write(const std::string& text) {
@@ -410,6 +414,67 @@ TEST_F(GridAccessibilityThreaded, AnotherProcessReadsEveryNameAndFollowsKeysClic
         std::copy(found.begin(), found.end(), marks.begin());
         return marks;
     });
+}
+
+// The menu bar as another process reads it (GetMenu and each item's text),
+// in the window's language: the description's menus, items and keys.
+std::string ExpectedMenuBar(HWND window) {
+    const auto utf8 = [](std::u16string_view text) { return ToUtf8(text); };
+    std::string out = "menu\t" + std::to_string(reinterpret_cast<INT_PTR>(GetMenu(window))) + "\n";
+    for (const MenuDesc& menu : kMenuBar) {
+        out += utf8(menu.title.Shown()) + "\n";
+        for (const MenuItemDesc& item : menu.items) {
+            switch (item.kind) {
+                case MenuItemKind::Separator:
+                    out += "\t-\n";
+                    break;
+                case MenuItemKind::Languages:
+                    out += "\t" + utf8(item.text.Shown()) + "\n";
+                    for (std::size_t l = 0; l < kLanguageTags.size(); ++l) {
+                        out += "\t\t" + utf8(LanguageName(static_cast<Language>(l))) + "\n";
+                    }
+                    break;
+                default:
+                    out += "\t" + utf8(item.text.Shown()) +
+                           (item.keyText.empty() ? "" : "\t" + utf8(item.keyText)) + "\n";
+                    break;
+            }
+        }
+    }
+    return out;
+}
+
+// Windows keeps menus where every process reads them; Wine 8 keeps a
+// window's menus in its own process, so another one gets the handle and
+// nothing behind it. There only the handle is compared.
+bool MenusAreShared() {
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr;
+}
+
+void ExpectMenuBarRead(const std::string& read, HWND window) {
+    const std::string expected = ExpectedMenuBar(window);
+    EXPECT_EQ(ReadMenuBar(window), expected);  // in the window's own process
+    if (MenusAreShared()) {
+        EXPECT_EQ(read, expected);
+    } else {
+        EXPECT_EQ(read.substr(0, read.find('\n')), expected.substr(0, expected.find('\n')));
+        std::printf("under Wine another process reads the menu bar's handle only\n");
+    }
+}
+
+TEST_F(GridAccessibilityThreaded, AnotherProcessReadsTheMenuBar) {
+    OtherProcessReader reader(Grid(), [this] { Pump(); });
+    ASSERT_TRUE(reader.Started());
+    ExpectMenuBarRead(reader.MenuBar(), form->Hwnd());
+}
+
+class MenuBarReadInEnglishThreaded : public InEnglish<GridAccessibilityThreaded> {};
+
+TEST_F(MenuBarReadInEnglishThreaded, AnotherProcessReadsTheMenuBar) {
+    OtherProcessReader reader(Grid(), [this] { Pump(); });
+    ASSERT_TRUE(reader.Started());
+    ExpectMenuBarRead(reader.MenuBar(), form->Hwnd());
+    EXPECT_NE(ReadMenuBar(form->Hwnd()).find("&File\n"), std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 //
 //   read    the grid's object as grid_reading.h reads it
 //   events  the events seen since the last time
+//   menu    the main window's menu bar (ReadMenuBar)
 //   quit    the end
 //
 // Each answer ends with a line "end". GRID is the window's handle in
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
             Answer(ToText(ReadGrid(grid)));
         } else if (line == "events") {
             Answer(ToText(TakeEvents()));
+        } else if (line == "menu") {
+            Answer(ReadMenuBar(GetAncestor(grid, GA_ROOT)));
         } else if (line == "quit") {
             break;
         } else {

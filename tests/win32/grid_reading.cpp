@@ -118,6 +118,35 @@ GridReading ReadGrid(HWND grid) {
     return r;
 }
 
+namespace {
+
+void ReadMenu(HMENU menu, const std::string& indent, std::ostringstream& out) {
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_SUBMENU;
+        GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+        if (info.fType & MFT_SEPARATOR) {
+            out << indent << "-\n";
+            continue;
+        }
+        wchar_t text[256] = {};
+        GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+        out << indent << Utf8(text) << '\n';
+        if (info.hSubMenu) ReadMenu(info.hSubMenu, indent + "\t", out);
+    }
+}
+
+}  // namespace
+
+std::string ReadMenuBar(HWND window) {
+    std::ostringstream out;
+    HMENU bar = GetMenu(window);
+    out << "menu\t" << reinterpret_cast<INT_PTR>(bar) << '\n';
+    if (bar) ReadMenu(bar, "", out);
+    return out.str();
+}
+
 std::string ToText(const GridReading& r) {
     std::ostringstream out;
     out << "grid\t" << r.got << '\t' << r.count << '\t' << r.role << '\t' << r.state << '\t'

@@ -38,6 +38,11 @@ GridReading ReadGrid(HWND grid);
 std::string ToText(const GridReading& reading);
 GridReading GridFromText(const std::string& text);
 
+// The menu bar of `window`, as GetMenu gives it to any process: a line with
+// the menu's handle, then each menu's title on a line and its items' texts
+// each after a tab (a submenu's items after two), separators as "-"; UTF-8.
+std::string ReadMenuBar(HWND window);
+
 // The grid's WinEvents as an out-of-context hook sees them: they arrive
 // while the hooking thread takes its messages.
 struct SeenEvent {

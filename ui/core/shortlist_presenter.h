@@ -71,6 +71,8 @@ std::string ExportText(const Shortlist& list, ExportFormat format, bool withRead
 class ShortlistPresenter {
   public:
     explicit ShortlistPresenter(ShortlistFile& file) : file_(file) {}
+    // Where the list is kept, for the about box.
+    const std::filesystem::path& FilePath() const { return file_.Path(); }
 
     // Reads the file (again). Returns the message to show when it could not
     // be read wholly, or when changes could not be saved.

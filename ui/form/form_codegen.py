@@ -113,6 +113,8 @@ def main(ui_path, out_path, vocabulary_path):
 
     def walk(widget, parent):
         for child in widget.findall("widget"):
+            if child.get("class") == "QMenuBar":
+                continue  # the window's menus, not the form's controls
             controls.append((child, parent))
             walk(child, child.get("name"))
 
@@ -182,6 +184,8 @@ def main(ui_path, out_path, vocabulary_path):
             sys.exit("slot %s is not among the form's slots" % name)
     actions = []
     for a in form.findall("action"):
+        if prop(a, "gridAction") is None:
+            continue  # the menu bar's own commands (menu_bar(), below)
         letter, shift = key_of(prop(a, "shortcut").text)
         checkable = prop(a, "checkable")
         actions.append((prop(a, "gridAction").text, prop(a, "text").text, letter, shift,
@@ -193,6 +197,7 @@ def main(ui_path, out_path, vocabulary_path):
     find_keys = [a for a in actions if a[0] == "Find"]
     if len(find_keys) != 1 or find_keys[0][3]:
         sys.exit("the form needs one Find action, on Ctrl and a letter")
+    menu_commands, menu_lines = menu_bar(ui_path, form)
     radios = ["Role::" + prop(w, "role").text for w, _ in controls
               if w.get("class") == "QRadioButton"]
     buttons = ["Role::" + prop(w, "role").text for w, _ in controls
@@ -217,6 +222,8 @@ def main(ui_path, out_path, vocabulary_path):
                     command_names),
         *enum_block("GridAction", "The actions of the grid's context menu, in the menu's order.",
                     [a[0] for a in actions]),
+        *enum_block("MenuCommand", "The menu bar's commands beyond the grid's actions.",
+                    menu_commands),
         "// The letter that opens the find panel with Ctrl, the Find action's.",
         "inline constexpr char kFindKeyLetter = '%s';" % find_keys[0][2],
         "",
@@ -247,6 +254,7 @@ def main(ui_path, out_path, vocabulary_path):
         "// Generated from %s; edit the form, not this file." % source,
         '#include "ui/core/form_description.h"',
         '#include "ui/core/grid_actions.h"',
+        '#include "ui/core/menu_bar.h"',
         "",
         "namespace ludrin {",
         "",
@@ -268,11 +276,77 @@ def main(ui_path, out_path, vocabulary_path):
         *action_lines,
         "};",
         "",
+        *menu_lines,
         "}  // namespace ludrin",
         "",
     ]
     write_if_changed(out_path, "\n".join(out))
     write_if_changed(vocabulary_path, "\n".join(vocabulary))
+
+
+def menu_bar(ui_path, form):
+    """The menu bar: its menus in order, each with its items (a grid action,
+    a command of the menu bar's own, a separator, or the list of languages),
+    as the lines of kMenuBar, and the commands' names. Refuses two items of
+    one menu (or two menus) with one access key."""
+    bar = form.find("widget[@class='QMenuBar']")
+    if bar is None:
+        sys.exit("%s: the form needs its menu bar" % ui_path)
+    by_name = {a.get("name"): a for a in form.findall("action")}
+    menus = {m.get("name"): m for m in bar.iter("widget") if m.get("class") == "QMenu"}
+    commands = unique(["None"] + [prop(a, "menuCommand").text for a in by_name.values()
+                                  if prop(a, "menuCommand") is not None], "menu command")
+
+    def check_keys(where, texts):
+        keys = {}
+        for text in texts:
+            k = access_key(text)
+            if k is None:
+                sys.exit("%s: %s has no access key in %s" % (ui_path, text, where))
+            if k in keys:
+                sys.exit("%s: access key %s is both %s's and %s's in %s" % (
+                    ui_path, k, keys[k], text, where))
+            keys[k] = text
+
+    lines, tops = [], []
+    for top in bar.findall("addaction"):
+        menu = menus[top.get("name")]
+        name = menu.get("name")
+        items, texts = [], []
+        for item in menu.findall("addaction"):
+            target = item.get("name")
+            if target == "separator":
+                items.append('    {MenuItemKind::Separator, GridAction{}, MenuCommand::None, u"", u""},')
+                continue
+            if target in menus:
+                sub = menus[target]
+                fill = prop(sub, "menuItems")
+                if fill is None or fill.text != "Languages":
+                    sys.exit("%s: a submenu is the list of languages" % ui_path)
+                text = prop(sub, "title").text
+                items.append('    {MenuItemKind::Languages, GridAction{}, MenuCommand::None, %s, u""},'
+                             % u16(text))
+            else:
+                a = by_name[target]
+                text = prop(a, "text").text
+                shortcut = prop(a, "shortcut")
+                key_text = shortcut.text if shortcut is not None else ""
+                if prop(a, "gridAction") is not None:
+                    items.append("    {MenuItemKind::Grid, GridAction::%s, MenuCommand::None, %s, %s},"
+                                 % (prop(a, "gridAction").text, u16(text), u16(key_text)))
+                else:
+                    items.append("    {MenuItemKind::Command, GridAction{}, MenuCommand::%s, %s, %s},"
+                                 % (prop(a, "menuCommand").text, u16(text), u16(key_text)))
+            texts.append(text)
+        check_keys(name, texts)
+        lines += ["const MenuItemDesc k%sItems[] = {" % name, *items, "};"]
+        tops.append((name, prop(menu, "title").text))
+    check_keys("the menu bar", [t for _, t in tops])
+    lines = ["namespace {", *lines, "",
+             "const MenuDesc kMenus[] = {",
+             *["    {%s, k%sItems}," % (u16(title), name) for name, title in tops], "};",
+             "}  // namespace", "", "const std::span<const MenuDesc> kMenuBar = kMenus;", ""]
+    return commands, lines
 
 
 def write_if_changed(path, text):

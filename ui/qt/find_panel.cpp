@@ -188,6 +188,13 @@ FindKind FindPanel::Kind() const {
     return kFindKinds[0].kind;
 }
 
+void FindPanel::FindEveryAddress(const QString& name) {
+    commands_.Open();
+    text_->setText(name);
+    kinds_.at(FindKind::Exactly)->setChecked(true);  // its controls follow the kind
+    commands_.Find(true);
+}
+
 FindQuestion FindPanel::Question() const {
     FindQuestion question;
     question.text = ToU16(text_->text());

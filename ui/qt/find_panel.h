@@ -59,6 +59,9 @@ class FindPanel : public QDialog, private FindView {
     bool MainWindowKey(const FindKeyPress& press) {
         return commands_.Key(press, FindKeyPlace::MainWindow);
     }
+    // Every address of one name: the panel opened on 完全一致 with the name
+    // as its text, and asked.
+    void FindEveryAddress(const QString& name);
     // After every fill of the grid: the marks of the new page, the status.
     void PageFilled() { commands_.PageShown(); }
 

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QShortcut>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
 #include <string>
@@ -24,6 +25,7 @@
 #include "ui/qt/application.h"
 #include "ui/qt/find_panel.h"
 #include "ui/qt/grid_menu.h"
+#include "ui/qt/menu_bar.h"
 #include "ui/qt/name_grid.h"
 #include "ui/qt/qt_text.h"
 
@@ -86,9 +88,12 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(kMainWindowName);
     setWindowTitle(ToQString(WindowTitle(form)));
     setFont(FormFont(form));
-    // resize, not setFixedSize: the window stays sizeable and, with no
-    // layout, resizing moves nothing.
-    resize(form.clientWidth, form.clientHeight);
+    // The form's client area is a widget of its own under the menu bar, its
+    // size fixed: the window grows by the bar and every control keeps its
+    // place in the form.
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("form"));
+    client_->setFixedSize(form.clientWidth, form.clientHeight);
 
     BuildControls(form);
     SetTabOrder(form);
@@ -99,6 +104,15 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     gridMenu_ = new GridMenu(
         grid_, [this](GridAction action) { RunGridAction(action); },
         [this](GridAction action) { return CanRun(action); });
+    BuildMenuBar();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar_);
+    layout->addWidget(client_, 0, Qt::AlignLeft | Qt::AlignTop);
+    // resize, not setFixedSize: the window stays sizeable, and resizing
+    // moves nothing in the form.
+    resize(form.clientWidth, form.clientHeight + menuBar_->sizeHint().height());
     // F3 and Shift+F3 ask the find panel's question again, once one stands;
     // Esc stops its search. The find's commands decide.
     using FindKey = FindKeyPress::Key;
@@ -120,7 +134,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 
 void MainWindow::BuildControls(const FormDesc& form) {
     for (const ControlDesc& c : form.controls) {
-        QWidget* parent = c.parent.empty() ? this : controls_.at(c.parent);
+        QWidget* parent = c.parent.empty() ? client_ : controls_.at(c.parent);
         const QString text = ToQString(c.text);
         QWidget* widget = nullptr;
         switch (c.kind) {

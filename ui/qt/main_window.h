@@ -18,6 +18,7 @@
 #include "ui/core/copy_text.h"
 #include "ui/core/form_description.h"
 #include "ui/core/grid_actions.h"
+#include "ui/core/menu_bar.h"
 #include "ui/core/name_view.h"
 #include "ui/core/page_commands.h"
 #include "ui/core/shortlist_commands.h"
@@ -30,6 +31,7 @@ namespace ludrin::qt {
 
 class FindPanel;
 class GridMenu;
+class MenuBar;
 class NameGrid;
 class ShortlistWindow;
 
@@ -58,6 +60,9 @@ class MainWindow : public QWidget, public PageView, private ShortlistHostView {
     // The shortlist window, once it has been opened.
     ShortlistWindow* Shortlist() const { return shortlistWindow_; }
     GridMenu* Menu() const { return gridMenu_; }
+    MenuBar* Menus() const { return menuBar_; }
+    // The form's client area, under the menu bar: the controls' parent.
+    QWidget* Client() const { return client_; }
     NameGrid* Grid() const { return grid_; }
 
     // Where the grid's view (katakana or readings) is kept between runs; it
@@ -94,9 +99,18 @@ class MainWindow : public QWidget, public PageView, private ShortlistHostView {
     // the group, and selects it.
     void MoveInGroup(QRadioButton* from, int step);
 
-    // The grid's actions that reach beyond the grid (main_window_shortlist.cpp).
+    // The grid's actions that reach beyond the grid and the menu bar's
+    // commands (main_window_commands.cpp).
     bool CanRun(GridAction action) const;
+    bool CanRun(const MenuItemDesc& item) const;
     void RunGridAction(GridAction action);
+    void RunMenuCommand(MenuCommand command);
+    void BuildMenuBar();
+    void ChooseLanguage(Language language);
+    void ShowHelp();
+    void ShowAbout();
+    // The shortlist window's export, from the File menu.
+    void ExportShortlist();
     void OpenPage(const ShortlistEntry& entry);
     // Ctrl+F: opens the find panel, built on first use.
     void OpenFind();
@@ -118,6 +132,8 @@ class MainWindow : public QWidget, public PageView, private ShortlistHostView {
     QLineEdit* pageBox_ = nullptr;
     NameGrid* grid_ = nullptr;
     GridMenu* gridMenu_ = nullptr;
+    MenuBar* menuBar_ = nullptr;
+    QWidget* client_ = nullptr;
     ShortlistHost shortlist_{*this, commands_};
     ShortlistWindow* shortlistWindow_ = nullptr;  // built when first opened
     FindPanel* findPanel_ = nullptr;              // built when first opened

@@ -10,22 +10,6 @@
 
 namespace ludrin::qt {
 
-bool MainWindow::CanRun(GridAction action) const {
-    return ludrin::CanRun(action, shortlist_.State());
-}
-
-void MainWindow::RunGridAction(GridAction action) {
-    // No exception may cross Qt's event dispatch.
-    try {
-        if (action == GridAction::Keep) shortlist_.Keep();
-        if (action == GridAction::OpenShortlist) shortlist_.Open();
-        if (action == GridAction::Find) OpenFind();
-        if (action == GridAction::ShowReadings) SetReadingsShown(!grid_->ReadingsShown());
-    } catch (...) {
-        ShowCurrentException(this);
-    }
-}
-
 std::optional<CellRange> MainWindow::SelectedCells() const {
     return gridMenu_->Selection();
 }

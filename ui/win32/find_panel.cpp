@@ -269,6 +269,17 @@ FindKind FindPanel::CheckedKind() const {
     return kFindKinds[0].kind;
 }
 
+void FindPanel::FindEveryAddress(std::u16string_view name) {
+    commands_.Open();
+    SetWindowTextW(Control(kFindTextId), ToWide(name).c_str());
+    for (std::size_t i = 0; i < std::size(kFindKinds); ++i) {
+        SendMessageW(Control(kFindKindFirstId + int(i)), BM_SETCHECK,
+                     kFindKinds[i].kind == FindKind::Exactly ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    KindChecked();  // its controls follow the kind
+    commands_.Find(true);
+}
+
 FindQuestion FindPanel::Question() const {
     FindQuestion q;
     q.text = FromWide(TextOf(Control(kFindTextId)));  // trimmed by the commands

@@ -86,6 +86,9 @@ class FindPanel : private FindView {
     // Enter or F3: the next page with a match, or every address for
     // 完全一致; `forward` false for Shift.
     void Ask(bool forward) { commands_.Find(forward); }
+    // Every address of one name: the panel opened on 完全一致 with the name
+    // as its text, and asked.
+    void FindEveryAddress(std::u16string_view name);
     // Esc: stops a running search. False when none ran.
     bool Stop() { return commands_.Stop(); }
     // After every fill of the grid: the marks of the new page, the line.

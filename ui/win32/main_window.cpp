@@ -129,7 +129,13 @@ int ControlId(Role role, const FormDesc& form) {
 }
 
 MainWindow::MainWindow(HINSTANCE instance, const FormDesc& form)
-    : form_(form), instance_(instance), errorBox_(ShowErrorBox), warningBox_(ShowWarningBox) {
+    : form_(form),
+      instance_(instance),
+      errorBox_(ShowErrorBox),
+      warningBox_(ShowWarningBox),
+      infoBox_([](HWND owner, const std::wstring& title, const std::wstring& text) {
+          MessageBoxW(owner, text.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION);
+      }) {
     RegisterWindowClass(instance, kMainWindowClass, WindowProcOf<MainWindow>, ClassIcon::App);
     if (!RegisterNameGrid(instance)) throw Error(u"RegisterClassEx failed");
 
@@ -139,6 +145,7 @@ MainWindow::MainWindow(HINSTANCE instance, const FormDesc& form)
                             nullptr, nullptr, instance, this);
     if (!hwnd_) throw Error(u"CreateWindowEx failed");
     try {
+        BuildMenuBar();
         CreateControls(instance);
         CreateTooltips(instance);
         CreateCellTooltips(instance);
@@ -174,6 +181,21 @@ void MainWindow::ApplyDpi(Dpi dpi, const RECT* suggested) {
 
     // The description gives the client area; the frame comes on top.
     SizeWindowForDpi(hwnd_, dpi, suggested, form_.clientWidth, form_.clientHeight);
+    if (!suggested) {
+        // The menu bar takes its height from the frame, not from the form
+        // (on a narrow screen it may take two lines): grown until the
+        // client area is the form's.
+        RECT client;
+        GetClientRect(hwnd_, &client);
+        const int missing = dpi.Scale(form_.clientHeight) - (client.bottom - client.top);
+        if (missing != 0) {
+            RECT frame;
+            GetWindowRect(hwnd_, &frame);
+            SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left,
+                         frame.bottom - frame.top + missing,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
     // A radio needs its mark and its words in this font, in the form's
     // 96 dpi pixels (LayOut).
     const auto needed = [&](const ControlDesc& d) {
@@ -365,6 +387,7 @@ bool MainWindow::PreTranslate(MSG& msg) {
     if (shortlistWindow_ && shortlistWindow_->PreTranslate(msg)) return true;
     if (findPanel_ && findPanel_->PreTranslate(msg)) return true;
     if (FindKey(msg)) return true;
+    if (MenuKey(msg)) return true;
     return hwnd_ && IsDialogMessageW(hwnd_, &msg);
 }
 
@@ -429,6 +452,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 }
                 return 0;
             }
+            if (HIWORD(wParam) == 0 && lParam == 0 && MenuBarCommand(id)) return 0;
             if (HIWORD(wParam) == BN_CLICKED) {
                 if (const Built* c = ById(id)) Clicked(*c);
             }
@@ -462,6 +486,9 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             break;
+        case WM_INITMENUPOPUP:
+            UpdateMenu(reinterpret_cast<HMENU>(wParam));
+            return 0;
         case NGN_ACTION:
             RunGridAction(static_cast<GridAction>(wParam));
             return 0;

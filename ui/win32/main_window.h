@@ -18,6 +18,7 @@
 #include "ui/core/dpi.h"
 #include "ui/core/form_description.h"
 #include "ui/core/grid_actions.h"
+#include "ui/core/menu_bar.h"
 #include "ui/core/name_view.h"
 #include "ui/core/page_commands.h"
 #include "ui/core/shortlist_commands.h"
@@ -65,6 +66,11 @@ class MainWindow final : private PageView, private ShortlistHostView, private Fi
     // the wall clock and ShowErrorBox).
     void SetClock(Clock clock) { clock_ = std::move(clock); }
     void SetErrorBox(MessageBoxFunction box) { errorBox_ = std::move(box); }
+    // The box Help and About are shown in, with its title (an information
+    // box unless replaced).
+    using InfoBoxFunction =
+        std::function<void(HWND owner, const std::wstring& title, const std::wstring& text)>;
+    void SetInfoBox(InfoBoxFunction box) { infoBox_ = std::move(box); }
     // The box the shortlist's messages are shown in (ShowWarningBox unless
     // replaced).
     void SetWarningBox(MessageBoxFunction box) { warningBox_ = std::move(box); }
@@ -115,10 +121,26 @@ class MainWindow final : private PageView, private ShortlistHostView, private Fi
     // monitor), else the form's client size at that density.
     void ApplyDpi(Dpi dpi, const RECT* suggested);
 
-    // The grid's actions: its context menu and their keys (grid_menu.cpp).
-    bool CanRun(GridAction action) const;
-    void RunGridAction(GridAction action);
+    // The menus: the grid's context menu and the menu bar, built from the
+    // descriptions, their items' states and keys (main_window_menus.cpp).
     void ShowGridMenu(LPARAM at);
+    void BuildMenuBar();
+    // WM_INITMENUPOPUP: the items of a menu about to open, enabled and
+    // checked as they can run now.
+    void UpdateMenu(HMENU menu);
+    // WM_COMMAND from the menu bar; false when `id` is none of its items.
+    bool MenuBarCommand(int id);
+    // The menu bar's own keys (F1, Ctrl+E, Ctrl+Q), from anywhere in the window.
+    bool MenuKey(const MSG& msg);
+
+    // What the grid's actions and the menu bar's commands do
+    // (main_window_commands.cpp).
+    bool CanRun(GridAction action) const;
+    bool CanRun(const MenuItemDesc& item) const;
+    void RunGridAction(GridAction action);
+    void RunMenuCommand(MenuCommand command);
+    void ChooseLanguage(Language language);
+    void ExportShortlist();
 
     // The find panel and the marks it puts on the grid (main_window_find.cpp).
     void OpenFind();
@@ -171,6 +193,8 @@ class MainWindow final : private PageView, private ShortlistHostView, private Fi
     Clock clock_ = LocalTimeOfDay;
     MessageBoxFunction errorBox_;
     MessageBoxFunction warningBox_;
+    InfoBoxFunction infoBox_;
+    HMENU menuBar_ = nullptr;  // the window's, destroyed with it
     ShortlistHost shortlist_{*this, commands_};
     std::unique_ptr<ShortlistWindow> shortlistWindow_;
     std::vector<NameCell> cells_;  // as the page gave them, row by row; empty before one
@@ -178,6 +202,9 @@ class MainWindow final : private PageView, private ShortlistHostView, private Fi
     // The window's language, which chooses the grid's view until the user
     // does.
     bool japanese_ = CurrentLanguage() == Language::Japanese;
+    // The language the View menu marks: this run's, until another is chosen
+    // for the next.
+    Language chosenLanguage_ = CurrentLanguage();
     std::wstring settingsKey_;       // none: the view is not kept
     bool settingsWritable_ = false;  // what the key holds reads, or nothing is there
     std::unique_ptr<FindPanel> findPanel_;

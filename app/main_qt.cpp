@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shortlist/shortlist_file.h"
+#include "shortlist/shortlist_store.h"
 #include "texts/language.h"
 #include "ui/core/menu_bar.h"
 #include "ui/core/shortlist_presenter.h"
@@ -47,11 +47,11 @@ int main(int argc, char* argv[]) {
         ludrin::qt::SetUpApplication();
 
         // Only named here: the file is read when the shortlist is first used.
-        std::optional<ludrin::ShortlistFile> shortlistFile;
+        std::optional<ludrin::ShortlistStore> shortlistStore;
         std::optional<ludrin::ShortlistPresenter> shortlist;
         if (auto path = ludrin::DefaultShortlistPath()) {
-            shortlistFile.emplace(std::move(*path));
-            shortlist.emplace(*shortlistFile);
+            shortlistStore.emplace(std::move(*path));
+            shortlist.emplace(*shortlistStore);
         }
 
         ludrin::qt::MainWindow window;

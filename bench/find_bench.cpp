@@ -17,8 +17,8 @@
 
 #include "engine/json_writer.h"
 #include "engine/name_entries.h"
+#include "engine/name_locator.h"
 #include "engine/name_pattern.h"
-#include "engine/name_search.h"
 #include "engine/page.h"
 #include "engine/random_sequence.h"
 #include "engine/utf8.h"

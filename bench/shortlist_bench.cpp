@@ -12,7 +12,7 @@
 #include "engine/page.h"
 #include "engine/romaji.h"
 #include "shortlist/shortlist.h"
-#include "shortlist/shortlist_file.h"
+#include "shortlist/shortlist_store.h"
 #include "ui/core/shortlist_presenter.h"
 
 namespace {
@@ -68,7 +68,7 @@ struct ShortlistOnDisk {
 void BM_ShortlistLoad(benchmark::State& state) {
     const ShortlistOnDisk disk;
     for (auto _ : state) {
-        ludrin::ShortlistFile file(disk.path);
+        ludrin::ShortlistStore file(disk.path);
         if (!file.Load().ok() || file.List().size() != 10000) state.SkipWithError("not read");
     }
     state.SetItemsProcessed(state.iterations() * 10000);
@@ -77,7 +77,7 @@ BENCHMARK(BM_ShortlistLoad)->Unit(benchmark::kMillisecond);
 
 void BM_ShortlistSaveChange(benchmark::State& state) {
     const ShortlistOnDisk disk;
-    ludrin::ShortlistFile file(disk.path);
+    ludrin::ShortlistStore file(disk.path);
     file.Load();
     const ludrin::ShortlistKey key = file.List().Entries()[5000].Key();
     bool used = false;
@@ -98,7 +98,7 @@ void BM_ShortlistKeepWholePage(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         disk.Reset();
-        ludrin::ShortlistFile file(disk.path);
+        ludrin::ShortlistStore file(disk.path);
         ludrin::ShortlistPresenter presenter(file);
         presenter.Load();
         state.ResumeTiming();

@@ -2,7 +2,7 @@
 // The pieces both finders solve the random sequence with: the states that
 // give a table index, the neighbouring states that give two at once, and
 // the (page, cell) pairs whose name begins at a state. The maths is in
-// name_search.cpp's comment.
+// name_locator.cpp's comment.
 #pragma once
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // A name drawn from state s0 takes the draws s1..sD: s1 = the count draw
 // (which of three lengths), then one draw per table entry, E = D - 1 of
 // them. A draw from a table of k entries picks index floor(s*k / 2^32), so
-// a set of allowed indices is a union of state intervals (name_search.cpp).
+// a set of allowed indices is a union of state intervals (name_locator.cpp).
 //
 // Constraints. For each count n and each way a part's text T can lie on the
 // n-entry name's entries, a placement restricts a run of consecutive entry

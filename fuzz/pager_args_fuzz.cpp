@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/name_locator.h"
 #include "engine/name_pattern.h"
-#include "engine/name_search.h"
 #include "pager/pager_args.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

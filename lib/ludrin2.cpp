@@ -14,8 +14,8 @@
 
 #include "engine/cell_address.h"
 #include "engine/name_generator.h"
+#include "engine/name_locator.h"
 #include "engine/name_pattern.h"
-#include "engine/name_search.h"
 #include "engine/page.h"
 #include "engine/random_sequence.h"
 #include "engine/romaji.h"

@@ -37,7 +37,7 @@ tail -n 1 <<<"$host"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt" 2>/dev/null)
 msi=$build/packages/ludrin2-$version.msi
 msi_en=$build/packages/ludrin2-$version-en.msi
-for file in "$msi" "$msi_en" "$build/tools/show_page.exe" "$native_pager"; do
+for file in "$msi" "$msi_en" "$build/tools/win32_show_page.exe" "$native_pager"; do
     if [[ ! -f $file ]]; then
         echo "$file is missing: build the mingw preset (and the default preset's ludrin2-names)"
         exit 1
@@ -236,7 +236,7 @@ installed_window() {
             (($? == 128)) && exit 0
         done
         echo "the window did not close"
-        exit 1' _ "$build/tools/show_page.exe" "$exe" "$work" "$tool"
+        exit 1' _ "$build/tools/win32_show_page.exe" "$exe" "$work" "$tool"
 }
 check "the installed window starts, shows page 0 and closes" installed_window
 

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Retakes docs/screenshot-windows.png: ludrin2.exe under Wine in Xvfb, on a
 # 640x480 virtual desktop, with page 12 of male names typed into the page box
-# and confirmed the way a user does it (show_page.exe).
+# and confirmed the way a user does it (win32_show_page.exe).
 # Needs the Windows build (cmake --preset mingw && cmake --build --preset
 # mingw), wine, xvfb, xauth, imagemagick and the ja_JP.UTF-8 locale. A host
 # that cannot run 32-bit programs needs scripts/prepare-wine-host.sh first
@@ -97,7 +97,7 @@ fail() {
     exit 1
 }
 
-for exe in app/ludrin2.exe tools/show_page.exe; do
+for exe in app/ludrin2.exe tools/win32_show_page.exe; do
     [[ -f $build/$exe ]] || fail "$build/$exe is missing: build the Windows tree first"
 done
 if [[ -z ${LUDRIN_SHOT_INNER:-} ]]; then
@@ -144,9 +144,9 @@ if ((dark)); then
     wineserver -w
 fi
 
-# show_page.exe creates `shown` once the window has painted the page.
+# win32_show_page.exe creates `shown` once the window has painted the page.
 shown=$prefix/shown
-"$loader" explorer /desktop=shot,"$desktop" "$build/tools/show_page.exe" "${show_lang[@]}" "Z:$build/app/ludrin2.exe" \
+"$loader" explorer /desktop=shot,"$desktop" "$build/tools/win32_show_page.exe" "${show_lang[@]}" "Z:$build/app/ludrin2.exe" \
     "$page" "$gender" "Z:$shown" $feature >/dev/null 2>&1 &
 limit=$((emulated ? 1200 : 120))
 waited=0

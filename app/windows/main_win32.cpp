@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shortlist/shortlist_file.h"
+#include "shortlist/shortlist_store.h"
 #include "texts/language.h"
 #include "ui/core/menu_bar.h"
 #include "ui/core/shortlist_presenter.h"
@@ -34,7 +34,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
         // The shortlist is read when first used; with no application data
         // folder there is none, and the window goes without it. Made before
         // the window, which refers to it until it is gone.
-        std::optional<ludrin::ShortlistFile> file;
+        std::optional<ludrin::ShortlistStore> file;
         std::optional<ludrin::ShortlistPresenter> shortlist;
         if (const auto path = ludrin::DefaultShortlistPath()) {
             file.emplace(*path);

@@ -46,10 +46,10 @@ TEST(FindControls, FollowTheKind) {
         for (const FindKindDesc& k : kFindKinds) {
             SCOPED_TRACE(::testing::Message() << static_cast<int>(c.control) << " " << k.name);
             EXPECT_EQ(IsEnabled(c.control, k.kind),
-                      k.kind == FindKind::Exactly ? c.whole : c.pattern);
+                      k.kind == FindKind::Where ? c.whole : c.pattern);
         }
     }
-    EXPECT_EQ(DefaultButton(FindKind::Exactly), FindControl::Where);
+    EXPECT_EQ(DefaultButton(FindKind::Where), FindControl::Where);
     for (const FindKind kind : {FindKind::StartsWith, FindKind::EndsWith, FindKind::Contains}) {
         EXPECT_EQ(DefaultButton(kind), FindControl::Next);
         EXPECT_TRUE(IsEnabled(DefaultButton(kind), kind));
@@ -83,7 +83,7 @@ using K = FindKeyPress::Key;
 constexpr FindKeyPlace kPanel = FindKeyPlace::Panel;
 constexpr FindKeyPlace kMain = FindKeyPlace::MainWindow;
 constexpr FindKind kStarts = FindKind::StartsWith;
-constexpr FindKind kWhole = FindKind::Exactly;
+constexpr FindKind kWhole = FindKind::Where;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FindKeys,
@@ -333,9 +333,9 @@ TEST_F(FindRound, OldAndStoppedAnswersChangeNothing) {
 
 TEST_F(FindRound, AWholeNameListsItsAddressesAndOpensTheOneChosen) {
     pages.ShowPageOf(12, Gender::Female);
-    const std::u16string name = page.cells[14];       // 12:C4
-    view.question = {name, FindKind::Exactly, 3, 3};  // the morae do not apply
-    commands.Find(false);                             // counted either way
+    const std::u16string name = page.cells[14];     // 12:C4
+    view.question = {name, FindKind::Where, 3, 3};  // the morae do not apply
+    commands.Find(false);                           // counted either way
     ASSERT_EQ(view.jobs.size(), 1u);
     EXPECT_EQ(view.jobs[0].type, FindJob::Type::Where);
     EXPECT_EQ(view.line, u"数えています…");
@@ -367,7 +367,7 @@ TEST_F(FindRound, AWholeNameListsItsAddressesAndOpensTheOneChosen) {
 
 TEST_F(FindRound, APageThatCannotBeShownIsToldAndNothingElseHappens) {
     pages.ShowPageOf(0, Gender::Male);
-    view.question = {u"サユモソン", FindKind::Exactly};  // 0:B1
+    view.question = {u"サユモソン", FindKind::Where};  // 0:B1
     commands.Find(true);
     ASSERT_TRUE(commands.Accept(Answer()));
     page.failCells = true;
@@ -398,7 +398,7 @@ TEST_F(FindRound, ALinksQuestionIsMarkedWhereItStands) {
     };
     const Case cases[] = {
         {{u"ン", FindKind::EndsWith, 2, 3}, true, false},
-        {{page.cells[3], FindKind::Exactly}, true, true},
+        {{page.cells[3], FindKind::Where}, true, true},
         {{u"サ", FindKind::StartsWith, 5, 3}, false, false},  // no question
         {{u"ヲ", FindKind::Contains}, true, false},           // one that matches nothing
     };
@@ -432,7 +432,7 @@ TEST_F(FindRound, TheButtonsAskTheTrimmedQuestion) {
     EXPECT_FALSE(view.jobs.back().forward);
     commands.Press(FindControl::Next);
     EXPECT_TRUE(view.jobs.back().forward);
-    view.question = {u"\u30B5\u30E6\u30E2\u30BD\u30F3 ", FindKind::Exactly};
+    view.question = {u"\u30B5\u30E6\u30E2\u30BD\u30F3 ", FindKind::Where};
     commands.Press(FindControl::Where);
     EXPECT_EQ(view.jobs.back().type, FindJob::Type::Where);
     EXPECT_EQ(view.jobs.back().question.text, u"\u30B5\u30E6\u30E2\u30BD\u30F3");
@@ -449,7 +449,7 @@ TEST_F(FindRound, TheButtonsAskTheTrimmedQuestion) {
 
 TEST_F(FindRound, KeysAndKindsReachThePanel) {
     pages.ShowPageOf(0, Gender::Male);
-    view.question = {u"", FindKind::Exactly};
+    view.question = {u"", FindKind::Where};
     commands.KindChanged();
     EXPECT_EQ(view.events, (std::vector<std::string>{"off moraeMin", "off moraeMax", "off previous",
                                                      "off next", "on where", "on clear", "on close",

@@ -34,9 +34,9 @@ TEST(FindSession, QuestionsThatNeedNoSearchAreAnsweredAtOnce) {
     };
     const Case cases[] = {
         {{u"", FindKind::StartsWith}, Gender::Male, u"探す名前かモーラ数を入れてください", false},
-        {{u"", FindKind::Exactly}, Gender::Male, u"探す名前を入れてください", false},
+        {{u"", FindKind::Where}, Gender::Male, u"探す名前を入れてください", false},
         {{u"サ1", FindKind::Contains}, Gender::Male, u"かなかローマ字で入れてください", false},
-        {{u"？", FindKind::Exactly}, Gender::Female, u"かなかローマ字で入れてください", false},
+        {{u"？", FindKind::Where}, Gender::Female, u"かなかローマ字で入れてください", false},
         {{u"サ", FindKind::StartsWith, 5, 3},
          Gender::Male,
          u"モーラ数の範囲が正しくありません",
@@ -46,7 +46,7 @@ TEST(FindSession, QuestionsThatNeedNoSearchAreAnsweredAtOnce) {
          u"この条件に合う名前はありません",
          true},
         {{u"ヲ", FindKind::Contains}, Gender::None, u"この条件に合う名前はありません", true},
-        {{u"ヲヲ", FindKind::Exactly}, Gender::Male, u"全ページで 0 件", true},
+        {{u"ヲヲ", FindKind::Where}, Gender::Male, u"全ページで 0 件", true},
     };
     for (const Case& c : cases) {
         FindSession session;
@@ -282,7 +282,7 @@ TEST(FindSession, AWholeNameIsCountedAndItsNearestAddressesListed) {
     const PageNames names = BuildPage(-2147483647 - 1, Gender::Female);
     const std::u16string name(names[9].view());
     const auto job =
-        session.Ask({name, FindKind::Exactly, 4, 4}, Gender::Female, -2147483647 - 1, true);
+        session.Ask({name, FindKind::Where, 4, 4}, Gender::Female, -2147483647 - 1, true);
     ASSERT_TRUE(job.has_value());
     EXPECT_EQ(session.Status(), u"数えています…");
     ASSERT_TRUE(session.Accept(RunFindJob(*job)));

@@ -129,12 +129,12 @@ class ShortlistWindowCommands : public ::testing::Test {
     }
     // Another program, changing the file meanwhile.
     void Elsewhere(const ShortlistChange& change) {
-        ShortlistFile other(file.Path());
+        ShortlistStore other(file.Path());
         other.Load();
         other.Apply(change);
     }
     std::vector<std::string> OnDisk() const {
-        ShortlistFile other(file.Path());
+        ShortlistStore other(file.Path());
         other.Load();
         std::vector<std::string> cells;
         for (const ShortlistEntry& e : other.List().Entries()) {
@@ -145,7 +145,7 @@ class ShortlistWindowCommands : public ::testing::Test {
     static ShortlistKey At(int column) { return {Gender::Male, {0, column, 0}}; }
 
     TempFolder folder;
-    ShortlistFile file{folder.path() / "shortlist.json"};
+    ShortlistStore file{folder.path() / "shortlist.json"};
     ShortlistPresenter presenter{file};
     FakeShortlistView view;
     std::vector<ShortlistEntry> opened;
@@ -224,7 +224,7 @@ TEST_F(ShortlistWindowCommands, AnUnchangedNoteIsNoChange) {
     commands.SetUsed(2, true);
     commands.SetNote(9, u"past the end");
     EXPECT_EQ(view.events, (std::vector<std::string>{"refresh", "refresh"}));
-    ShortlistFile other(file.Path());
+    ShortlistStore other(file.Path());
     other.Load();
     EXPECT_EQ(other.List().Entries()[1].note, "主人公");
     EXPECT_TRUE(other.List().Entries()[2].used);
@@ -260,7 +260,7 @@ class FakeHostView : public ShortlistHostView {
 class ShortlistHostTest : public ::testing::Test {
   protected:
     TempFolder folder;
-    ShortlistFile file{folder.path() / "shortlist.json"};
+    ShortlistStore file{folder.path() / "shortlist.json"};
     ShortlistPresenter presenter{file};
     FakePageView page;
     PageCommands pages{page};

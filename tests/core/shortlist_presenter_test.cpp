@@ -18,7 +18,7 @@ using testing_shortlist::TempFolder;
 class Presenter : public ::testing::Test {
   protected:
     TempFolder folder;
-    ShortlistFile file{folder.path() / "shortlist.json"};
+    ShortlistStore file{folder.path() / "shortlist.json"};
     ShortlistPresenter presenter{file};
 };
 
@@ -57,7 +57,7 @@ TEST_F(Presenter, NoteUsedAndRemoveReachTheFile) {
     EXPECT_EQ(presenter.Text(0, ShortlistColumn::Used), u"\u2713");
 
     // Another program reading the file sees the same.
-    ShortlistFile other(file.Path());
+    ShortlistStore other(file.Path());
     other.Load();
     ASSERT_EQ(other.List().size(), 1u);
     EXPECT_EQ(other.List().Entries()[0].note, "悪役, \"たぶん\"");
@@ -124,13 +124,13 @@ TEST(PresenterRounds, OneActionIsOneWrite) {
     TempFolder folder;
     int writes = 0;
     std::error_code failReplace;
-    ShortlistFileOptions options;
+    ShortlistStoreOptions options;
     options.fault = [&](ShortlistWriteStep step) {
         if (step != ShortlistWriteStep::Replace) return std::error_code{};
         ++writes;
         return failReplace;
     };
-    ShortlistFile file(folder.path() / "shortlist.json", options);
+    ShortlistStore file(folder.path() / "shortlist.json", options);
     ShortlistPresenter presenter(file);
     const CellRange all{0, 0, kPageColumns - 1, kPageRows - 1};
 
@@ -154,7 +154,7 @@ TEST(PresenterRounds, OneActionIsOneWrite) {
     EXPECT_EQ(writes, 3);
     EXPECT_EQ(file.UnsavedChanges(), 0u);
 
-    ShortlistFile other(file.Path());
+    ShortlistStore other(file.Path());
     other.Load();
     EXPECT_EQ(other.List(), file.List());
     ASSERT_EQ(other.List().size(), std::size_t(kNamesPerPage));

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/name_search.h"
+#include "engine/name_locator.h"
 #include "engine/page.h"
 #include "engine/utf8.h"
 

@@ -19,8 +19,8 @@
 #include <vector>
 #include "tests/support/qt_patience.h"
 
+#include "engine/name_locator.h"
 #include "engine/name_pattern.h"
-#include "engine/name_search.h"
 #include "engine/page_text.h"
 #include "tests/support/expected_pages.h"
 #include "tests/support/pattern_scanning.h"
@@ -273,8 +273,8 @@ class FindPanelTest : public QObject {
         };
         auto button = [this](Button b) -> QWidget* { return Panel()->ButtonOf(b); };
         const Step steps[] = {
-            {FindKind::Exactly,
-             {KindRadio(FindKind::Exactly), button(Button::Where), button(Button::Clear),
+            {FindKind::Where,
+             {KindRadio(FindKind::Where), button(Button::Where), button(Button::Clear),
               button(Button::Close), Addresses()}},
             {FindKind::EndsWith,
              {KindRadio(FindKind::EndsWith), MoraeFrom(), MoraeTo(), button(Button::Previous),
@@ -282,7 +282,7 @@ class FindPanelTest : public QObject {
         };
         for (const Step& step : steps) {
             QTest::mouseClick(KindRadio(step.kind), Qt::LeftButton);
-            const bool whole = step.kind == FindKind::Exactly;
+            const bool whole = step.kind == FindKind::Where;
             for (QWidget* w : {static_cast<QWidget*>(MoraeFrom()), static_cast<QWidget*>(MoraeTo()),
                                button(Button::Previous), button(Button::Next)}) {
                 QCOMPARE(w->isEnabled(), !whole);
@@ -434,7 +434,7 @@ class FindPanelTest : public QObject {
         ShowPage(0, Gender::Male);
         OpenPanelFrom(Grid());
         const QString name = QStringLiteral("サユモソン");  // 0:B1
-        Ask({FindKind::Exactly, name});
+        Ask({FindKind::Where, name});
         QTest::keyClick(FindText(), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!Panel()->Session().Busy(), kSearchTimeoutMs);
 

@@ -19,7 +19,7 @@
 #include "tests/support/qt_patience.h"
 
 #include "engine/romaji.h"
-#include "shortlist/shortlist_file.h"
+#include "shortlist/shortlist_store.h"
 #include "tests/support/expected_pages.h"
 #include "tests/support/shortlist_files.h"
 #include "tests/support/test_language.h"
@@ -97,7 +97,7 @@ class LanguageTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TempFolder> folder_;
-    std::unique_ptr<ludrin::ShortlistFile> file_;
+    std::unique_ptr<ludrin::ShortlistStore> file_;
     std::unique_ptr<ludrin::ShortlistPresenter> presenter_;
     std::unique_ptr<MainWindow> form_;
     std::unique_ptr<ScopedLanguage> language_;
@@ -118,7 +118,7 @@ class LanguageTest : public QObject {
     void Open(Language language) {
         language_ = std::make_unique<ScopedLanguage>(language);
         folder_ = std::make_unique<TempFolder>();
-        file_ = std::make_unique<ludrin::ShortlistFile>(folder_->path() / "shortlist.json");
+        file_ = std::make_unique<ludrin::ShortlistStore>(folder_->path() / "shortlist.json");
         presenter_ = std::make_unique<ludrin::ShortlistPresenter>(*file_);
         form_ = std::make_unique<MainWindow>();
         form_->SetShortlist(presenter_.get());

@@ -23,7 +23,7 @@
 #include <optional>
 #include <vector>
 
-#include "shortlist/shortlist_file.h"
+#include "shortlist/shortlist_store.h"
 #include "tests/support/expected_pages.h"
 #include "tests/support/qt_patience.h"
 #include "tests/support/shortlist_files.h"
@@ -109,7 +109,7 @@ class MenuBarTest : public QObject {
   private:
     std::optional<ScopedLanguage> language_;
     std::unique_ptr<TempFolder> folder_;
-    std::unique_ptr<ludrin::ShortlistFile> file_;
+    std::unique_ptr<ludrin::ShortlistStore> file_;
     std::unique_ptr<ludrin::ShortlistPresenter> presenter_;
     std::unique_ptr<MainWindow> form_;
 
@@ -118,7 +118,7 @@ class MenuBarTest : public QObject {
     void MakeWindow(Language language) {
         language_.emplace(language);
         folder_ = std::make_unique<TempFolder>();
-        file_ = std::make_unique<ludrin::ShortlistFile>(ShortlistPath());
+        file_ = std::make_unique<ludrin::ShortlistStore>(ShortlistPath());
         presenter_ = std::make_unique<ludrin::ShortlistPresenter>(*file_);
         form_ = std::make_unique<MainWindow>();
         form_->SetShortlist(presenter_.get());
@@ -325,7 +325,7 @@ class MenuBarTest : public QObject {
         ShowPage(12);
         SelectCell(2, 3);
         ChooseGridAction(GridAction::Keep);
-        ludrin::ShortlistFile disk(ShortlistPath());
+        ludrin::ShortlistStore disk(ShortlistPath());
         disk.Load();
         QCOMPARE(disk.List().size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(disk.List().Entries().front().name),
@@ -358,7 +358,7 @@ class MenuBarTest : public QObject {
                  ToQString(ludrin::testing_pages::ExpectedPage(12, ludrin::Gender::Male)[14]));
         QVERIFY(form_->Finder()->Session().Active());
         const auto* whole = form_->Finder()->findChild<QRadioButton*>(
-            ludrin::qt::FindKindObjectName(ludrin::FindKind::Exactly));
+            ludrin::qt::FindKindObjectName(ludrin::FindKind::Where));
         QVERIFY(whole != nullptr && whole->isChecked());
 
         // Next and previous match now ask again.

@@ -29,7 +29,7 @@
 #include <vector>
 #include "tests/support/qt_patience.h"
 
-#include "shortlist/shortlist_file.h"
+#include "shortlist/shortlist_store.h"
 #include "tests/support/expected_pages.h"
 #include "tests/support/shortlist_files.h"
 #include "tests/support/widest_readings.h"
@@ -162,7 +162,7 @@ class ShortlistWindowTest : public QObject {
   private:
     std::unique_ptr<TempFolder> folder_;
     std::error_code fault_;  // what every write of the shortlist file meets
-    std::unique_ptr<ludrin::ShortlistFile> file_;
+    std::unique_ptr<ludrin::ShortlistStore> file_;
     std::unique_ptr<ludrin::ShortlistPresenter> presenter_;
     std::unique_ptr<MainWindow> form_;
 
@@ -283,17 +283,17 @@ class ShortlistWindowTest : public QObject {
 
     // The shortlist as another program reads it from the disk.
     ludrin::Shortlist OnDisk() const {
-        ludrin::ShortlistFile other(ShortlistPath());
+        ludrin::ShortlistStore other(ShortlistPath());
         other.Load();
         return other.List();
     }
 
     void MakeWindow() {
-        ludrin::ShortlistFileOptions options;
+        ludrin::ShortlistStoreOptions options;
         options.fault = [this](ludrin::ShortlistWriteStep step) {
             return step == ludrin::ShortlistWriteStep::CreateTemp ? fault_ : std::error_code();
         };
-        file_ = std::make_unique<ludrin::ShortlistFile>(ShortlistPath(), options);
+        file_ = std::make_unique<ludrin::ShortlistStore>(ShortlistPath(), options);
         presenter_ = std::make_unique<ludrin::ShortlistPresenter>(*file_);
         form_ = std::make_unique<MainWindow>();
         form_->SetShortlist(presenter_.get());
@@ -821,7 +821,7 @@ class ShortlistWindowTest : public QObject {
 
         // Another program keeps a name and notes the first.
         {
-            ludrin::ShortlistFile other(ShortlistPath());
+            ludrin::ShortlistStore other(ShortlistPath());
             other.Load();
             const ludrin::ShortlistKey first = other.List().Entries()[0].Key();
             other.Apply(ludrin::NoteChange{first, "主人公"});
@@ -975,11 +975,11 @@ class ShortlistWindowTest : public QObject {
         // What the presenter says of it, for a file just like this one.
         std::optional<std::u16string> expected;
         {
-            ludrin::ShortlistFileOptions options;
+            ludrin::ShortlistStoreOptions options;
             options.fault = [this](ludrin::ShortlistWriteStep step) {
                 return step == ludrin::ShortlistWriteStep::CreateTemp ? fault_ : std::error_code();
             };
-            ludrin::ShortlistFile same(ShortlistPath(), options);
+            ludrin::ShortlistStore same(ShortlistPath(), options);
             ludrin::ShortlistPresenter presenter(same);
             expected = presenter.Keep({0, Gender::Male}, {0, 0, 0, 0});
         }

@@ -15,7 +15,7 @@
 #include <random>
 #include <thread>
 
-#include "shortlist/shortlist_file.h"
+#include "shortlist/shortlist_store.h"
 #include "tests/support/shortlist_files.h"
 
 // The slow tier's build sets both: many more kills, under a name of its own.
@@ -56,7 +56,7 @@ TEST(LUDRIN_SHORTLIST_KILL_SUITE, KilledWhileSavingLeavesTheOldOrTheNewList) {
     // spread over two saves however slow they are.
     std::size_t last = kStart + 1;
     const auto span = [&file] {
-        ShortlistFile probe(file);
+        ShortlistStore probe(file);
         probe.Load();
         const auto start = std::chrono::steady_clock::now();
         probe.Apply(KeepChange{NumberedEntry(kStart)});
@@ -74,7 +74,7 @@ TEST(LUDRIN_SHORTLIST_KILL_SUITE, KilledWhileSavingLeavesTheOldOrTheNewList) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = StartChild([&file, &ready] {
-            ShortlistFile saving(file);
+            ShortlistStore saving(file);
             saving.Load();
             (void)!::write(ready[1], "r", 1);
             for (int n = static_cast<int>(saving.List().size());; ++n) {
@@ -96,7 +96,7 @@ TEST(LUDRIN_SHORTLIST_KILL_SUITE, KilledWhileSavingLeavesTheOldOrTheNewList) {
         ::close(ready[0]);
 
         if (fs::exists(fs::path(file) += ".tmp")) ++inTheMiddle;
-        ShortlistFile reread(file);
+        ShortlistStore reread(file);
         const ShortlistOutcome outcome = reread.Load();
         ASSERT_TRUE(outcome.ok()) << "round " << round << ": "
                                   << (outcome.unreadable ? outcome.unreadable->message : "");
@@ -119,13 +119,13 @@ TEST(LUDRIN_SHORTLIST_KILL_SUITE, TwoProgramsAtOnceKeepEachOthersChanges) {
     WriteBytes(file, ShortlistToJson(NumberedList(200, 200 + kEach)));
 
     const pid_t keeper = StartChild([&file] {
-        ShortlistFile program(file);
+        ShortlistStore program(file);
         bool ok = program.Load().ok();
         for (int i = 0; i < kEach; ++i) ok = program.Apply(KeepChange{NumberedEntry(i)}).ok() && ok;
         return ok;
     });
     const pid_t remover = StartChild([&file] {
-        ShortlistFile program(file);
+        ShortlistStore program(file);
         bool ok = program.Load().ok();
         for (int i = 0; i < kEach; ++i) {
             ok = program.Apply(RemoveChange{NumberedKey(200 + i)}).ok() && ok;
@@ -136,7 +136,7 @@ TEST(LUDRIN_SHORTLIST_KILL_SUITE, TwoProgramsAtOnceKeepEachOthersChanges) {
     EXPECT_EQ(WaitChild(keeper), 0);
     EXPECT_EQ(WaitChild(remover), 0);
 
-    ShortlistFile reread(file);
+    ShortlistStore reread(file);
     ASSERT_TRUE(reread.Load().ok());
     EXPECT_EQ(reread.List().size(), static_cast<std::size_t>(2 * kEach));
     for (int i = 0; i < kEach; ++i) {

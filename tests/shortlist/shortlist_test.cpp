@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "shortlist/shortlist.h"
-#include "shortlist/shortlist_file.h"
+#include "shortlist/shortlist_store.h"
 
 namespace ludrin {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/page_text.h"
 #include "engine/random_page.h"
 #include "engine/utf8.h"
-#include "shortlist/shortlist_file.h"
+#include "shortlist/shortlist_store.h"
 #include "tests/support/expected_pages.h"
 #include "tests/support/test_text.h"
 #include "ui/core/grid_actions.h"
@@ -113,14 +113,14 @@ TEST(FindLinkTest, ReadsPatternsAndNamesAndIgnoresAnythingElse) {
         {"female/12?find=サ*", FindQuestion{u"サ", K::StartsWith}},
         {"#male/5?find=*ン", FindQuestion{u"ン", K::EndsWith}},
         {"#male/5?find=*ユモ*", FindQuestion{u"ユモ", K::Contains}},
-        {"#female/1?find=ケレルシス", FindQuestion{u"ケレルシス", K::Exactly}},
+        {"#female/1?find=ケレルシス", FindQuestion{u"ケレルシス", K::Where}},
         {"#male/5?find=さ*", FindQuestion{u"さ", K::StartsWith}},
         {"#male/5?find=Sa*&morae=2-3", FindQuestion{u"Sa", K::StartsWith, 2, 3}},
         {"#male/5?morae=3&find=*ン", FindQuestion{u"ン", K::EndsWith, 3, 3}},
         {"#male/5?find=*ン&morae=2-0", FindQuestion{u"ン", K::EndsWith, 2, 0}},
         {"#male/5?ref=x&find=*o%27n", FindQuestion{u"o'n", K::EndsWith}},
         // A whole name has one length: a range beside it is not read.
-        {"#male/5?find=ケレルシス&morae=2-3", FindQuestion{u"ケレルシス", K::Exactly}},
+        {"#male/5?find=ケレルシス&morae=2-3", FindQuestion{u"ケレルシス", K::Where}},
         // No find, or one that does not read as one: the page alone.
         {"#female/12", std::nullopt},
         {"#female/12?", std::nullopt},
@@ -164,7 +164,7 @@ TEST(FindLinkTest, ReadsPatternsAndNamesAndIgnoresAnythingElse) {
 TEST(FindLinkTest, WrittenFindsReadBackInPlainCharacters) {
     const FindQuestion questions[] = {
         {u"サ", FindKind::StartsWith},       {u"ン", FindKind::EndsWith, 2, 0},
-        {u"ユモ", FindKind::Contains, 1, 4}, {u"ケレルシス", FindKind::Exactly},
+        {u"ユモ", FindKind::Contains, 1, 4}, {u"ケレルシス", FindKind::Where},
         {u"o'n", FindKind::EndsWith, 0, 20}, {u"さゆ", FindKind::StartsWith, 3, 3},
     };
     for (const FindQuestion& question : questions) {
@@ -176,7 +176,7 @@ TEST(FindLinkTest, WrittenFindsReadBackInPlainCharacters) {
         EXPECT_EQ(ReadFindLink("#none/-1?" + written), question);
     }
     EXPECT_EQ(WriteFindLink({u"サ", FindKind::StartsWith, 2, 3}), "find=%E3%82%B5*&morae=2-3");
-    EXPECT_EQ(WriteFindLink({u"ン", FindKind::Exactly, 2, 3}), "find=%E3%83%B3");
+    EXPECT_EQ(WriteFindLink({u"ン", FindKind::Where, 2, 3}), "find=%E3%83%B3");
 }
 
 // --- The find panel's page side ----------------------------------------------

@@ -243,7 +243,7 @@ TEST_F(Finding, PanelHasItsTextsInTabOrderAndEnablesByKind) {
     for (std::size_t k : {3u, 1u, 0u}) {
         SCOPED_TRACE(k);
         Click(Panel(kFindKindFirstId + int(k)));
-        const bool exactly = kFindKinds[k].kind == FindKind::Exactly;
+        const bool exactly = kFindKinds[k].kind == FindKind::Where;
         for (const int id : {kFindMoraeFromId, kFindMoraeToId, kFindPreviousId, kFindNextId}) {
             EXPECT_EQ(IsWindowEnabled(Panel(id)) != 0, !exactly) << id;
         }
@@ -450,7 +450,7 @@ TEST_P(FindWhereThreaded, CountsAndListsTheAddressesAndShowsTheOneChosen) {
     Click(Role::FemaleRadio);
     const std::wstring name = Cell(2, 3);
     OpenPanel();
-    ChooseKind(FindKind::Exactly);
+    ChooseKind(FindKind::Where);
     Ask(name);
     const NameLocator locator(Gender::Female, FromWide(name));
     const NearestAddresses nearest = locator.Nearest(12, kNearestAddresses);

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "engine/error.h"
-#include "shortlist/shortlist_file.h"
+#include "shortlist/shortlist_store.h"
 #include "tests/support/thread_rule.h"
 #include "ui/core/copy_text.h"
 #include "ui/core/form_description.h"
@@ -262,7 +262,7 @@ class SaveDialogThreaded : public ::testing::Test {
                  (L"ludrin-save-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                   std::to_wstring(++counter));
         std::filesystem::create_directories(folder);
-        file = std::make_unique<ShortlistFile>(folder / "shortlist.json");
+        file = std::make_unique<ShortlistStore>(folder / "shortlist.json");
         presenter = std::make_unique<ShortlistPresenter>(*file);
         ASSERT_FALSE(presenter->Load());
         // Four names of page 12 to export.
@@ -322,7 +322,7 @@ class SaveDialogThreaded : public ::testing::Test {
     }
 
     std::filesystem::path folder;
-    std::unique_ptr<ShortlistFile> file;
+    std::unique_ptr<ShortlistStore> file;
     std::unique_ptr<ShortlistPresenter> presenter;
     std::unique_ptr<ShortlistWindow> window;
     std::vector<std::wstring> warnings;

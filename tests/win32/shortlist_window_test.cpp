@@ -15,7 +15,7 @@
 #include <tuple>
 #include <vector>
 
-#include "shortlist/shortlist_file.h"
+#include "shortlist/shortlist_store.h"
 #include "tests/support/expected_pages.h"
 #include "tests/support/widest_readings.h"
 #include "tests/win32/window_test.h"
@@ -396,7 +396,7 @@ TEST_F(Shortlisting, ShowingTheWindowAgainReadsTheFileAgain) {
     EXPECT_FALSE(IsWindowVisible(window.Hwnd()));
     {
         // Another program keeps a name meanwhile.
-        ShortlistFile other(path);
+        ShortlistStore other(path);
         ShortlistPresenter otherPresenter(other);
         otherPresenter.Load();
         otherPresenter.Keep({7, Gender::None}, {2, 5, 2, 5});
@@ -423,7 +423,7 @@ TEST_F(Shortlisting, TabRunsFromTheListThroughTheButtons) {
 }
 
 TEST_F(Shortlisting, AChangeThatCannotBeSavedIsTold) {
-    ShortlistFileOptions options;
+    ShortlistStoreOptions options;
     options.fault = [](ShortlistWriteStep step) {
         return step == ShortlistWriteStep::CreateTemp
                    ? std::make_error_code(std::errc::permission_denied)

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "engine/clock.h"
-#include "shortlist/shortlist_file.h"
+#include "shortlist/shortlist_store.h"
 #include "tests/support/expected_pages.h"
 #include "tests/support/test_language.h"
 #include "ui/core/dpi.h"
@@ -322,10 +322,10 @@ class Shortlisting : public GridMenu {
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
-    void MakeShortlist(ShortlistFileOptions options) {
+    void MakeShortlist(ShortlistStoreOptions options) {
         form->SetShortlist(nullptr);
         presenter.reset();
-        file = std::make_unique<ShortlistFile>(path, std::move(options));
+        file = std::make_unique<ShortlistStore>(path, std::move(options));
         presenter = std::make_unique<ShortlistPresenter>(*file);
         form->SetShortlist(presenter.get());
         form->SetWarningBox([this](HWND, const std::wstring& text) { warnings.push_back(text); });
@@ -374,13 +374,13 @@ class Shortlisting : public GridMenu {
     }
     // What the file on disk holds, read afresh.
     std::vector<ShortlistEntry> OnDisk() {
-        ShortlistFile again(path);
+        ShortlistStore again(path);
         again.Load();
         return again.List().Entries();
     }
 
     std::filesystem::path folder, path;
-    std::unique_ptr<ShortlistFile> file;
+    std::unique_ptr<ShortlistStore> file;
     std::unique_ptr<ShortlistPresenter> presenter;
     std::vector<std::wstring> warnings;
 };

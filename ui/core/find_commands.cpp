@@ -19,7 +19,7 @@ const std::array<FindControlDesc, 8> kFindControls = {{
 }};
 
 bool IsEnabled(FindControl control, FindKind kind) {
-    const bool whole = kind == FindKind::Exactly;
+    const bool whole = kind == FindKind::Where;
     switch (control) {
         case FindControl::MoraeFrom:
         case FindControl::MoraeTo:
@@ -37,7 +37,7 @@ bool IsEnabled(FindControl control, FindKind kind) {
 }
 
 FindControl DefaultButton(FindKind kind) {
-    return kind == FindKind::Exactly ? FindControl::Where : FindControl::Next;
+    return kind == FindKind::Where ? FindControl::Where : FindControl::Next;
 }
 
 FindKeyCommand CommandOfKey(const FindKeyPress& press, FindKeyPlace place, FindKind kind, bool busy,
@@ -46,7 +46,7 @@ FindKeyCommand CommandOfKey(const FindKeyPress& press, FindKeyPlace place, FindK
     const bool panel = place == FindKeyPlace::Panel;
     // A whole name has no page before or after: either way counts it.
     const FindKeyCommand ask =
-        press.shift && kind != FindKind::Exactly ? FindKeyCommand::Previous : FindKeyCommand::Next;
+        press.shift && kind != FindKind::Where ? FindKeyCommand::Previous : FindKeyCommand::Next;
     switch (press.key) {
         case Key::Letter:
             if (press.letter == kFindKeyLetter && press.control && !press.shift && !press.alt) {
@@ -110,7 +110,7 @@ void FindCommands::Find(const FindQuestion& asked, bool forward) {
     view_.StopSearch();
     askedGender_ = shown.gender;
     Start(session_.Ask(question, shown.gender, shown.page,
-                       forward || question.kind == FindKind::Exactly));
+                       forward || question.kind == FindKind::Where));
     Draw();
 }
 

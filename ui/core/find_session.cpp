@@ -57,7 +57,7 @@ NamePattern PatternOf(const FindQuestion& question) {
         case FindKind::Contains:
             pattern.contains = question.text;
             break;
-        case FindKind::Exactly:
+        case FindKind::Where:
             // A whole name has one length: the range does not apply.
             pattern.exactly = question.text;
             return pattern;
@@ -187,7 +187,7 @@ std::optional<FindJob> FindSession::Ask(const FindQuestion& question, Gender gen
     job.question = question;
     job.from = shown;
     job.forward = forward;
-    job.type = question.kind == FindKind::Exactly ? FindJob::Type::Where : FindJob::Type::Page;
+    job.type = question.kind == FindKind::Where ? FindJob::Type::Where : FindJob::Type::Page;
     type_ = job.type;
 
     auto answered = [&](std::u16string_view why) -> std::optional<FindJob> {

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "engine/cell_address.h"
+#include "engine/name_locator.h"
 #include "engine/name_pattern.h"
-#include "engine/name_search.h"
 #include "texts/text.h"
 #include "ui/core/shown_page.h"
 
@@ -41,7 +41,7 @@ inline std::chrono::steady_clock::time_point SteadyNow() {
 }
 
 // The kinds of match, in the panel's order (its radios', with their texts).
-enum class FindKind { StartsWith, EndsWith, Contains, Exactly };
+enum class FindKind { StartsWith, EndsWith, Contains, Where };
 
 struct FindKindDesc {
     FindKind kind;

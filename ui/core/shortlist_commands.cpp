@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "shortlist/file_store.h"
+#include "shortlist/disk_file.h"
 
 namespace ludrin {
 

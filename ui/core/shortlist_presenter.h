@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/name_export.h"
-#include "shortlist/shortlist_file.h"
+#include "shortlist/shortlist_store.h"
 #include "texts/text.h"
 #include "ui/core/copy_text.h"
 #include "ui/core/page_commands.h"
@@ -70,7 +70,7 @@ std::string ExportText(const Shortlist& list, ExportFormat format, bool withRead
 
 class ShortlistPresenter {
   public:
-    explicit ShortlistPresenter(ShortlistFile& file) : file_(file) {}
+    explicit ShortlistPresenter(ShortlistStore& file) : file_(file) {}
     // Where the list is kept, for the about box.
     const std::filesystem::path& FilePath() const { return file_.Path(); }
 
@@ -101,7 +101,7 @@ class ShortlistPresenter {
   private:
     std::optional<std::u16string> Message(const ShortlistOutcome& outcome);
 
-    ShortlistFile& file_;
+    ShortlistStore& file_;
 };
 
 // Shows the page of a kept name: its number in the page box, its gender

@@ -191,7 +191,7 @@ FindKind FindPanel::Kind() const {
 void FindPanel::FindEveryAddress(const QString& name) {
     commands_.Open();
     text_->setText(name);
-    kinds_.at(FindKind::Exactly)->setChecked(true);  // its controls follow the kind
+    kinds_.at(FindKind::Where)->setChecked(true);  // its controls follow the kind
     commands_.Find(true);
 }
 

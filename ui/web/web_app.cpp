@@ -143,13 +143,13 @@ std::optional<FindQuestion> ReadFindLink(std::string_view fragment) {
     question.kind = starred && open ? FindKind::Contains
                     : open          ? FindKind::StartsWith
                     : starred       ? FindKind::EndsWith
-                                    : FindKind::Exactly;
+                                    : FindKind::Where;
     question.text = FromUtf8(name);
     if (question.text.empty() || question.text.size() > kLongestFindText) return std::nullopt;
     for (const char16_t c : question.text) {
         if (!NameCharacter(c)) return std::nullopt;
     }
-    if (morae && question.kind != FindKind::Exactly) {
+    if (morae && question.kind != FindKind::Where) {
         const std::size_t dash = morae->find('-');
         const auto low = ReadMorae(morae->substr(0, dash));
         const auto high = dash == std::string_view::npos ? low : ReadMorae(morae->substr(dash + 1));
@@ -196,7 +196,7 @@ std::string WriteFindLink(const FindQuestion& question) {
         }
     }
     if (open) link += '*';
-    if (question.kind != FindKind::Exactly && (question.moraeMin != 0 || question.moraeMax != 0)) {
+    if (question.kind != FindKind::Where && (question.moraeMin != 0 || question.moraeMax != 0)) {
         link +=
             "&morae=" + std::to_string(question.moraeMin) + "-" + std::to_string(question.moraeMax);
     }

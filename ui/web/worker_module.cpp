@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/name_locator.h"
 #include "engine/name_pattern.h"
-#include "engine/name_search.h"
 #include "engine/utf8.h"
 #include "ui/core/find_session.h"
 #include "ui/web/find_answer.h"

@@ -274,7 +274,7 @@ void FindPanel::FindEveryAddress(std::u16string_view name) {
     SetWindowTextW(Control(kFindTextId), ToWide(name).c_str());
     for (std::size_t i = 0; i < std::size(kFindKinds); ++i) {
         SendMessageW(Control(kFindKindFirstId + int(i)), BM_SETCHECK,
-                     kFindKinds[i].kind == FindKind::Exactly ? BST_CHECKED : BST_UNCHECKED, 0);
+                     kFindKinds[i].kind == FindKind::Where ? BST_CHECKED : BST_UNCHECKED, 0);
     }
     KindChecked();  // its controls follow the kind
     commands_.Find(true);

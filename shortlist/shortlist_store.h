@@ -25,7 +25,7 @@
 #include <system_error>
 #include <vector>
 
-#include "shortlist/file_store.h"
+#include "shortlist/disk_file.h"
 #include "shortlist/shortlist.h"
 #include "shortlist/shortlist_json.h"
 #include "shortlist/shortlist_messages.h"
@@ -48,7 +48,7 @@ struct ShortlistOutcome {
     bool ok() const { return !unreadable && !unsaved; }
 };
 
-struct ShortlistFileOptions {
+struct ShortlistStoreOptions {
     // Called before each step; an error it returns is taken as that step's
     // failure. Tests only.
     WriteFault fault;
@@ -58,9 +58,9 @@ struct ShortlistFileOptions {
     std::function<KeptTime()> now;
 };
 
-class ShortlistFile {
+class ShortlistStore {
   public:
-    explicit ShortlistFile(std::filesystem::path file, ShortlistFileOptions options = {});
+    explicit ShortlistStore(std::filesystem::path file, ShortlistStoreOptions options = {});
 
     const std::filesystem::path& Path() const { return file_; }
 
@@ -84,7 +84,7 @@ class ShortlistFile {
 
   private:
     std::filesystem::path file_;
-    ShortlistFileOptions options_;
+    ShortlistStoreOptions options_;
     Shortlist list_;
     std::vector<ShortlistChange> unsaved_;
 };

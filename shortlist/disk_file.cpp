@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shortlist/file_store.h"
+#include "shortlist/disk_file.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -23,7 +23,7 @@
 // that way, every branch that holds, up to 31 names, reaches each (page,
 // cell) whose name begins at t once: page = the state reached, cell = the
 // names walked.
-#include "engine/name_search.h"
+#include "engine/name_locator.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Where a name stands, solved backwards, held to what building the pages
 // gives: every address found in a window of pages, and nothing more there.
-#include "engine/name_search.h"
+#include "engine/name_locator.h"
 
 #include <gtest/gtest.h>
 

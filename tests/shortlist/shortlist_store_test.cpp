@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "shortlist/shortlist_file.h"
+#include "shortlist/shortlist_store.h"
 #include "tests/support/shortlist_files.h"
 
 #ifdef __linux__
@@ -70,7 +70,7 @@ TEST(ShortlistPath, AppData) {
 }
 #endif
 
-class ShortlistFileTest : public ::testing::Test {
+class ShortlistStoreTest : public ::testing::Test {
   protected:
     // The program's folder does not exist until the first save.
     fs::path Folder() const { return temp_.path() / "ludrin2"; }
@@ -78,14 +78,14 @@ class ShortlistFileTest : public ::testing::Test {
 
     // The file holding entries [0, count), saved by the program itself.
     std::string Seed(int count) {
-        ShortlistFile file(File());
+        ShortlistStore file(File());
         for (int n = 0; n < count; ++n) EXPECT_TRUE(file.Apply(KeepChange{NumberedEntry(n)}).ok());
         return ReadBytes(File());
     }
 
     // What a program starting now would read.
     Shortlist Reread() const {
-        ShortlistFile file(File());
+        ShortlistStore file(File());
         const ShortlistOutcome outcome = file.Load();
         EXPECT_TRUE(outcome.ok()) << (outcome.unreadable ? outcome.unreadable->message : "");
         return file.List();
@@ -94,15 +94,15 @@ class ShortlistFileTest : public ::testing::Test {
     TempFolder temp_;
 };
 
-TEST_F(ShortlistFileTest, NoFileIsAnEmptyListAndReadingCreatesNothing) {
-    ShortlistFile file(File());
+TEST_F(ShortlistStoreTest, NoFileIsAnEmptyListAndReadingCreatesNothing) {
+    ShortlistStore file(File());
     EXPECT_TRUE(file.Load().ok());
     EXPECT_TRUE(file.List().empty());
     EXPECT_FALSE(fs::exists(Folder()));
 }
 
-TEST_F(ShortlistFileTest, SavesEveryChange) {
-    ShortlistFile file(File());
+TEST_F(ShortlistStoreTest, SavesEveryChange) {
+    ShortlistStore file(File());
     ASSERT_TRUE(file.Load().ok());
     const ShortlistKey b1 = NumberedKey(1);
     for (const ShortlistChange& change : std::vector<ShortlistChange>{
@@ -121,9 +121,9 @@ TEST_F(ShortlistFileTest, SavesEveryChange) {
               (std::vector<std::string>{"shortlist.json", "shortlist.json.lock"}));
 }
 
-TEST_F(ShortlistFileTest, KeepingAKeptNameDoesNotAddItTwice) {
+TEST_F(ShortlistStoreTest, KeepingAKeptNameDoesNotAddItTwice) {
     Seed(2);
-    ShortlistFile file(File());
+    ShortlistStore file(File());
     ASSERT_TRUE(file.Load().ok());
     ShortlistEntry again = NumberedEntry(1);
     again.note = "again";
@@ -135,7 +135,7 @@ TEST_F(ShortlistFileTest, KeepingAKeptNameDoesNotAddItTwice) {
 // A file that does not read wholly is renamed aside with a timestamp, never
 // written over; the user is told where it went, and the entries that read
 // are kept and saved in a new file.
-TEST_F(ShortlistFileTest, UnreadableFileIsMovedAsideAndWhatReadIsKept) {
+TEST_F(ShortlistStoreTest, UnreadableFileIsMovedAsideAndWhatReadIsKept) {
     const std::string good = ShortlistToJson(NumberedList(0, 3));
     // The good file's text with one part replaced.
     auto edited = [&good](const std::string& from, const std::string& to) {
@@ -170,7 +170,7 @@ TEST_F(ShortlistFileTest, UnreadableFileIsMovedAsideAndWhatReadIsKept) {
         fs::remove_all(Folder());
         WriteBytes(File(), c.text);
 
-        ShortlistFile file(File());
+        ShortlistStore file(File());
         const ShortlistOutcome outcome = file.Load();
         ASSERT_TRUE(outcome.unreadable);
         EXPECT_FALSE(outcome.unsaved);
@@ -197,14 +197,14 @@ TEST_F(ShortlistFileTest, UnreadableFileIsMovedAsideAndWhatReadIsKept) {
     }
 }
 
-TEST_F(ShortlistFileTest, FilesMovedAsideInTheSameMillisecondKeepTheirOwnNames) {
-    ShortlistFileOptions options;
+TEST_F(ShortlistStoreTest, FilesMovedAsideInTheSameMillisecondKeepTheirOwnNames) {
+    ShortlistStoreOptions options;
     options.now = [] { return KeptTime(std::chrono::milliseconds(1714555800250)); };
     const std::vector<std::string> texts = {"{", "{\"format\"", "[1,"};
     std::vector<std::string> moved;
     for (const std::string& text : texts) {
         WriteBytes(File(), text);
-        ShortlistFile file(File(), options);
+        ShortlistStore file(File(), options);
         const ShortlistOutcome outcome = file.Load();
         ASSERT_TRUE(outcome.unreadable);
         moved.push_back(outcome.unreadable->movedTo.filename().string());
@@ -219,16 +219,16 @@ TEST_F(ShortlistFileTest, FilesMovedAsideInTheSameMillisecondKeepTheirOwnNames) 
 
 // When the unreadable file cannot be renamed, it stays as it is, and no
 // change is written over it.
-TEST_F(ShortlistFileTest, UnreadableFileThatCannotBeMovedIsNotWrittenOver) {
+TEST_F(ShortlistStoreTest, UnreadableFileThatCannotBeMovedIsNotWrittenOver) {
     const std::string broken = ShortlistToJson(NumberedList(0, 2)) + "}";
     WriteBytes(File(), broken);
-    ShortlistFileOptions options;
+    ShortlistStoreOptions options;
     options.fault = [](ShortlistWriteStep step) {
         return step == ShortlistWriteStep::MoveAside
                    ? std::make_error_code(std::errc::permission_denied)
                    : std::error_code{};
     };
-    ShortlistFile file(File(), options);
+    ShortlistStore file(File(), options);
     ShortlistOutcome outcome = file.Load();
     ASSERT_TRUE(outcome.unreadable);
     EXPECT_TRUE(outcome.unreadable->movedTo.empty());
@@ -245,7 +245,7 @@ TEST_F(ShortlistFileTest, UnreadableFileThatCannotBeMovedIsNotWrittenOver) {
 // A write that fails leaves the old file as it was and no temporary file;
 // the change stays in memory and is saved with the next change once writing
 // works again.
-TEST_F(ShortlistFileTest, FailedWriteKeepsTheOldFileAndTheChange) {
+TEST_F(ShortlistStoreTest, FailedWriteKeepsTheOldFileAndTheChange) {
     using S = ShortlistWriteStep;
     using P = ShortlistProblem;
     struct Case {
@@ -268,11 +268,11 @@ TEST_F(ShortlistFileTest, FailedWriteKeepsTheOldFileAndTheChange) {
         const std::string before = Seed(2);
 
         bool failing = true;
-        ShortlistFileOptions options;
+        ShortlistStoreOptions options;
         options.fault = [&](ShortlistWriteStep step) {
             return failing && step == c.step ? std::make_error_code(c.error) : std::error_code{};
         };
-        ShortlistFile file(File(), options);
+        ShortlistStore file(File(), options);
         ASSERT_TRUE(file.Load().ok());
         ShortlistOutcome outcome = file.Apply(KeepChange{NumberedEntry(2)});
         ASSERT_TRUE(outcome.unsaved);
@@ -301,14 +301,14 @@ TEST_F(ShortlistFileTest, FailedWriteKeepsTheOldFileAndTheChange) {
 
 // Once the new file is in place, the change is saved, whatever happens
 // after.
-TEST_F(ShortlistFileTest, FolderFlushFailingAfterTheRenameStillSaves) {
+TEST_F(ShortlistStoreTest, FolderFlushFailingAfterTheRenameStillSaves) {
     Seed(1);
-    ShortlistFileOptions options;
+    ShortlistStoreOptions options;
     options.fault = [](ShortlistWriteStep step) {
         return step == ShortlistWriteStep::FlushFolder ? std::make_error_code(std::errc::io_error)
                                                        : std::error_code{};
     };
-    ShortlistFile file(File(), options);
+    ShortlistStore file(File(), options);
     EXPECT_TRUE(file.Apply(KeepChange{NumberedEntry(1)}).ok());
     EXPECT_EQ(file.UnsavedChanges(), 0u);
     EXPECT_EQ(Reread(), NumberedList(0, 2));
@@ -318,7 +318,7 @@ TEST_F(ShortlistFileTest, FolderFlushFailingAfterTheRenameStillSaves) {
 // The program stops dead at each step of a save: the file is the old list
 // before the rename and the new one after, and never anything else. (Forked:
 // the child works in this test's folder.)
-TEST_F(ShortlistFileTest, StoppedAtAnyStepLeavesTheOldOrTheNewList) {
+TEST_F(ShortlistStoreTest, StoppedAtAnyStepLeavesTheOldOrTheNewList) {
     GTEST_FLAG_SET(death_test_style, "fast");
     using S = ShortlistWriteStep;
     for (const S stop : {S::CreateTemp, S::WriteTemp, S::FlushTemp, S::Replace, S::FlushFolder}) {
@@ -327,18 +327,18 @@ TEST_F(ShortlistFileTest, StoppedAtAnyStepLeavesTheOldOrTheNewList) {
         Seed(3);
         EXPECT_EXIT(
             {
-                ShortlistFileOptions options;
+                ShortlistStoreOptions options;
                 options.fault = [stop](ShortlistWriteStep step) {
                     if (step == stop) std::_Exit(3);
                     return std::error_code{};
                 };
-                ShortlistFile file(File(), options);
+                ShortlistStore file(File(), options);
                 file.Apply(KeepChange{NumberedEntry(3)});
             },
             ::testing::ExitedWithCode(3), "");
         EXPECT_EQ(Reread(), NumberedList(0, stop == S::FlushFolder ? 4 : 3));
         // A temporary file left behind is cleared by the next program.
-        ShortlistFile next(File());
+        ShortlistStore next(File());
         EXPECT_TRUE(next.Apply(KeepChange{NumberedEntry(4)}).ok());
         EXPECT_EQ(FilesIn(Folder()),
                   (std::vector<std::string>{"shortlist.json", "shortlist.json.lock"}));
@@ -348,15 +348,15 @@ TEST_F(ShortlistFileTest, StoppedAtAnyStepLeavesTheOldOrTheNewList) {
 
 // Two programs at once, played by threads: left out where threads are
 // unreliable (tests/support/thread_rule.h).
-class ShortlistFileThreaded : public ShortlistFileTest {};
+class ShortlistStoreThreaded : public ShortlistStoreTest {};
 
 // Two programs (here two threads, each with its own handles) change the
 // same file at once: every keep, note and removal of both lands.
-TEST_F(ShortlistFileThreaded, TwoWritersAtOnceKeepEachOthersChanges) {
+TEST_F(ShortlistStoreThreaded, TwoWritersAtOnceKeepEachOthersChanges) {
     constexpr int kEach = 25;
     Seed(kEach);  // entries [0, 40) for the second writer to remove
     auto writer = [this](std::function<ShortlistChange(int)> change) {
-        ShortlistFile file(File());
+        ShortlistStore file(File());
         bool ok = file.Load().ok();
         for (int i = 0; i < kEach; ++i) ok = file.Apply(change(i)).ok() && ok;
         return ok;
@@ -392,11 +392,11 @@ TEST_F(ShortlistFileThreaded, TwoWritersAtOnceKeepEachOthersChanges) {
 
 // A writer that cannot get the lock in time gives up with a message instead
 // of hanging, and saves once the other is done.
-TEST_F(ShortlistFileThreaded, WriterThatCannotGetTheLockKeepsItsChange) {
+TEST_F(ShortlistStoreThreaded, WriterThatCannotGetTheLockKeepsItsChange) {
     Seed(1);
     std::promise<void> holding, release;
     std::shared_future<void> released = release.get_future().share();
-    ShortlistFileOptions slow;
+    ShortlistStoreOptions slow;
     slow.fault = [&holding, released](ShortlistWriteStep step) {
         if (step == ShortlistWriteStep::CreateTemp) {
             holding.set_value();
@@ -405,12 +405,12 @@ TEST_F(ShortlistFileThreaded, WriterThatCannotGetTheLockKeepsItsChange) {
         return std::error_code{};
     };
     auto first = std::async(std::launch::async, [&] {
-        ShortlistFile file(File(), slow);
+        ShortlistStore file(File(), slow);
         return file.Apply(KeepChange{NumberedEntry(1)}).ok();
     });
-    ShortlistFileOptions impatient;
+    ShortlistStoreOptions impatient;
     impatient.lockWait = std::chrono::milliseconds(50);
-    ShortlistFile second(File(), impatient);
+    ShortlistStore second(File(), impatient);
     {
         // Lets the first writer finish, whatever happens in here.
         struct Releaser {
@@ -443,7 +443,7 @@ std::vector<std::string> ReadOnlyScenario(const fs::path& folder,
     const fs::path good = folder / "shortlist.json";
     const fs::path broken = folder / "broken.json";
     {
-        ShortlistFile file(good);
+        ShortlistStore file(good);
         for (int n = 0; n < 2; ++n) file.Apply(KeepChange{NumberedEntry(n)});
     }
     std::ofstream(broken) << "{";
@@ -451,7 +451,7 @@ std::vector<std::string> ReadOnlyScenario(const fs::path& folder,
     const std::vector<std::string> files = FilesIn(folder);
     makeReadOnly();
 
-    ShortlistFile file(good);
+    ShortlistStore file(good);
     check(file.Load().ok() && file.List() == NumberedList(0, 2), "the file reads");
     const ShortlistOutcome outcome = file.Apply(KeepChange{NumberedEntry(2)});
     check(outcome.unsaved && outcome.unsaved->problem == readOnly,
@@ -462,7 +462,7 @@ std::vector<std::string> ReadOnlyScenario(const fs::path& folder,
           "the change is kept in memory");
     check(ReadBytes(good) == before, "the file is as it was");
 
-    ShortlistFile unreadable(broken);
+    ShortlistStore unreadable(broken);
     const ShortlistOutcome read = unreadable.Load();
     check(read.unreadable && read.unreadable->movedTo.empty() &&
               Contains(read.unreadable->message, broken.string()),
@@ -496,7 +496,7 @@ ChildResult InPrivateTmpfs(const fs::path& folder, const char* size,
 }
 #endif
 
-TEST_F(ShortlistFileTest, ReadOnlyFolder) {
+TEST_F(ShortlistStoreTest, ReadOnlyFolder) {
     const fs::path folder = temp_.path() / "ro";
     fs::create_directory(folder);
     if (::geteuid() != 0) {
@@ -526,7 +526,7 @@ TEST_F(ShortlistFileTest, ReadOnlyFolder) {
 
 #ifdef __linux__
 // A real full disk: a small tmpfs filled up, then freed.
-TEST_F(ShortlistFileTest, FullDisk) {
+TEST_F(ShortlistStoreTest, FullDisk) {
     const fs::path folder = temp_.path() / "full";
     fs::create_directory(folder);
     const ChildResult child = InPrivateTmpfs(folder, "size=256k", [&] {
@@ -535,7 +535,7 @@ TEST_F(ShortlistFileTest, FullDisk) {
             if (!ok) failures.push_back(what);
         };
         const fs::path good = folder / "shortlist.json";
-        ShortlistFile file(good);
+        ShortlistStore file(good);
         for (int n = 0; n < 20; ++n) file.Apply(KeepChange{NumberedEntry(n)});
         const std::string before = ReadBytes(good);
         {
@@ -553,7 +553,7 @@ TEST_F(ShortlistFileTest, FullDisk) {
 
         fs::remove(folder / "filler");
         check(file.Sync().ok() && file.UnsavedChanges() == 0, "saved once there is room");
-        ShortlistFile reread(good);
+        ShortlistStore reread(good);
         check(reread.Load().ok() && reread.List() == NumberedList(0, 21), "and reads back");
         return failures;
     });

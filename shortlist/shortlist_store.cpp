@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shortlist/shortlist_file.h"
+#include "shortlist/shortlist_store.h"
 
 #include <iterator>
 #include <utility>
@@ -10,23 +10,23 @@ namespace ludrin {
 
 namespace fs = std::filesystem;
 
-ShortlistFile::ShortlistFile(fs::path file, ShortlistFileOptions options)
+ShortlistStore::ShortlistStore(fs::path file, ShortlistStoreOptions options)
     : file_(std::move(file)), options_(std::move(options)) {}
 
-ShortlistOutcome ShortlistFile::Apply(ShortlistChange change) {
+ShortlistOutcome ShortlistStore::Apply(ShortlistChange change) {
     // Shown at once; a change that changes nothing here is left out.
     if (list_.Apply(change)) unsaved_.push_back(std::move(change));
     return Sync();
 }
 
-ShortlistOutcome ShortlistFile::Apply(std::vector<ShortlistChange> changes) {
+ShortlistOutcome ShortlistStore::Apply(std::vector<ShortlistChange> changes) {
     for (ShortlistChange& change : changes) {
         if (list_.Apply(change)) unsaved_.push_back(std::move(change));
     }
     return Sync();
 }
 
-ShortlistOutcome ShortlistFile::Sync() {
+ShortlistOutcome ShortlistStore::Sync() {
     ShortlistOutcome outcome;
 
     // The lock is needed to write and to rename aside. Reading can do without

@@ -14,7 +14,7 @@
 // that language for this run, and what is typed into it is what a user of
 // that language types: in English, the find asks "sa" in rōmaji and the
 // notes are English ones.
-// Usage: show_page [--lang TAG] LUDRIN2_EXE PAGE
+// Usage: win32_show_page [--lang TAG] LUDRIN2_EXE PAGE
 //            [male|female|none [READY [menu|menubar|shortlist|tooltip|find|romaji]]]
 #include <windows.h>
 
@@ -243,9 +243,10 @@ int wmain(int argc, wchar_t** argv) {
         argc -= 2;
     }
     if (argc < 3 || argc > 6) {
-        std::fwprintf(stderr,
-                      L"usage: show_page [--lang TAG] LUDRIN2_EXE PAGE [male|female|none [READY "
-                      L"[menu|menubar|shortlist|tooltip|find|romaji]]]\n");
+        std::fwprintf(
+            stderr,
+            L"usage: win32_show_page [--lang TAG] LUDRIN2_EXE PAGE [male|female|none [READY "
+            L"[menu|menubar|shortlist|tooltip|find|romaji]]]\n");
         return 2;
     }
     // The window's own pixels, not ones the system scales for this program.
@@ -257,7 +258,7 @@ int wmain(int argc, wchar_t** argv) {
     if (!language.empty()) commandLine += L" --lang " + language;
     if (!CreateProcessW(argv[1], commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &si, &pi)) {
-        std::fwprintf(stderr, L"show_page: cannot start %ls (error %lu)\n", argv[1],
+        std::fwprintf(stderr, L"win32_show_page: cannot start %ls (error %lu)\n", argv[1],
                       GetLastError());
         return 1;
     }
@@ -271,7 +272,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     CloseHandle(pi.hProcess);
     if (!s.form) {
-        std::fwprintf(stderr, L"show_page: no window\n");
+        std::fwprintf(stderr, L"win32_show_page: no window\n");
         return 1;
     }
     g_dpi = ludrin::win32::DpiOfWindow(s.form);
@@ -288,7 +289,7 @@ int wmain(int argc, wchar_t** argv) {
         HANDLE ready = CreateFileW(argv[4], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
         if (ready == INVALID_HANDLE_VALUE) {
-            std::fwprintf(stderr, L"show_page: cannot create %ls (error %lu)\n", argv[4],
+            std::fwprintf(stderr, L"win32_show_page: cannot create %ls (error %lu)\n", argv[4],
                           GetLastError());
             return 1;
         }

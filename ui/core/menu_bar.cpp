@@ -25,6 +25,14 @@ constexpr OtherKey kOtherKeys[] = {
 
 }  // namespace
 
+MenuState MenuStateOf(const GridState& grid, bool asked, const std::optional<CellRange>& selected) {
+    MenuState state{grid};
+    state.asked = asked;
+    state.oneNameSelected =
+        selected && selected->left == selected->right && selected->top == selected->bottom;
+    return state;
+}
+
 bool CanRun(const MenuItemDesc& item, const MenuState& state) {
     switch (item.kind) {
         case MenuItemKind::Grid:

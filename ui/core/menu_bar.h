@@ -5,11 +5,15 @@
 // about box.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include <optional>
 #include "texts/text.h"
+
+#include "ui/core/copy_text.h"
 #include "ui/core/grid_actions.h"
 #include "ui/form/form_vocabulary.h"
 
@@ -44,6 +48,10 @@ struct MenuState {
     bool asked = false;            // a find question stands: the next and previous match
     bool oneNameSelected = false;  // every address of one name
 };
+
+// The state the items' rules read, as every window knows it: its
+// shortlist's, whether a find question stands, and the grid's selection.
+MenuState MenuStateOf(const GridState& grid, bool asked, const std::optional<CellRange>& selected);
 
 // Whether an item can run now: a grid action as the grid's menu says,
 // exporting needs a shortlist, the next and previous match a question asked,

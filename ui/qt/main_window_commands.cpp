@@ -24,12 +24,8 @@ bool MainWindow::CanRun(GridAction action) const {
 }
 
 bool MainWindow::CanRun(const MenuItemDesc& item) const {
-    const std::optional<CellRange> selected = SelectedCells();
-    MenuState state{shortlist_.State()};
-    state.asked = findPanel_ != nullptr && findPanel_->Session().Active();
-    state.oneNameSelected =
-        selected && selected->left == selected->right && selected->top == selected->bottom;
-    return ludrin::CanRun(item, state);
+    const bool asked = findPanel_ != nullptr && findPanel_->Session().Active();
+    return ludrin::CanRun(item, MenuStateOf(shortlist_.State(), asked, SelectedCells()));
 }
 
 void MainWindow::RunGridAction(GridAction action) {

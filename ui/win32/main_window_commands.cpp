@@ -3,6 +3,7 @@
 // and the menu bar's commands (export, quit, the find's steps, every
 // address of a name, the language, help and about).
 #include "texts/language.h"
+#include "ui/core/error_box.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/name_grid.h"
 #include "ui/win32/settings.h"

@@ -871,7 +871,8 @@ class ShortlistWindowTest : public QObject {
         modals.Then(SaveAs(folder + QLatin1Char('/') + typed, choice));
         QTest::mouseClick(Shortlist()->Button(ShortlistAction::Export), Qt::LeftButton);
         QVERIFY(modals.AllDone());
-        QVERIFY(modals.boxes.empty());
+        QVERIFY2(modals.boxes.empty(),
+                 qPrintable(modals.boxes.empty() ? QString() : modals.boxes[0].text));
 
         const std::filesystem::path written = folder_->path() / saved.toStdString();
         QVERIFY2(std::filesystem::exists(written), qPrintable(saved));

@@ -84,6 +84,8 @@ class Modals : public QObject {
         } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             QVERIFY(name != nullptr);
+            // Without the name completer, whose late list can take the Enter.
+            name->setCompleter(nullptr);
             name->setFocus();
             name->setText(saveAs_);
             QTest::keyClick(name, Qt::Key_Return);

@@ -142,7 +142,11 @@ Modals::Step SaveAs(const QString& file, int formatIndex) {
         }
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY(name != nullptr);
-        // Put in whole: typed, the name completer's list would take the Enter.
+        // Put in whole, and without the name completer: its list is filled
+        // from the folder as a thread reads it, and on a busy machine it can
+        // come up late and take the Enter (then the dialog saves another
+        // name). The dialog is Qt's; what is held here is the export.
+        name->setCompleter(nullptr);
         name->setFocus();
         name->setText(file);
         QTest::keyClick(name, Qt::Key_Return);

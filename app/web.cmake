@@ -55,14 +55,15 @@ add_custom_command(
           ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.css
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/ludrin2.css
   VERBATIM)
-# The page with the find panel's markup, made from the panel's description.
+# The page with the find panel's and the shortlist's markup, made from their
+# descriptions.
 add_custom_command(
   OUTPUT ${PROJECT_BINARY_DIR}/index.html
   COMMAND ${LUDRIN_PYTHON} ${PROJECT_SOURCE_DIR}/ui/form/form_codegen.py --page
-          ${PROJECT_SOURCE_DIR}/ui/form/find_panel.ui ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html
-          ${PROJECT_BINARY_DIR}/index.html
+          ${PROJECT_SOURCE_DIR}/ui/form/find_panel.ui ${PROJECT_SOURCE_DIR}/ui/form/shortlist_window.ui
+          ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${PROJECT_BINARY_DIR}/index.html
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/ui/form/find_panel.ui
-          ${PROJECT_SOURCE_DIR}/ui/form/form_codegen.py
+          ${PROJECT_SOURCE_DIR}/ui/form/shortlist_window.ui ${PROJECT_SOURCE_DIR}/ui/form/form_codegen.py
   VERBATIM)
 add_custom_command(
   OUTPUT ${LUDRIN_SITE_DIR}/index.html

@@ -8,7 +8,9 @@ the grid's size and the order of its radios and buttons.
     form_codegen.py MAIN_UI OUT_CPP OUT_VOCABULARY
     form_codegen.py --panel PANEL_UI OUT_CPP        a window's description (the find
                                                     panel, the shortlist window)
-    form_codegen.py --page PANEL_UI PAGE OUT_PAGE   the web page with the panel's markup
+    form_codegen.py --page PANEL_UI SHORTLIST_UI PAGE OUT_PAGE
+                                                    the web page with the find panel's and
+                                                    the shortlist's markup
 """
 import sys
 import xml.etree.ElementTree as ET
@@ -638,22 +640,54 @@ def page_markup(ui_path):
     return "\n".join(html)
 
 
+def shortlist_markup(ui_path):
+    """The shortlist window as the page's HTML: its title and a close button
+    (the page's panel is closed in place), the table, whose columns the
+    script writes from the engine's texts, and the window's buttons in their
+    order, each by what it does; the page's own controls beside them, the
+    format list before the export (the windows ask in their save dialog) and
+    the import last, then the line for its messages."""
+    root = ET.parse(ui_path).getroot()
+    actions = [prop(w, "shortlistAction").text for w in root.iter("widget")
+               if prop(w, "shortlistAction") is not None]
+    if not actions:
+        sys.exit("%s: no button with a shortlistAction" % ui_path)
+    html = ['<section id="shortlist" hidden aria-labelledby="shortlist-title">',
+            '  <div class="shortlist-head">', '    <h2 id="shortlist-title"></h2>',
+            '    <button id="shortlist-close">×</button>', '  </div>',
+            '  <div class="shortlist-scroll">', '    <table id="shortlist-table">',
+            '      <thead><tr></tr></thead>', '      <tbody></tbody>', '    </table>', '  </div>',
+            '  <div class="shortlist-actions">']
+    for action in actions:
+        if action == "Export":
+            html.append('    <select id="export-format"></select>')
+        html.append('    <button data-action="%s"></button>' % action)
+    html += ['    <label class="import"><span></span><input type="file" id="import-file" '
+             'accept=".json,application/json"></label>',
+             '  </div>', '  <p id="shortlist-message" role="alert"></p>', '</section>']
+    return "\n".join(html)
+
+
 PANEL_MARK = "<!-- The find panel: made at build time from ui/form/find_panel.ui. -->"
+SHORTLIST_MARK = ("<!-- The shortlist: made at build time from "
+                  "ui/form/shortlist_window.ui. -->")
 
 
-def page(ui_path, page_path, out_path):
+def page(ui_path, shortlist_path, page_path, out_path):
     with open(page_path, encoding="utf-8") as f:
         text = f.read()
-    if text.count(PANEL_MARK) != 1:
-        sys.exit("%s: needs the line %s once" % (page_path, PANEL_MARK))
-    write_if_changed(out_path, text.replace(PANEL_MARK, page_markup(ui_path)))
+    for mark in (PANEL_MARK, SHORTLIST_MARK):
+        if text.count(mark) != 1:
+            sys.exit("%s: needs the line %s once" % (page_path, mark))
+    text = text.replace(PANEL_MARK, page_markup(ui_path))
+    write_if_changed(out_path, text.replace(SHORTLIST_MARK, shortlist_markup(shortlist_path)))
 
 
 if __name__ == "__main__":
     if len(sys.argv) == 4 and sys.argv[1] == "--panel":
         panel(sys.argv[2], sys.argv[3])
-    elif len(sys.argv) == 5 and sys.argv[1] == "--page":
-        page(sys.argv[2], sys.argv[3], sys.argv[4])
+    elif len(sys.argv) == 6 and sys.argv[1] == "--page":
+        page(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5])
     elif len(sys.argv) == 4:
         main(sys.argv[1], sys.argv[2], sys.argv[3])
     else:

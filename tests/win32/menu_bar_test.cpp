@@ -28,15 +28,9 @@ namespace {
 using namespace window_test;
 
 // A menu of the bar as it was shown, read once the window has set its
-// items' states, and the access key that then chose an item (0: closed).
-struct SeenBarMenu {
-    int opened = 0;
-    std::vector<std::wstring> items;
-    std::vector<bool> enabled;
-    std::vector<bool> checked;
-    wchar_t choose = 0;
-    bool idleSeen = false;
-};
+// items' states, and the access key that then chose an item (0: closed):
+// the grid's menu is read the same way.
+using SeenBarMenu = SeenMenu;
 
 LRESULT CALLBACK WatchBarMenu(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                               DWORD_PTR data) {

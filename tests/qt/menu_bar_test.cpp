@@ -86,7 +86,10 @@ class Modals : public QObject {
             QVERIFY(name != nullptr);
             // Without the name completer, whose late list can take the Enter.
             name->setCompleter(nullptr);
+            // Typed once the box has the focus, or the dialog's late listing
+            // writes its own name over it.
             name->setFocus();
+            QTRY_VERIFY(name->hasFocus());
             name->setText(saveAs_);
             QTest::keyClick(name, Qt::Key_Return);
         }

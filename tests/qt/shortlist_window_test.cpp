@@ -147,7 +147,10 @@ Modals::Step SaveAs(const QString& file, int formatIndex) {
         // come up late and take the Enter (then the dialog saves another
         // name). The dialog is Qt's; what is held here is the export.
         name->setCompleter(nullptr);
+        // Typed once the box has the focus: until then the dialog writes the
+        // name it was told to select over it when its folder's listing comes.
         name->setFocus();
+        QTRY_VERIFY(name->hasFocus());
         name->setText(file);
         QTest::keyClick(name, Qt::Key_Return);
     };

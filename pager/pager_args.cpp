@@ -7,6 +7,7 @@
 #include "engine/name_entries.h"
 #include "engine/page_text.h"
 #include "engine/utf8.h"
+#include "texts/said_everywhere.h"
 #include "texts/text.h"
 
 namespace ludrin::pager {
@@ -330,7 +331,7 @@ std::string RefusalText(const NameMatcher::Refusal& refusal) {
         case Kind::NotKanaOrRomaji:
             return Say(N_("%1 はかなでもローマ字でもありません"), quoted);
         case Kind::BadMoraeRange:
-            return Say(N_("モーラ数の範囲が正しくありません"));
+            return ToUtf8(said::kBadMoraeRange.Shown());
         case Kind::Empty:
             return Say(N_("パターンが空です"));
         case Kind::MoraeOutOfReach:

@@ -216,7 +216,7 @@ def source_texts(path, relative):
 
 # Where the program's texts are written: the C++ of every front end and the
 # web page's own files.
-SOURCE_FOLDERS = ("shortlist", "ui", "pager", "app")
+SOURCE_FOLDERS = ("texts", "shortlist", "ui", "pager", "app")
 SOURCE_ENDINGS = (".cpp", ".h", ".js", ".html", ".desktop.in", ".metainfo.xml.in", ".wxs")
 
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "texts/said_everywhere.h"
+
 namespace ludrin {
 
 const FindKindDesc& DescOf(FindKind kind) {
@@ -25,7 +27,6 @@ namespace {
 constexpr Text kAskEmpty = N_(u"探す名前かモーラ数を入れてください");
 constexpr Text kAskEmptyName = N_(u"探す名前を入れてください");
 constexpr Text kBadText = N_(u"かなかローマ字で入れてください");
-constexpr Text kBadMorae = N_(u"モーラ数の範囲が正しくありません");
 constexpr Text kImpossible = N_(u"この条件に合う名前はありません");
 constexpr Text kCounting = N_(u"数えています…");
 constexpr Text kNoPage = N_(u"一致するページはありません");
@@ -220,7 +221,7 @@ std::optional<FindJob> FindSession::Ask(const FindQuestion& question, Gender gen
                 // The matcher's own reason, in the panel's words.
                 asked_.reset();
                 return answered(matcher.refusal().kind == NameMatcher::Refusal::Kind::BadMoraeRange
-                                    ? kBadMorae
+                                    ? said::kBadMoraeRange
                                     : kBadText);
             case NameMatcher::Status::Impossible:
                 return answered(kImpossible);

@@ -84,7 +84,7 @@ class Ludrin2 {
   #decoder = new TextDecoder();
   #finders;
   #entries = [];  // per gender, every table entry as a string: a page's names are joined from them
-  #pieces = [];  // per gender, the entries and then the pairs of them met so far, by the module's numbers
+  #pieces = [null, null, null];  // per gender, the entries, then every two in a row, by the module's numbers
   #units = null;
 
   constructor(exports) {
@@ -101,10 +101,6 @@ class Ludrin2 {
       for (let i = 0; i < n; i += units[i] + 1)
         entries.push(String.fromCharCode(...units.subarray(i + 1, i + 1 + units[i])));
       this.#entries.push(entries);
-      // Room for every pair from the start, so the array stays a plain one.
-      const pieces = new Array(entries.length * (entries.length + 1)).fill(null);
-      entries.forEach((entry, i) => (pieces[i] = entry));
-      this.#pieces.push(pieces);
     }
     exports.free(at);
   }
@@ -177,28 +173,34 @@ class Ludrin2 {
     if (this.#x.ludrin2_js_page_entries(g, this.#page(page), this.#scratch) < 0)
       throw new Error('ludrin2: the tables do not fit');
     const codes = this.#u16();
-    const pieces = this.#pieces[g];
+    const pieces = this.#pieces[g] ?? this.#piecesOf(g);
     const names = new Array(CELLS);
     let at = this.#scratch >>> 1;
     for (let i = 0; i < CELLS; ++i) {
-      const count = codes[at++];
-      let name = pieces[codes[at]] ?? this.#pair(g, codes[at]);
-      ++at;
-      if (count === 2) {
-        name += pieces[codes[at]] ?? this.#pair(g, codes[at]);
-        ++at;
-      }
+      // One piece, or two: a syllable or two syllables in a row, then the
+      // name's last two entries.
+      const count = codes[at];
+      const last = codes[at + count];
+      let name = pieces[last];
+      if (count === 2) name = pieces[codes[at + 1]] + name;
       names[i] = name;
+      at += count + 1;
     }
     return names;
   }
-  // Two entries in a row, as the module numbers them: made once, then kept.
-  #pair(g, piece) {
+  // A gender's pieces, made on its first page: every entry, then every two
+  // entries in a row (n + first * n + second), some 40,000 strings made in a
+  // few milliseconds. Made at once they lie side by side in memory, which
+  // pages read a little quicker, and a page needs no test for a piece not
+  // yet made.
+  #piecesOf(g) {
     const entries = this.#entries[g];
-    const n = entries.length;
-    const first = Math.floor(piece / n) - 1;
-    return (this.#pieces[g][piece] = entries[first] + entries[piece % n]);
+    const pieces = entries.slice();
+    for (const first of entries)
+      for (const second of entries) pieces.push(first + second);
+    return (this.#pieces[g] = pieces);
   }
+
   /** The name at `cell` of `page`: 0 to 31 in row order, or "A1" to "D8". */
   name(page, cell, gender = 'male') {
     if (typeof cell === 'string') cell = this.parseAddress(`0:${cell}`).cell;

@@ -17,8 +17,6 @@
     language = reply('language', location.hash, readStoreKey(LANGUAGE_KEY) || '',
                      (navigator.languages || [navigator.language]).join(','));
     document.documentElement.lang = language.lang;
-    // The home screen's name in the page's language.
-    document.querySelector('link[rel=manifest]').href = language.manifest;
     form = reply('form');
     gridColumns = form.grid.columns;
     gridRows = form.grid.rows;
@@ -39,6 +37,9 @@
     if (document.activeElement !== pageBox) pageBox.focus();
     // Ready once the shortlist is shown as storage holds it.
     shown.then(() => {
+      // The home screen's name in the page's language, asked for once the
+      // names are shown: its download then takes nothing from theirs.
+      document.querySelector('link[rel=manifest]').href = language.manifest;
       document.documentElement.dataset.ready = 'true';
       performance.mark('ludrin-ready');
       keepForOffline();

@@ -36,6 +36,11 @@ class CommandBar(PageCase):
         self.assertFalse(self.js("return document.getElementById('grid-menu').hidden"))
         self.assertEqual(self.js("return document.querySelector(arguments[0]).ariaExpanded",
                                  BAR % "menu"), "true")
+        # ⋯ again takes the menu away, and a third time brings it back.
+        self.click(BAR % "menu")
+        self.assertTrue(self.js("return document.getElementById('grid-menu').hidden"))
+        self.click(BAR % "menu")
+        self.assertFalse(self.js("return document.getElementById('grid-menu').hidden"))
         self.click("#grid-menu [data-action=Keep]")
         self.assertTrue(self.js("return document.getElementById('grid-menu').hidden"))
         name = self.cells()[self.cell(3, 2)]
@@ -114,3 +119,8 @@ class Phone(PageCase):
         # The bar by touch too.
         self.browser.tap(BAR % "Find")
         self.assertFalse(self.js("return document.getElementById('find').hidden"))
+        # ⋯ opens the menu and a second tap on it takes the menu away.
+        self.browser.tap(BAR % "menu")
+        self.assertFalse(self.js("return document.getElementById('grid-menu').hidden"))
+        self.browser.tap(BAR % "menu")
+        self.assertTrue(self.js("return document.getElementById('grid-menu').hidden"))

@@ -146,6 +146,9 @@
   // The bar's texts are the panels' own titles; the help lists each action
   // and key as the menu has them, and the find panel's keys as the engine
   // reads them (ludrin_find_key).
+  let menuOpenAtPress = false;
+  menuButton.addEventListener('pointerdown', () => { menuOpenAtPress = !menu.hidden; });
+
   function buildCommands() {
     const [find, kept, , helpButton] = commands.children;
     find.textContent = form.find.title;
@@ -160,6 +163,12 @@
       const button = event.target.closest('button');
       const command = button && button.dataset.command;
       if (command === 'menu') {
+        // A press on ⋯ with its menu open closed the menu as it went down:
+        // the button then only takes it away.
+        if (menuOpenAtPress) {
+          menuOpenAtPress = false;
+          return;
+        }
         const box = button.getBoundingClientRect();
         openMenu(box.left, box.top, true);
       } else if (command === 'help') {

@@ -37,9 +37,12 @@
     if (document.activeElement !== pageBox) pageBox.focus();
     // Ready once the shortlist is shown as storage holds it.
     shown.then(() => {
-      // The home screen's name in the page's language, asked for once the
-      // names are shown: its download then takes nothing from theirs.
-      document.querySelector('link[rel=manifest]').href = language.manifest;
+      // The home screen's manifest, in the page's language, linked once the
+      // names are shown: on a slow line its download takes nothing from theirs.
+      const manifest = document.createElement('link');
+      manifest.rel = 'manifest';
+      manifest.href = language.manifest;
+      document.head.append(manifest);
       document.documentElement.dataset.ready = 'true';
       performance.mark('ludrin-ready');
       keepForOffline();

@@ -25,6 +25,7 @@
 
 #include "shortlist/shortlist_store.h"
 #include "tests/support/expected_pages.h"
+#include "tests/support/qt_modals.h"
 #include "tests/support/qt_patience.h"
 #include "tests/support/shortlist_files.h"
 #include "tests/support/test_language.h"
@@ -49,56 +50,14 @@ using ludrin::qt::MainWindow;
 using ludrin::qt::ObjectName;
 using ludrin::qt::ToQString;
 using ludrin::test::ScopedLanguage;
+using ludrin::testing::Box;
+using ludrin::testing::Modals;
+using ludrin::testing::SaveAs;
 using ludrin::testing_shortlist::TempFolder;
 
 Q_DECLARE_METATYPE(Language)
 
 namespace {
-
-// A message box's title and text.
-struct Box {
-    QString name, title, text;
-};
-
-// Answers the modal dialogs that open while it lives: a file dialog with the
-// file given, a message box with OK, remembering each box.
-class Modals : public QObject {
-  public:
-    explicit Modals(QString saveAs = {}) : saveAs_(std::move(saveAs)) {
-        connect(&poll_, &QTimer::timeout, this, &Modals::Poll);
-        poll_.start(10);
-    }
-    std::vector<Box> boxes;
-
-  private:
-    void Poll() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || modal->isHidden()) return;
-        for (const QPointer<QWidget>& seen : answered_) {
-            if (seen == modal) return;
-        }
-        answered_.emplace_back(modal);
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            boxes.push_back({box->objectName(), box->windowTitle(), box->text()});
-            QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
-        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            QVERIFY(name != nullptr);
-            // Without the name completer, whose late list can take the Enter.
-            name->setCompleter(nullptr);
-            // Typed once the box has the focus, or the dialog's late listing
-            // writes its own name over it.
-            name->setFocus();
-            QTRY_VERIFY(name->hasFocus());
-            name->setText(saveAs_);
-            QTest::keyClick(name, Qt::Key_Return);
-        }
-    }
-
-    QString saveAs_;
-    QTimer poll_;
-    std::vector<QPointer<QWidget>> answered_;
-};
 
 // The access key of a menu's text: "ファイル(&F)" and "&File" give F.
 Qt::Key AccessKey(const QString& text) {
@@ -337,7 +296,8 @@ class MenuBarTest : public QObject {
                  ToQString(ludrin::testing_pages::ExpectedPage(12, ludrin::Gender::Male)[14]));
 
         const QString exported = QString::fromStdString((folder_->path() / "names.csv").string());
-        Modals modals(exported);
+        Modals modals;
+        modals.Then(SaveAs(exported));
         ChooseCommand(MenuCommand::Export);
         QTRY_VERIFY(std::filesystem::exists(exported.toStdString()));
         QVERIFY(form_->Shortlist() != nullptr && form_->Shortlist()->isVisible());

@@ -27,6 +27,7 @@
 #include <optional>
 #include <system_error>
 #include <vector>
+#include "tests/support/qt_modals.h"
 #include "tests/support/qt_patience.h"
 
 #include "shortlist/shortlist_store.h"
@@ -57,6 +58,10 @@ using ludrin::qt::MainWindow;
 using ludrin::qt::ObjectName;
 using ludrin::qt::ShortlistWindow;
 using ludrin::qt::ToQString;
+using ludrin::testing::Answer;
+using ludrin::testing::Box;
+using ludrin::testing::Modals;
+using ludrin::testing::SaveAs;
 using ludrin::testing_shortlist::ReadBytes;
 using ludrin::testing_shortlist::TempFolder;
 using ludrin::testing_shortlist::WriteBytes;
@@ -66,94 +71,6 @@ namespace {
 QString NameAt(int page, Gender gender, int column, int row) {
     return ToQString(
         ludrin::testing_pages::ExpectedPage(page, gender)[std::size_t(row * 4 + column)]);
-}
-
-// What a message box said.
-struct Box {
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QWidget* parent = nullptr;
-};
-
-// Answers the modal dialogs that open while it lives, in turn: each with the
-// next step given, or a message box with its default button. Every message
-// box is remembered.
-class Modals : public QObject {
-  public:
-    using Step = std::function<void(QWidget*)>;
-
-    Modals() {
-        connect(&poll_, &QTimer::timeout, this, &Modals::Poll);
-        poll_.start(10);
-    }
-    void Then(Step step) { steps_.push_back(std::move(step)); }
-    bool AllDone() const { return steps_.empty(); }
-
-    std::vector<Box> boxes;
-
-  private:
-    void Poll() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || modal->isHidden()) return;
-        for (const QPointer<QWidget>& seen : answered_) {
-            if (seen == modal) return;
-        }
-        answered_.emplace_back(modal);
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            boxes.push_back({box->windowTitle(), box->text(), box->icon(), box->parentWidget()});
-        }
-        if (!steps_.empty()) {
-            Step step = std::move(steps_.front());
-            steps_.pop_front();
-            step(modal);
-        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            QAbstractButton* button = box->defaultButton();
-            if (button == nullptr) button = box->buttons().value(0);
-            QTest::mouseClick(button, Qt::LeftButton);
-        }
-    }
-
-    QTimer poll_;
-    std::deque<Step> steps_;
-    std::vector<QPointer<QWidget>> answered_;
-};
-
-// A step that clicks a message box's button.
-Modals::Step Answer(QMessageBox::StandardButton answer) {
-    return [answer](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        QVERIFY(box != nullptr);
-        QTest::mouseClick(box->button(answer), Qt::LeftButton);
-    };
-}
-
-// A step that puts a file name into the export dialog, picks a format in
-// its list and presses Enter.
-Modals::Step SaveAs(const QString& file, int formatIndex) {
-    return [file, formatIndex](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        QVERIFY(dialog != nullptr);
-        auto* formats = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-        QVERIFY(formats != nullptr);
-        formats->setFocus();
-        for (int i = 0; i < formats->count() && formats->currentIndex() != formatIndex; ++i) {
-            QTest::keyClick(formats,
-                            formatIndex > formats->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
-        }
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name != nullptr);
-        // Put in whole, and without the name completer: its list is filled
-        // from the folder as a thread reads it, and on a busy machine it can
-        // come up late and take the Enter (then the dialog saves another
-        // name). The dialog is Qt's; what is held here is the export.
-        name->setCompleter(nullptr);
-        // Typed once the box has the focus: until then the dialog writes the
-        // name it was told to select over it when its folder's listing comes.
-        name->setFocus();
-        QTRY_VERIFY(name->hasFocus());
-        name->setText(file);
-        QTest::keyClick(name, Qt::Key_Return);
-    };
 }
 
 constexpr std::string_view kFileName = "shortlist.json";

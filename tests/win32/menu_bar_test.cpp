@@ -40,19 +40,7 @@ LRESULT CALLBACK WatchBarMenu(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
         HMENU menu = reinterpret_cast<HMENU>(wParam);
         if (GetMenu(hwnd) && menu == GetSubMenu(GetMenu(hwnd), LOWORD(lParam))) {
-            ++seen->opened;
-            seen->idleSeen = false;
-            seen->items.clear();
-            seen->enabled.clear();
-            seen->checked.clear();
-            for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-                wchar_t text[256] = {};
-                GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
-                seen->items.push_back(text);
-                const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-                seen->enabled.push_back(!(state & (MF_GRAYED | MF_DISABLED)));
-                seen->checked.push_back((state & MF_CHECKED) != 0);
-            }
+            ReadMenu(menu, seen);
         }
         return result;
     }

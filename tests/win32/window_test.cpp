@@ -183,25 +183,28 @@ std::wstring CellTip(HWND tip, HWND grid, int column, int row) {
     return text.c_str();
 }
 
+void ReadMenu(HMENU menu, SeenMenu* seen) {
+    ++seen->opened;
+    seen->idleSeen = false;
+    seen->menu = menu;
+    seen->items.clear();
+    seen->enabled.clear();
+    seen->checked.clear();
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[256] = {};
+        GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+        seen->items.push_back(text);
+        const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        seen->enabled.push_back(!(state & (MF_GRAYED | MF_DISABLED)));
+        seen->checked.push_back((state & MF_CHECKED) != 0);
+    }
+}
+
 LRESULT CALLBACK WatchMenu(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                            DWORD_PTR data) {
     auto* seen = reinterpret_cast<SeenMenu*>(data);
     if (message == WM_INITMENUPOPUP) {
-        HMENU menu = reinterpret_cast<HMENU>(wParam);
-        ++seen->opened;
-        seen->idleSeen = false;
-        seen->menu = menu;
-        seen->items.clear();
-        seen->enabled.clear();
-        seen->checked.clear();
-        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-            wchar_t text[128] = {};
-            GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
-            seen->items.push_back(text);
-            const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-            seen->enabled.push_back(!(state & MF_GRAYED));
-            seen->checked.push_back((state & MF_CHECKED) != 0);
-        }
+        ReadMenu(reinterpret_cast<HMENU>(wParam), seen);
     } else if (message == WM_ENTERIDLE && wParam == MSGF_MENU && !seen->idleSeen) {
         // The menu is up and waiting for the user: type its access key, or
         // close it.

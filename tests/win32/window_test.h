@@ -255,6 +255,9 @@ struct SeenMenu {
     std::vector<RECT> itemRects;  // on the screen, read while it is up
 };
 
+// Counts a menu that opens and reads its items' texts and states into SEEN.
+void ReadMenu(HMENU menu, SeenMenu* seen);
+
 // Reads the grid's menu into a SeenMenu while it is up (a subclass of the
 // main window).
 LRESULT CALLBACK WatchMenu(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
